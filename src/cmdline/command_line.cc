@@ -1,0 +1,137 @@
+// command_line.cc - adding arguments, cleaning copies and the queries.
+#include "cmdline/command_line.h"
+
+#include <cstring>
+
+#include "platform/dir_search.h"
+#include "platform/heap.h"
+#include "support/whitespace.h"
+
+namespace {
+
+const std::uint16_t ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE;
+
+// Queries and callers rely on every argument and every result holding a
+// text, so a copy that can't be had ends the run as out of memory.
+String working_copy(const char* text) {
+  String copy(text);
+  if (copy.is_null()) heap_exhausted();
+  return copy;
+}
+
+
+void cut_comment(char* text, char comment_char) {
+  if (char* comment = std::strchr(text, comment_char)) *comment = '\0';
+}
+
+void trim_leading(char* text) {
+  std::size_t skip = 0;
+  while (is_whitespace(text[skip])) ++skip;
+  std::memmove(text, text + skip, std::strlen(text + skip) + 1);
+}
+
+void trim_trailing(char* text) {
+  std::size_t length = std::strlen(text);
+  while (length > 0 && is_whitespace(text[length - 1])) --length;
+  text[length] = '\0';
+}
+
+// Drops the whitespace that starts two characters after the first option
+// character, so that a value follows its letter directly.
+void close_value_gap(char* text, char option_char) {
+  char* option = std::strchr(text, option_char);
+  if (!option || option[1] == '\0') return;
+  char* gap = option + 2;
+  std::size_t skip = 0;
+  while (is_whitespace(gap[skip])) ++skip;
+  std::memmove(gap, gap + skip, std::strlen(gap + skip) + 1);
+}
+
+}  // namespace
+
+void append_text(List<String>& list, const String& text) {
+  List<String>::Node* node = list.append(text);
+  if (!node || node->element.is_null()) heap_exhausted();
+}
+
+const char* argument_head(const char* text) {
+  if (!text) return "";
+  while (is_whitespace(*text)) ++text;
+  return text;
+}
+
+char CommandLine::option_letter(const char* head) const {
+  return head[0] == option_char && option_char != '\0' ? head[1] : '\0';
+}
+
+bool CommandLine::has_letter(const char* head, const char* letters) const {
+  char letter = option_letter(head);
+  return letter != '\0' && letters && std::strchr(letters, letter) != nullptr;
+}
+
+void CommandLine::clean(String& copy, std::uint16_t steps) const {
+  char* text = copy.edit();
+  steps &= flags;
+  if (steps & TRIM_LEADING) trim_leading(text);
+  if (steps & CUT_COMMENT) cut_comment(text, comment_char);
+  if (steps & TRIM_TRAILING) trim_trailing(text);
+  if (steps & CLOSE_VALUE_GAP) close_value_gap(text, option_char);
+}
+
+void CommandLine::add_arguments(const char* const* texts, std::size_t count) {
+  if (!texts) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (texts[i]) append_text(args, String(texts[i]));
+  }
+}
+
+List<String> CommandLine::option_values(const char* letters) {
+  List<String> values;
+  if (!letters || !*letters) return values;
+  for (args.rewind(); args.cursor(); args.advance()) {
+    const char* head = argument_head(args.current().text());
+    if (!has_letter(head, letters)) continue;
+    String copy = working_copy(head);
+    clean(copy, CUT_COMMENT | TRIM_TRAILING | CLOSE_VALUE_GAP);
+    // A comment may have cut the copy down to the option character alone.
+    const char* text = copy.text();
+    append_text(values, String(std::strlen(text) >= 2 ? text + 2 : ""));
+  }
+  return values;
+}
+
+String CommandLine::option_value(const char* letters) {
+  if (!letters || !*letters) return String();
+  List<String> values = option_values(letters);
+  return values.is_empty() ? String() : values.head()->element;
+}
+
+List<String> CommandLine::unrecognised_options(const char* letters) {
+  List<String> unknown;
+  if (!letters) return unknown;
+  for (args.rewind(); args.cursor(); args.advance()) {
+    const char* head = argument_head(args.current().text());
+    if (head[0] != option_char || option_char == '\0') continue;
+    if (!has_letter(head, letters)) append_text(unknown, String(head));
+  }
+  return unknown;
+}
+
+List<String> CommandLine::plain_strings(const char* explicit_letters, const char* letters) {
+  List<String> strings;
+  if (!letters) return strings;
+  for (args.rewind(); args.cursor(); args.advance()) {
+    const char* text = args.current().text();
+    const char* head = argument_head(text);
+    if (has_letter(head, explicit_letters)) {
+      append_text(strings, String(head + 2));
+      continue;
+    }
+    if (has_letter(head, letters)) continue;
+    String copy = working_copy(text);
+    clean(copy, TRIM_LEADING | CUT_COMMENT | TRIM_TRAILING);
+    // A string that names an existing file is a file argument, not a string.
+    if (*copy.text() && !dir_entry_exists(copy.text(), ANY_FILE)) append_text(strings, copy);
+  }
+  return strings;
+}

@@ -1,0 +1,78 @@
+// command_line.h - CommandLine, the argument store and its option queries.
+#ifndef FUSEMILL_CMDLINE_COMMAND_LINE_H
+#define FUSEMILL_CMDLINE_COMMAND_LINE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "support/list.h"
+#include "support/string.h"
+
+/// Cleaning steps that the queries apply to their private working copies.
+enum : std::uint16_t {
+  CUT_COMMENT = 1,      // cut at the first comment character
+  TRIM_LEADING = 2,     // drop leading whitespace
+  TRIM_TRAILING = 4,    // drop trailing whitespace
+  CLOSE_VALUE_GAP = 8,  // drop the whitespace right after an option's letter
+};
+
+/// The program's arguments, in order, and the questions the driver asks of
+/// them. A letter set is a NUL-terminated text of accepted option letters,
+/// and may be null. An option is an argument whose head (the text after its
+/// leading whitespace) is the option character followed by a letter; its
+/// value is the rest of that same argument. Queries never change `args`;
+/// their results belong to the caller. Queries walk `args` with its cursor.
+class CommandLine {
+ public:
+  CommandLine(std::uint16_t flags, char comment_char, char option_char)
+      : flags(flags), comment_char(comment_char), option_char(option_char) {}
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  /// Appends a copy of each non-null text, in order. Every count is kept:
+  /// nothing wraps at 65535 arguments.
+  void add_arguments(const char* const* texts, std::size_t count);
+
+  /// The cleaned value of every option with a letter in the set, in order,
+  /// empty values included. Empty for a null or empty set.
+  List<String> option_values(const char* letters);
+  /// The first such value, or null when there is none.
+  String option_value(const char* letters);
+  /// The head of every option whose letter is not in the set, uncleaned. An
+  /// option character with no letter after it counts as unrecognised.
+  List<String> unrecognised_options(const char* letters);
+  /// The plain strings: explicit strings (options with a letter in
+  /// `explicit_letters`, their raw value), and cleaned plain arguments that
+  /// are not empty and name no existing file. Options with a letter in
+  /// `letters` are skipped. Empty for a null `letters`.
+  List<String> plain_strings(const char* explicit_letters, const char* letters);
+
+  /// Reads the response file of every option with a letter in the set (an
+  /// empty value names `default_name`) and appends its lines to `args`.
+  /// Returns the names of the files that don't exist or can't be read.
+  List<String> expand_response_files(const char* default_name, const char* letters);
+  /// Appends the lines of the named file to `args`, one argument per line of
+  /// at most 255 characters. Returns false when the file can't be read.
+  bool read_response_file(const char* name);
+
+  List<String> args;
+  const std::uint16_t flags;
+  const char comment_char;
+  const char option_char;
+
+ private:
+  /// The option letter of a head, or NUL when the head is no option.
+  char option_letter(const char* head) const;
+  /// True when the head is an option whose letter is in the set.
+  bool has_letter(const char* head, const char* letters) const;
+  void clean(String& copy, std::uint16_t steps) const;
+};
+
+/// The text after the leading whitespace ("" for a null text).
+const char* argument_head(const char* text);
+
+/// Appends a copy of the text; a copy that can't be had ends the run as out
+/// of memory, since arguments and query results always hold a text.
+void append_text(List<String>& list, const String& text);
+
+#endif

@@ -1,0 +1,86 @@
+// eval_stack.cc - the stack operations, the tokens and the walk of a text.
+#include "driver/eval_stack.h"
+
+#include <cstring>
+
+#include "platform/process.h"
+
+void EvalStack::push(std::uint8_t value) {
+  if (top > limit) fatal("\nstack overflow error\n", 1);
+  *top++ = value;
+}
+
+std::uint8_t EvalStack::pop() {
+  if (top == storage) fatal("\nstack underflow error\n", 1);
+  return *--top;
+}
+
+std::uint8_t EvalStack::digit_value(char ch) {
+  int value = static_cast<signed char>(ch);
+  if (value >= 'a') return static_cast<std::uint8_t>(value - 0x57);
+  if (value >= 'A') return static_cast<std::uint8_t>(value - 0x37);
+  return static_cast<std::uint8_t>(value - 0x30);  // wraps: NUL gives 208
+}
+
+void EvalStack::test_address_bit(std::uint32_t address, char digit) {
+  unsigned bit = digit_value(digit);
+  std::uint32_t mask = 0;
+  // Bit 15's 16-bit mask is widened with its sign, as the design asks;
+  // every index from 16 up selects no bit.
+  if (bit == 15) {
+    mask = 0xFFFF8000u;
+  } else if (bit < 15) {
+    mask = std::uint32_t{1} << bit;
+  }
+  push((address & mask) != 0 ? 1 : 0);
+}
+
+void EvalStack::set_data_bit(std::uint8_t& data, char digit) {
+  std::uint8_t value = pop();
+  if (value == 0) return;
+  unsigned bit = digit_value(digit);
+  if (bit < 8) data = static_cast<std::uint8_t>(data | (1u << bit));
+}
+
+void EvalStack::op_and() {
+  std::uint8_t a = pop();
+  std::uint8_t b = pop();
+  push(a != 0 && b != 0 ? 1 : 0);
+}
+
+void EvalStack::op_or() {
+  std::uint8_t a = pop();
+  std::uint8_t b = pop();
+  push(a != 0 || b != 0 ? 1 : 0);
+}
+
+void EvalStack::op_not() { push(pop() == 0 ? 1 : 0); }
+
+void EvalStack::evaluate(std::uint32_t address, std::uint8_t& data, const char* text) {
+  if (!text) text = "";
+  const char* end = text + std::strlen(text);
+  for (const char* p = text; p < end; ++p) {
+    switch (*p) {
+      case 'A':
+        ++p;  // the digit, or the terminating NUL when "A" ends the text
+        test_address_bit(address, *p);
+        break;
+      case 'D':
+        ++p;
+        set_data_bit(data, *p);
+        break;
+      case '&':
+        op_and();
+        break;
+      case '|':
+        op_or();
+        break;
+      case '!':
+        op_not();
+        break;
+      default:
+        break;  // no token: skipped without a message
+    }
+  }
+  if (top != storage) fatal("\nstack residue error\n", 1);
+}

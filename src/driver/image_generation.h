@@ -1,0 +1,23 @@
+// image_generation.h - from RPN strings to the list of Intel HEX records.
+#ifndef FUSEMILL_DRIVER_IMAGE_GENERATION_H
+#define FUSEMILL_DRIVER_IMAGE_GENERATION_H
+
+#include <cstdint>
+
+#include "hex/hex_record.h"
+#include "support/list.h"
+#include "support/string.h"
+
+/// The image size that the highest needle "A0".."Af" found anywhere in the
+/// strings gives (2 to 65536 bytes), or 0 when no string holds a needle. The
+/// search reads the texts as characters only: "AF" is no needle.
+std::uint32_t find_image_size(List<String>& strings);
+
+/// Prints the range line and the listing of the strings on the console,
+/// evaluates every string at every address (printing a progress line every
+/// 256 addresses) and appends the data records of min(size, 16) bytes, then
+/// the end-of-file record, to `records`. A stack failure ends the process.
+void generate_image(List<String>& strings, std::uint32_t image_size,
+                    List<HexRecord>& records);
+
+#endif

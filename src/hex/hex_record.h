@@ -1,0 +1,50 @@
+// hex_record.h - HexRecord, one Intel HEX record, and its text line.
+#ifndef FUSEMILL_HEX_HEX_RECORD_H
+#define FUSEMILL_HEX_HEX_RECORD_H
+
+#include <cstdint>
+#include <ostream>
+
+/// A block of bytes at a load address. The block owns its buffer of exactly
+/// `length` bytes, or has none; copies are deep. Buffers come from the object
+/// allocation, whose out-of-memory handler ends the run.
+class DataBlock {
+ public:
+  DataBlock() : data(nullptr), length(0), address(0) {}
+  /// Copies the first `length` bytes of `bytes`; with null bytes the block
+  /// has no buffer.
+  DataBlock(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes);
+  DataBlock(const DataBlock& other);
+  DataBlock& operator=(const DataBlock& other);
+  ~DataBlock();
+
+  std::uint8_t* data;
+  std::uint8_t length;
+  std::uint32_t address;
+};
+
+/// Record types the tool builds, and the type of a default-built record.
+enum : std::int16_t { RECORD_DATA = 0, RECORD_END = 1, RECORD_NONE = 6 };
+
+/// One Intel HEX record. Its checksum is computed once, when it is built
+/// from values, and copied, never recomputed.
+class HexRecord : public DataBlock {
+ public:
+  HexRecord() : checksum(0), type(RECORD_NONE) {}
+  HexRecord(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes,
+            std::int16_t type);
+
+  std::uint8_t checksum;
+  std::int16_t type;  // only the low 8 bits are printed and summed
+};
+
+/// 0 minus the sum of the first `count` bytes, modulo 256.
+std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count);
+/// The exclusive-or of the first `count` bytes.
+std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count);
+
+/// Writes the record as one line ":LLAAAATT<data>CC\n" in uppercase
+/// hexadecimal; the stream keeps hexadecimal, uppercase and fill "0".
+std::ostream& operator<<(std::ostream& out, const HexRecord& record);
+
+#endif

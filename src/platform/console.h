@@ -1,0 +1,11 @@
+// console.h - the console output stream: standard output, buffered.
+#ifndef FUSEMILL_PLATFORM_CONSOLE_H
+#define FUSEMILL_PLATFORM_CONSOLE_H
+
+#include <ostream>
+
+/// The one console stream every subsystem writes to. It is buffered and
+/// reaches standard output only when flushed (std::flush) or at process exit.
+std::ostream& console();
+
+#endif
