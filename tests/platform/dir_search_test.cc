@@ -1,0 +1,80 @@
+// dir_search_test.cc - which names the directory search finds.
+#include "platform/dir_search.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+std::vector<std::string> matches(const std::string& pattern, std::uint16_t mask) {
+  std::vector<std::string> names;
+  DirSearch search(pattern.c_str(), mask);
+  while (const char* name = search.next()) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DirSearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.txt", "b.TXT", "c.txt", ".hidden.txt", "[x].txt", "q\\r",
+                             "star*"}) {
+      dir.write(name, "");
+    }
+    std::filesystem::create_directory(dir.file("d.txt"));
+    std::filesystem::create_directory(dir.file("sub*"));
+    dir.write("sub*/inner", "");
+    mkfifo(dir.file("pipe").c_str(), 0600);
+  }
+  std::string in(const char* name) const { return dir.file(name); }
+  TempDir dir;
+};
+
+typedef std::vector<std::string> Names;
+
+TEST_F(DirSearchTest, WildcardsMatchTheLastComponentCaseSensitively) {
+  EXPECT_EQ(matches(in("*.txt"), 0), (Names{"[x].txt", "a.txt", "c.txt"}));
+  EXPECT_EQ(matches(in("?.txt"), 39), (Names{"a.txt", "c.txt"}));
+  EXPECT_EQ(matches(in("*.TXT"), 0), (Names{"b.TXT"}));
+  EXPECT_EQ(matches(in(".*"), 0), (Names{".hidden.txt"}));  // "." and ".." are directories
+}
+
+TEST_F(DirSearchTest, OtherPatternCharactersAreLiteral) {
+  EXPECT_EQ(matches(in("[x]*"), 0), (Names{"[x].txt"}));
+  EXPECT_EQ(matches(in("q\\*"), 0), (Names{"q\\r"}));
+  EXPECT_EQ(matches(in("sub*/*"), 0), (Names{"inner"}));  // "*" in a directory is literal
+  EXPECT_EQ(matches(in("s*/*"), 0), Names{});
+}
+
+TEST_F(DirSearchTest, DirectoriesMatchOnlyWithTheirBit) {
+  EXPECT_EQ(matches(in("d.*"), 39), Names{});
+  EXPECT_EQ(matches(in("d.*"), DIR_SUBDIR), (Names{"d.txt"}));
+  EXPECT_FALSE(dir_entry_exists(in("d.txt").c_str(), 0));
+  EXPECT_TRUE(dir_entry_exists(in("d.txt").c_str(), DIR_SUBDIR));
+}
+
+TEST_F(DirSearchTest, PlainNamesAreLookedUpDirectly) {
+  EXPECT_TRUE(dir_entry_exists(in("a.txt").c_str(), 0));
+  EXPECT_TRUE(dir_entry_exists(in("star*").c_str(), 0));
+  EXPECT_TRUE(dir_entry_exists(in("pipe").c_str(), 39));  // a FIFO is no directory
+  EXPECT_TRUE(dir_entry_exists("/dev/null", 0));
+  EXPECT_FALSE(dir_entry_exists(in("none").c_str(), 39));
+  EXPECT_FALSE(dir_entry_exists(in("a.txt/").c_str(), 0));
+  EXPECT_FALSE(dir_entry_exists("", 39));
+  EXPECT_FALSE(dir_entry_exists(nullptr, 39));
+  EXPECT_EQ(matches(in("a.txt"), 0), (Names{"a.txt"}));
+}
+
+TEST_F(DirSearchTest, MissingDirectoryFindsNothing) {
+  EXPECT_EQ(matches(in("none/*"), 39), Names{});
+}
+
+}  // namespace
