@@ -119,6 +119,15 @@ TEST(ResponseFiles, AnUnreadableFileIsReportedNotSkipped) {
   EXPECT_EQ(result.missing, "locked|");
 }
 
+TEST(ResponseFiles, AFileWhoseReadingFailsIsReported) {
+  // The process's own memory file exists and opens, but reading it from
+  // offset 0 fails: what any read error does, and it works as root too.
+  TempDir dir;
+  Expansion result = expand(dir, {"-x/proc/self/mem"});
+  EXPECT_EQ(result.args, "-x/proc/self/mem|");
+  EXPECT_EQ(result.missing, "/proc/self/mem|");
+}
+
 TEST(ResponseFiles, NoLettersNoExpansion) {
   TempDir dir;
   dir.write("a", "A");
