@@ -35,7 +35,10 @@ struct RawImage<String> {
 template <>
 struct RawImage<HexRecord> {
   static constexpr std::size_t SIZE = 1 + 1 + 4 + 1 + 2 + 255;
+  /// Fills the block; always true.
   static bool store(const HexRecord& element, unsigned char* block);
+  /// Rebuilds every field as stored, the checksum included, with a buffer of
+  /// its own when the image says it had one; false for an unknown flag byte.
   static bool restore(const unsigned char* block, HexRecord& element);
 };
 
@@ -46,7 +49,10 @@ template <>
 struct RawImage<FileEntry> {
   static constexpr std::size_t PART_AREA = FileEntry::MAX_SPLIT + 1;
   static constexpr std::size_t SIZE = 5 * (1 + PART_AREA);
+  /// Fills the block; false when a part is too long for its area.
   static bool store(const FileEntry& element, unsigned char* block);
+  /// Rebuilds the five parts as stored, null ones included; false when an
+  /// area holds an unknown kind or no NUL.
   static bool restore(const unsigned char* block, FileEntry& element);
 };
 
