@@ -28,7 +28,10 @@ class FileEntry {
 
   /// All five parts null.
   FileEntry() {}
-  /// Splits the name; a null name counts as "".
+  /// Splits the name; a null name counts as "". The parts always join back
+  /// to the name: a ":" makes a drive only before the first separator, a
+  /// relative directory keeps its first component, and the extension starts
+  /// at the last "." of the name itself.
   explicit FileEntry(const char* file_name);
   /// Completes each part (":" after a drive, "\" after a directory, "."
   /// before an extension, where missing) and joins them; null counts as "".
