@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iomanip>
+#include <locale>
 
 #include "platform/heap.h"
 
@@ -14,6 +15,45 @@ std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t length) {
   if (!copy) heap_exhausted();
   std::memcpy(copy, bytes, length);
   return copy;
+}
+
+// One number at a time through the stream's own formatting, for streams
+// whose state (adjustment, base prefix, locale, failure) could change the
+// text: the line is then exactly what the stream makes of each field.
+std::ostream& insert_fields(std::ostream& out, const HexRecord& record) {
+  // Widened to unsigned: a uint8_t would print as a character.
+  out << std::setw(2) << unsigned{record.length};
+  out << std::setw(4) << record.address;
+  out << std::setw(2) << (static_cast<unsigned>(record.type) & 0xFFu);
+  if (record.data) {
+    for (unsigned i = 0; i < record.length; ++i) out << std::setw(2) << unsigned{record.data[i]};
+  }
+  out << std::setw(2) << unsigned{record.checksum} << '\n';
+  return out;
+}
+
+// True when the stream is good, has no field width pending for the ":", and,
+// once switched to uppercase hexadecimal with fill "0", prints a number
+// right-justified, without prefix or sign, in the classic locale: then the
+// line can be formatted here and written at once.
+bool formats_plainly(std::ostream& out) {
+  if (!out.good() || out.width() != 0) return false;
+  const std::ios::fmtflags flags = out.flags();
+  if (flags & (std::ios::showbase | std::ios::showpos | std::ios::left | std::ios::internal)) {
+    return false;
+  }
+  return out.getloc() == std::locale::classic();
+}
+
+// Uppercase hexadecimal digits of the value, at least `width` of them
+// (zeros in front), as a stream with fill "0" and that width prints it.
+char* put_hex(char* to, std::uint32_t value, int width) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits < width) digits = width;
+  for (int i = digits - 1; i >= 0; --i) *to++ = DIGITS[(value >> (4 * i)) & 0xFu];
+  return to;
 }
 
 }  // namespace
@@ -62,14 +102,25 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count) {
 }
 
 std::ostream& operator<<(std::ostream& out, const HexRecord& record) {
-  out << ':' << std::hex << std::uppercase << std::setfill('0');
-  // Widened to unsigned: a uint8_t would print as a character.
-  out << std::setw(2) << unsigned{record.length};
-  out << std::setw(4) << record.address;
-  out << std::setw(2) << (static_cast<unsigned>(record.type) & 0xFFu);
-  if (record.data) {
-    for (unsigned i = 0; i < record.length; ++i) out << std::setw(2) << unsigned{record.data[i]};
+  if (!formats_plainly(out)) {
+    out << ':' << std::hex << std::uppercase << std::setfill('0');
+    return insert_fields(out, record);
   }
-  out << std::setw(2) << unsigned{record.checksum} << '\n';
+  out.setf(std::ios::hex, std::ios::basefield);
+  out.setf(std::ios::uppercase);
+  out.fill('0');
+  // At most 1 + 2 + 8 + 2 + 2 * 255 + 2 + 1 characters.
+  char line[528];
+  char* p = line;
+  *p++ = ':';
+  p = put_hex(p, record.length, 2);
+  p = put_hex(p, record.address, 4);
+  p = put_hex(p, static_cast<unsigned>(record.type) & 0xFFu, 2);
+  if (record.data) {
+    for (unsigned i = 0; i < record.length; ++i) p = put_hex(p, record.data[i], 2);
+  }
+  p = put_hex(p, record.checksum, 2);
+  *p++ = '\n';
+  out.write(line, p - line);
   return out;
 }
