@@ -12,22 +12,52 @@ const std::uint64_t LOW_BIT_PATTERN[6] = {
     0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
 };
 
-// The loops below run over whole rows; kept apart so the compiler
-// vectorises each one.
-void copy_row(std::uint64_t* to, const std::uint64_t* from, unsigned words) {
-  std::memcpy(to, from, words * sizeof *to);
+// The loops below run over whole rows, four words a step: each step loads
+// all its words before it stores any, so `to` may be one of the sources and
+// the compiler still turns the step into vector instructions. Rows are
+// used in multiples of four words.
+void and_rows(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
+              unsigned words) {
+  for (unsigned w = 0; w < words; w += 4) {
+    const std::uint64_t x0 = a[w] & b[w], x1 = a[w + 1] & b[w + 1];
+    const std::uint64_t x2 = a[w + 2] & b[w + 2], x3 = a[w + 3] & b[w + 3];
+    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
+  }
 }
 
-void and_row(std::uint64_t* to, const std::uint64_t* from, unsigned words) {
-  for (unsigned w = 0; w < words; ++w) to[w] &= from[w];
+void or_rows(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
+             unsigned words) {
+  for (unsigned w = 0; w < words; w += 4) {
+    const std::uint64_t x0 = a[w] | b[w], x1 = a[w + 1] | b[w + 1];
+    const std::uint64_t x2 = a[w + 2] | b[w + 2], x3 = a[w + 3] | b[w + 3];
+    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
+  }
 }
 
-void or_row(std::uint64_t* to, const std::uint64_t* from, unsigned words) {
-  for (unsigned w = 0; w < words; ++w) to[w] |= from[w];
+void not_row(std::uint64_t* to, const std::uint64_t* a, unsigned words) {
+  for (unsigned w = 0; w < words; w += 4) {
+    const std::uint64_t x0 = ~a[w], x1 = ~a[w + 1], x2 = ~a[w + 2], x3 = ~a[w + 3];
+    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
+  }
 }
 
-void not_row(std::uint64_t* row, unsigned words) {
-  for (unsigned w = 0; w < words; ++w) row[w] = ~row[w];
+void or_into(std::uint64_t* to, const std::uint64_t* a, unsigned words) {
+  for (unsigned w = 0; w < words; w += 4) {
+    const std::uint64_t x0 = to[w] | a[w], x1 = to[w + 1] | a[w + 1];
+    const std::uint64_t x2 = to[w + 2] | a[w + 2], x3 = to[w + 3] | a[w + 3];
+    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
+  }
+}
+
+// The entry below `top` takes the value of entry `top`, just popped; when
+// that value is top's own row, the two entries trade own rows.
+void take_over(const std::uint64_t** stack, std::uint64_t** own, unsigned top) {
+  if (stack[top] == own[top]) {
+    std::uint64_t* row = own[top - 1];
+    own[top - 1] = own[top];
+    own[top] = row;
+  }
+  stack[top - 1] = stack[top];
 }
 
 // An 8 x 8 bit matrix, row r in byte r, mirrored on its diagonal: bit
@@ -44,28 +74,43 @@ std::uint64_t transpose8(std::uint64_t x) {
 
 }  // namespace
 
-void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
-  count_ = count;
-  words_ = (count + 63) / 64;
-  const std::uint32_t first_word = first / 64;
-  for (unsigned bit = 0; bit < 16; ++bit) {
-    for (unsigned w = 0; w < words_; ++w) {
-      if (bit < 6) {
-        pattern_[bit][w] = LOW_BIT_PATTERN[bit];
-      } else {
-        const bool set = (((first_word + w) >> (bit - 6)) & 1) != 0;
-        pattern_[bit][w] = set ? ~std::uint64_t{0} : 0;
-      }
-    }
+SlicedEval::SlicedEval() : count_(0), words_(0) {
+  for (unsigned ch = 0; ch < 256; ++ch) {
+    const unsigned value = EvalStack::digit_value(static_cast<char>(ch));
+    data_bit_[ch] = static_cast<std::uint8_t>(value < 8 ? value : 8);
   }
-  std::memset(pattern_[ZERO_ROW], 0, sizeof pattern_[ZERO_ROW]);
+  std::memset(constant_[0], 0, sizeof constant_[0]);
+  std::memset(constant_[1], 0xFF, sizeof constant_[1]);
+  start_block(0, 64);
 }
 
-const std::uint64_t* SlicedEval::pattern_of(char digit) const {
+void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
+  count_ = count;
+  // Whole steps of four words; below 256 addresses the words past the
+  // block's end are computed and never read.
+  words_ = ((count + 255) / 256) * 4;
+  const std::uint32_t first_word = first / 64;
+  Row bit_row[16];
+  for (unsigned bit = 0; bit < 16; ++bit) {
+    if (bit < 6) {
+      for (unsigned w = 0; w < words_; ++w) pattern_[bit][w] = LOW_BIT_PATTERN[bit];
+      bit_row[bit] = pattern_[bit];
+      continue;
+    }
+    bool varies = false;
+    for (unsigned w = 0; w < words_; ++w) {
+      const bool set = (((first_word + w) >> (bit - 6)) & 1) != 0;
+      pattern_[bit][w] = set ? ~std::uint64_t{0} : 0;
+      varies = varies || pattern_[bit][w] != pattern_[bit][0];
+    }
+    bit_row[bit] = varies ? pattern_[bit] : (pattern_[bit][0] != 0 ? ones() : zero());
+  }
   // Indices from 16 up select no bit. Index 15 is the sign-widened mask
   // 0xFFFF8000, which below 0x10000 tests bit 15 alone.
-  const unsigned bit = EvalStack::digit_value(digit);
-  return pattern_[bit < 16 ? bit : ZERO_ROW];
+  for (unsigned ch = 0; ch < 256; ++ch) {
+    const unsigned value = EvalStack::digit_value(static_cast<char>(ch));
+    operand_row_[ch] = value < 16 ? bit_row[value] : zero();
+  }
 }
 
 StackFault SlicedEval::evaluate(const char* text, DataPlanes& planes) {
@@ -73,52 +118,69 @@ StackFault SlicedEval::evaluate(const char* text, DataPlanes& planes) {
   const char* end = text + std::strlen(text);
   const unsigned capacity = EvalStack::CAPACITY;
   const unsigned words = words_;
+  const Row zero_row = zero();
+  const Row ones_row = ones();
+  // Entry k's value is a constant row, a pattern or the row own[k]; a
+  // result taken over from the entry above swaps the two own rows, so no
+  // row ever serves two entries.
+  Row stack[EvalStack::CAPACITY];
+  std::uint64_t* own[EvalStack::CAPACITY];
+  for (unsigned k = 0; k < capacity; ++k) own[k] = own_[k];
   unsigned depth = 0;
   // The walk mirrors EvalStack::evaluate: a digit is the character after
   // "A" or "D", the terminating NUL included, and is never a token itself.
   for (const char* p = text; p < end; ++p) {
     switch (*p) {
-      case 'A': {
+      case 'A':
         ++p;
-        const std::uint64_t* pattern = pattern_of(*p);
-        // "A" + digit right before "&" or "|" combines into the top entry
-        // without the round trip through a new entry; the counts allow it
-        // only where EvalStack would neither overflow nor underflow.
-        if (p < end && (p[1] == '&' || p[1] == '|') && depth >= 1 && depth < capacity) {
-          ++p;
-          if (*p == '&') {
-            and_row(stack_[depth - 1], pattern, words);
-          } else {
-            or_row(stack_[depth - 1], pattern, words);
-          }
-          break;
-        }
         if (depth == capacity) return STACK_OVERFLOW;
-        copy_row(stack_[depth++], pattern, words);
+        stack[depth++] = operand_row_[static_cast<unsigned char>(*p)];
         break;
-      }
       case 'D': {
         ++p;
         if (depth == 0) return STACK_UNDERFLOW;
-        --depth;
-        const unsigned bit = EvalStack::digit_value(*p);
-        if (bit < 8) or_row(planes[bit], stack_[depth], words);
+        const Row value = stack[--depth];
+        const unsigned bit = data_bit_[static_cast<unsigned char>(*p)];
+        if (bit < 8 && value != zero_row) or_into(planes[bit], value, words);
         break;
       }
-      case '&':
-      case '|':
+      case '&': {
         if (depth < 2) return STACK_UNDERFLOW;
-        --depth;
-        if (*p == '&') {
-          and_row(stack_[depth - 1], stack_[depth], words);
-        } else {
-          or_row(stack_[depth - 1], stack_[depth], words);
+        const Row b = stack[--depth];
+        const Row a = stack[depth - 1];
+        if (a == zero_row || b == ones_row) break;
+        if (b == zero_row || a == ones_row) {
+          take_over(stack, own, depth);
+          break;
         }
+        and_rows(own[depth - 1], a, b, words);
+        stack[depth - 1] = own[depth - 1];
         break;
-      case '!':
+      }
+      case '|': {
+        if (depth < 2) return STACK_UNDERFLOW;
+        const Row b = stack[--depth];
+        const Row a = stack[depth - 1];
+        if (a == ones_row || b == zero_row) break;
+        if (b == ones_row || a == zero_row) {
+          take_over(stack, own, depth);
+          break;
+        }
+        or_rows(own[depth - 1], a, b, words);
+        stack[depth - 1] = own[depth - 1];
+        break;
+      }
+      case '!': {
         if (depth == 0) return STACK_UNDERFLOW;
-        not_row(stack_[depth - 1], words);
+        const Row a = stack[depth - 1];
+        if (a == zero_row || a == ones_row) {
+          stack[depth - 1] = a == zero_row ? ones_row : zero_row;
+          break;
+        }
+        not_row(own[depth - 1], a, words);
+        stack[depth - 1] = own[depth - 1];
         break;
+      }
       default:
         break;  // no token
     }
@@ -127,7 +189,8 @@ StackFault SlicedEval::evaluate(const char* text, DataPlanes& planes) {
 }
 
 void SlicedEval::unpack(const DataPlanes& planes, std::uint8_t* bytes) const {
-  for (unsigned w = 0; w < words_; ++w) {
+  const unsigned used = (count_ + 63) / 64;
+  for (unsigned w = 0; w < used; ++w) {
     for (unsigned group = 0; group < 8; ++group) {
       // Byte d of x: data bit d of the group's eight addresses.
       std::uint64_t x = 0;

@@ -1,4 +1,4 @@
-// sliced_eval.h - SlicedEval, RPN texts evaluated at 4096 addresses at once.
+// sliced_eval.h - SlicedEval, RPN texts evaluated at 32768 addresses at once.
 #ifndef FUSEMILL_DRIVER_SLICED_EVAL_H
 #define FUSEMILL_DRIVER_SLICED_EVAL_H
 
@@ -22,18 +22,23 @@ enum StackFault : std::uint8_t {
 /// exactly as EvalStack does (same tokens, same digit values, same skipped
 /// characters) and gives the same data bits, for addresses below 0x10000.
 /// It prints nothing and ends nothing: a text that would fail only makes
-/// `evaluate` return its fault. The object is large (about 17 KiB) and
+/// `evaluate` return its fault. The object is large (about 140 KiB) and
 /// allocates nothing.
+///
+/// A stack entry is a pointer to a row of words: an address bit's pattern
+/// row, the all-zero or all-one row, or the entry's own row holding a
+/// computed value. So "A" copies nothing, and an operator on a row that is
+/// the same at every address of the block folds without a pass.
 class SlicedEval {
  public:
-  static const unsigned BLOCK_WORDS = 64;
+  static const unsigned BLOCK_WORDS = 512;
   static const std::uint32_t BLOCK_ADDRESSES = BLOCK_WORDS * 64;
 
   /// Data bit d of the block's address `first + 64 * w + i` is bit i of
   /// word w of plane d.
   typedef std::uint64_t DataPlanes[8][BLOCK_WORDS];
 
-  SlicedEval() : count_(0), words_(0) {}
+  SlicedEval();
   SlicedEval(const SlicedEval&) = delete;
   SlicedEval& operator=(const SlicedEval&) = delete;
 
@@ -53,15 +58,24 @@ class SlicedEval {
   void unpack(const DataPlanes& planes, std::uint8_t* bytes) const;
 
  private:
-  static const unsigned ZERO_ROW = 16;  // the pattern of an index that selects no bit
+  typedef const std::uint64_t* Row;
 
-  const std::uint64_t* pattern_of(char digit) const;
+  Row zero() const { return constant_[0]; }
+  Row ones() const { return constant_[1]; }
 
-  // pattern_[n][w]: bit n of every address of word w; row 16 is all zero.
-  std::uint64_t pattern_[ZERO_ROW + 1][BLOCK_WORDS];
-  std::uint64_t stack_[EvalStack::CAPACITY][BLOCK_WORDS];
+  // The row an "A" with this digit pushes: a pattern, or a constant row
+  // where the bit is the same all over the block (and for indices from 16
+  // up, which select no bit).
+  Row operand_row_[256];
+  // The data bit a "D" with this digit sets, 8 for none.
+  std::uint8_t data_bit_[256];
+  // pattern_[n][w]: bit n of every address of word w.
+  std::uint64_t pattern_[16][BLOCK_WORDS];
+  std::uint64_t constant_[2][BLOCK_WORDS];
+  // own_[k]: the computed value of stack entry k, when it has one.
+  std::uint64_t own_[EvalStack::CAPACITY][BLOCK_WORDS];
   std::uint32_t count_;
-  unsigned words_;  // words in use: count_ / 64 rounded up
+  unsigned words_;  // words in use: count_ / 256 rounded up, times 4
 };
 
 #endif
