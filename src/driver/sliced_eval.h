@@ -1,4 +1,4 @@
-// sliced_eval.h - SlicedEval, RPN texts evaluated at 32768 addresses at once.
+// sliced_eval.h - SlicedEval, RPN texts evaluated at 8192 addresses at once.
 #ifndef FUSEMILL_DRIVER_SLICED_EVAL_H
 #define FUSEMILL_DRIVER_SLICED_EVAL_H
 
@@ -22,7 +22,7 @@ enum StackFault : std::uint8_t {
 /// exactly as EvalStack does (same tokens, same digit values, same skipped
 /// characters) and gives the same data bits, for addresses below 0x10000.
 /// It prints nothing and ends nothing: a text that would fail only makes
-/// `evaluate` return its fault. The object is large (about 140 KiB) and
+/// `evaluate` return its fault. The object is large (about 37 KiB) and
 /// allocates nothing.
 ///
 /// A stack entry is a pointer to a row of words: an address bit's pattern
@@ -31,7 +31,7 @@ enum StackFault : std::uint8_t {
 /// the same at every address of the block folds without a pass.
 class SlicedEval {
  public:
-  static const unsigned BLOCK_WORDS = 512;
+  static const unsigned BLOCK_WORDS = 128;
   static const std::uint32_t BLOCK_ADDRESSES = BLOCK_WORDS * 64;
 
   /// Data bit d of the block's address `first + 64 * w + i` is bit i of

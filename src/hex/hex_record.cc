@@ -56,6 +56,25 @@ char* put_hex(char* to, std::uint32_t value, int width) {
   return to;
 }
 
+// The two digits of every byte value, "00" to "FF", one after the other.
+struct BytePairs {
+  char digits[512];
+  BytePairs() {
+    static const char DIGITS[] = "0123456789ABCDEF";
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      digits[2 * byte] = DIGITS[byte >> 4];
+      digits[2 * byte + 1] = DIGITS[byte & 0xFu];
+    }
+  }
+};
+const BytePairs BYTE_PAIRS;
+
+// The two digits of a byte.
+char* put_byte(char* to, unsigned byte) {
+  std::memcpy(to, BYTE_PAIRS.digits + 2 * byte, 2);
+  return to + 2;
+}
+
 }  // namespace
 
 DataBlock::DataBlock(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes)
@@ -113,13 +132,13 @@ std::ostream& operator<<(std::ostream& out, const HexRecord& record) {
   char line[528];
   char* p = line;
   *p++ = ':';
-  p = put_hex(p, record.length, 2);
+  p = put_byte(p, record.length);
   p = put_hex(p, record.address, 4);
-  p = put_hex(p, static_cast<unsigned>(record.type) & 0xFFu, 2);
+  p = put_byte(p, static_cast<unsigned>(record.type) & 0xFFu);
   if (record.data) {
-    for (unsigned i = 0; i < record.length; ++i) p = put_hex(p, record.data[i], 2);
+    for (unsigned i = 0; i < record.length; ++i) p = put_byte(p, record.data[i]);
   }
-  p = put_hex(p, record.checksum, 2);
+  p = put_byte(p, record.checksum);
   *p++ = '\n';
   out.write(line, p - line);
   return out;

@@ -37,8 +37,14 @@ class OutputFile {
     const char* end() const { return pptr(); }
   };
 
+  // Offers the collecting buffer a first block of COLLECT_SIZE bytes.
+  void offer_block();
+
+  static const std::size_t COLLECT_SIZE = 256 * 1024;
+
   Collected collected_;
   std::ostream stream_;
+  char* block_;  // null when it could not be had
   int fd_;
   FileMode mode_;
 };

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/heap.h"
+
 namespace {
 
 bool write_all(int fd, const char* bytes, std::size_t size) {
@@ -82,13 +84,27 @@ bool read_all(int fd, std::string& out) {
 }  // namespace
 
 OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), mode_(mode) {
+    : stream_(&collected_), block_(nullptr), fd_(-1), mode_(mode) {
   if (name) fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+  if (fd_ < 0) {
+    stream_.setstate(std::ios::failbit | std::ios::badbit);
+    return;
+  }
+  block_ = static_cast<char*>(plain_alloc(COLLECT_SIZE));
+  offer_block();
 }
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) close();
+  plain_free(block_);
+}
+
+// A string buffer may take a caller's array as its first put area; this one
+// does, and moves to a string of its own only when the array is full. That
+// spares the text's growth by copies. A buffer that declines keeps growing
+// its own string; the collected bytes are the same either way.
+void OutputFile::offer_block() {
+  if (block_) collected_.pubsetbuf(block_, static_cast<std::streamsize>(COLLECT_SIZE));
 }
 
 void OutputFile::flush() {
@@ -99,6 +115,7 @@ void OutputFile::flush() {
                            ? write_crlf(fd_, begin, end)
                            : write_all(fd_, begin, static_cast<std::size_t>(end - begin));
   collected_.str(std::string());
+  offer_block();
   if (!written) stream_.setstate(std::ios::badbit);
 }
 

@@ -44,14 +44,15 @@ TEST(OutputFile, TextModeWritesEveryLineFeedAsCrLf) {
   }
 }
 
-// Texts far longer than the translation's piece, with line feeds at every
-// offset around its edges and runs longer than a piece.
+// Texts far longer than the translation's piece and the first collecting
+// block, with line feeds at every offset around a piece's edges and runs
+// longer than a piece.
 TEST(OutputFile, TextModeTranslatesLongTextsWhole) {
   for (std::size_t run : {1u, 43u, 32766u, 32767u, 32768u, 70000u}) {
     SCOPED_TRACE(run);
     std::string text;
     std::string expected;
-    for (std::size_t k = 0; text.size() < 200000; ++k) {
+    for (std::size_t k = 0; text.size() < 300000; ++k) {  // past 256 KiB
       const std::string line(run + k % 3, static_cast<char>('a' + k % 26));
       text += line + "\n";
       expected += line + "\r\n";
