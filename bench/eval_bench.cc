@@ -76,9 +76,8 @@ void BM_SlicedScaling(benchmark::State& state) {
   }
   const double work = static_cast<double>(image) * static_cast<double>(total_length(strings));
   state.SetComplexityN(static_cast<std::int64_t>(work));
-  state.counters["ns/(addr*char)"] = benchmark::Counter(
-      work * static_cast<double>(state.iterations()) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["addr*char/s"] =
+      benchmark::Counter(work, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
