@@ -21,8 +21,8 @@ quick=0
 fusemill=${FUSEMILL:-}
 if [ -z "$fusemill" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
-    -DFUSEMILL_TESTS=OFF >/dev/null 2>&1
-  cmake --build "$root/build-bench" --target fusemill -j4 >/dev/null 2>&1
+    -DFUSEMILL_TESTS=OFF >/dev/null
+  cmake --build "$root/build-bench" --target fusemill -j4 >/dev/null
   fusemill=$root/build-bench/fusemill
 fi
 fusemill=$(cd "$(dirname "$fusemill")" && pwd)/$(basename "$fusemill")
