@@ -77,10 +77,9 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     for (std::uint32_t offset = 0; offset < count; offset += record_length) {
       const std::uint32_t address = first + offset;
       if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
-      HexRecord record(address, static_cast<std::uint8_t>(record_length), bytes + offset,
-                       RECORD_DATA);
-      records.append(record);
+      records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
+                         RECORD_DATA);
     }
   }
-  records.append(HexRecord(0, 0, nullptr, RECORD_END));
+  records.append_new(0, 0, nullptr, RECORD_END);
 }

@@ -63,7 +63,12 @@ std::int16_t save(const List<T>& list, const char* name, std::int16_t mode) {
   if (mode != STORE_TEXT && mode != STORE_RAW) return -1;
   OutputFile file(name, mode == STORE_TEXT ? FileMode::TEXT : FileMode::RAW);
   if (mode == STORE_TEXT) {
-    file.stream() << list;
+    // What the list inserter writes, drained to the file as it goes so that
+    // a large list never sits in memory twice.
+    for (ListNode<T>* node = list.head(); node; node = node->next) {
+      file.stream() << node->element;
+      file.drain();
+    }
   } else {
     write_raw(file.stream(), list);
   }

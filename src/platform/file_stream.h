@@ -24,6 +24,10 @@ class OutputFile {
 
   /// Writes what the stream holds to the file; a failed write sets badbit.
   void flush();
+  /// Flushes once the stream holds DRAIN_SIZE bytes or more, so that a
+  /// writer of many small pieces keeps only one buffer's worth in memory.
+  void drain();
+  static const std::size_t DRAIN_SIZE = 64 * 1024;
   /// Flushes and closes. Returns the stream's state afterwards, with badbit
   /// set when the system reports a failure at close: 0 means all was stored.
   int close();

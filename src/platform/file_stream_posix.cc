@@ -98,8 +98,12 @@ void OutputFile::flush() {
   const bool written = mode_ == FileMode::TEXT
                            ? write_crlf(fd_, begin, end)
                            : write_all(fd_, begin, static_cast<std::size_t>(end - begin));
-  collected_.str(std::string());
+  collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
   if (!written) stream_.setstate(std::ios::badbit);
+}
+
+void OutputFile::drain() {
+  if (collected_.end() - collected_.begin() >= static_cast<std::ptrdiff_t>(DRAIN_SIZE)) flush();
 }
 
 int OutputFile::close() {

@@ -6,6 +6,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "platform/heap.h"
 
@@ -46,14 +47,16 @@ class List {
   Node* append(const T& element) {
     void* block = object_alloc(sizeof(Node));
     if (!block) return nullptr;
-    Node* node = new (block) Node{nullptr, element};
-    if (!head_) {
-      head_ = cursor_ = tail_ = node;
-    } else {
-      tail_->next = node;
-      tail_ = node;
-    }
-    return node;
+    return link(new (block) Node{nullptr, element});
+  }
+
+  /// Links a node whose element is built in place from the arguments, as
+  /// append() of an element built from them would, without the copy.
+  template <class... Args>
+  Node* append_new(Args&&... args) {
+    void* block = object_alloc(sizeof(Node));
+    if (!block) return nullptr;
+    return link(new (block) Node{nullptr, T(std::forward<Args>(args)...)});
   }
 
   /// Appends a copy of every element of another list, in order.
@@ -113,6 +116,16 @@ class List {
   }
 
  private:
+  Node* link(Node* node) {
+    if (!head_) {
+      head_ = cursor_ = tail_ = node;
+    } else {
+      tail_->next = node;
+      tail_ = node;
+    }
+    return node;
+  }
+
   static void destroy(Node* node) {
     node->~Node();
     object_free(node);
