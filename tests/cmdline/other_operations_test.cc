@@ -9,23 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/command_line_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-const std::uint16_t ALL_STEPS = CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP;
-
-std::string joined(const List<String>& list) {
-  std::ostringstream out;
-  list.print_each(out, "|");
-  return out.str();
-}
-
-std::string paths(const FileList& files) {
-  std::ostringstream out;
-  files.print_each(out, "|");
-  return out.str();
-}
 
 void fill(CommandLine& command_line, const std::vector<const char*>& args) {
   command_line.add_arguments(args.data(), args.size());
@@ -79,7 +66,7 @@ class FileArguments : public ::testing::Test {
       EXPECT_EQ(command_line.args.cursor(), nullptr);  // walked to the end
     }
     EXPECT_EQ(command_line.args.count(), args.size());
-    return paths(files);
+    return joined(files);
   }
 
   TempDir dir_;
@@ -133,7 +120,7 @@ TEST_F(FileArguments, PatternsExpandToTheirFiles) {
   fill(command_line, {"*.TXT", "*.txt"});
   FileList files = command_line.file_arguments("ix");
   EXPECT_EQ(files.expand_wildcards(0), 2u);
-  EXPECT_EQ(paths(files), "README.TXT|notes.txt|");
+  EXPECT_EQ(joined(files), "README.TXT|notes.txt|");
 }
 
 TEST(SplitOptionLetters, OneArgumentPerLetter) {

@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/command_line_fixture.h"
 #include "temp_dir.h"
 
 namespace {
-
-const std::uint16_t ALL_STEPS = CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP;
-
-std::string joined(const List<String>& list) {
-  std::ostringstream out;
-  list.print_each(out, "|");
-  return out.str();
-}
 
 // Runs the expansion in the directory, with the given arguments.
 struct Expansion {
