@@ -36,6 +36,9 @@ std::string usage();
 /// A successful run's console text from the banner to the last progress line:
 /// the range line, the strings and "\raddress = " every 256 addresses.
 std::string listing(std::uint32_t image_size, const std::vector<std::string>& strings);
+/// The same up to the first progress line: what a stack failure, which
+/// always happens at address 0, leaves before its message.
+std::string failed_listing(std::uint32_t image_size, const std::vector<std::string>& strings);
 /// The Intel HEX text of an image: records of min(size, 16) bytes with CR LF,
 /// uppercase digits, then the end-of-file record.
 std::string intel_hex(const std::vector<std::uint8_t>& image);

@@ -142,6 +142,11 @@ std::string listing(std::uint32_t image_size, const std::vector<std::string>& st
   return text;
 }
 
+std::string failed_listing(std::uint32_t image_size, const std::vector<std::string>& strings) {
+  const std::string text = listing(image_size, strings);
+  return text.substr(0, text.find('\r') + std::string("\raddress = 0000").size());
+}
+
 std::string intel_hex(const std::vector<std::uint8_t>& image) {
   const std::size_t length = image.size() < 16 ? image.size() : 16;
   std::string text;
