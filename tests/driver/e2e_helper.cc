@@ -1,0 +1,277 @@
+// e2e_helper.cc - fork/exec of the fusemill binary with its streams on pipes.
+#include "driver/e2e_helper.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#ifndef FUSEMILL_BINARY
+#error "FUSEMILL_BINARY must name the fusemill binary under test"
+#endif
+
+namespace fs = std::filesystem;
+
+E2eSandbox::E2eSandbox() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusemill-e2e-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) {
+    ADD_FAILURE() << "mkdtemp(" << pattern << ") failed: " << std::strerror(errno);
+    return;
+  }
+  path_ = buffer.data();
+}
+
+E2eSandbox::~E2eSandbox() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string E2eSandbox::file(const std::string& name) const { return path_ + "/" + name; }
+
+bool E2eSandbox::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ADD_FAILURE() << "could not write " << file(name);
+  return static_cast<bool>(out);
+}
+
+bool E2eSandbox::make_dir(const std::string& name) const {
+  std::error_code error;
+  fs::create_directories(file(name), error);
+  if (error) ADD_FAILURE() << "could not make " << file(name) << ": " << error.message();
+  return !error;
+}
+
+bool E2eSandbox::set_mode(const std::string& name, unsigned mode) const {
+  if (chmod(file(name).c_str(), static_cast<mode_t>(mode)) == 0) return true;
+  ADD_FAILURE() << "chmod " << file(name) << ": " << std::strerror(errno);
+  return false;
+}
+
+int E2eSandbox::mode_of(const std::string& name) const {
+  struct stat info;
+  if (lstat(file(name).c_str(), &info) != 0) return -1;
+  return static_cast<int>(info.st_mode & 07777);
+}
+
+bool E2eSandbox::exists(const std::string& name) const {
+  struct stat info;
+  return lstat(file(name).c_str(), &info) == 0;
+}
+
+bool E2eSandbox::read(const std::string& name, std::string* bytes) const {
+  std::ifstream in(file(name), std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::set<std::string> E2eSandbox::entries() const {
+  std::set<std::string> names;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
+       it.increment(error)) {
+    names.insert(fs::relative(it->path(), path_).generic_string());
+  }
+  if (error) ADD_FAILURE() << "could not list " << path_ << ": " << error.message();
+  return names;
+}
+
+namespace {
+
+// Reads whatever is ready on fd into sink; closes it and sets it to -1 at
+// the end of the stream.
+void drain(int& fd, std::string& sink) {
+  char chunk[4096];
+  ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got > 0) {
+    sink.append(chunk, static_cast<size_t>(got));
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+bool E2eSandbox::make_symlink(const std::string& target, const std::string& name) const {
+  std::error_code error;
+  fs::create_symlink(target, file(name), error);
+  if (error) ADD_FAILURE() << "could not link " << file(name) << ": " << error.message();
+  return !error;
+}
+
+bool E2eSandbox::make_socket(const std::string& name) const {
+  std::string where = file(name);
+  struct sockaddr_un address;
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  if (where.size() >= sizeof address.sun_path) {
+    ADD_FAILURE() << "socket name too long: " << where;
+    return false;
+  }
+  std::memcpy(address.sun_path, where.c_str(), where.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) {
+    ADD_FAILURE() << "socket: " << std::strerror(errno);
+    return false;
+  }
+  bool bound = bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) == 0;
+  if (!bound) ADD_FAILURE() << "bind " << where << ": " << std::strerror(errno);
+  close(fd);  // the entry stays in the directory after the socket is closed
+  return bound;
+}
+
+E2eResult E2eSandbox::run(const std::vector<std::string>& args,
+                          const E2eRunOptions& options) const {
+  return run_program(FUSEMILL_BINARY, args, options);
+}
+
+E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
+                                  const E2eRunOptions& options) const {
+  E2eResult result;
+  if (path_.empty()) {
+    ADD_FAILURE() << "no sandbox directory to run in";
+    return result;
+  }
+  // The child may exit without reading its input; a write to that pipe must
+  // then fail with EPIPE here instead of killing the test process.
+  signal(SIGPIPE, SIG_IGN);
+
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+
+  // The argument vector is built before the fork: the child only calls
+  // async-signal-safe functions.
+  std::string binary = program;
+  std::vector<char*> argv;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies(args);
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    return result;
+  }
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      close(fd);
+    signal(SIGPIPE, SIG_DFL);  // an ignored disposition would survive exec
+    umask(static_cast<mode_t>(options.umask_bits));
+    if (chdir(path_.c_str()) != 0) _exit(126);
+    execvp(binary.c_str(), argv.data());
+    static const char kExecFailed[] = "e2e helper: exec failed\n";
+    ssize_t ignored = ::write(2, kExecFailed, sizeof kExecFailed - 1);
+    (void)ignored;
+    _exit(127);
+  }
+
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  int in_fd = in_pipe[1];
+  int out_fd = out_pipe[0];
+  int err_fd = err_pipe[0];
+  size_t fed = 0;
+  if (options.stdin_bytes.empty()) {
+    close(in_fd);
+    in_fd = -1;
+  } else {
+    fcntl(in_fd, F_SETFL, fcntl(in_fd, F_GETFL) | O_NONBLOCK);
+  }
+
+  // One loop serves all three pipes, so a child that fills stdout while we
+  // still feed its stdin can't deadlock the run.
+  while (out_fd >= 0 || err_fd >= 0 || in_fd >= 0) {
+    struct pollfd fds[3];
+    nfds_t count = 0;
+    if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};
+    if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
+    if (in_fd >= 0) fds[count++] = {in_fd, POLLOUT, 0};
+    if (poll(fds, count, -1) < 0) {
+      if (errno == EINTR) continue;
+      ADD_FAILURE() << "poll: " << std::strerror(errno);
+      break;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == out_fd) {
+        drain(out_fd, result.out);
+      } else if (fds[i].fd == err_fd) {
+        drain(err_fd, result.err);
+      } else if (fds[i].fd == in_fd) {
+        ssize_t put = ::write(in_fd, options.stdin_bytes.data() + fed,
+                              options.stdin_bytes.size() - fed);
+        if (put > 0) fed += static_cast<size_t>(put);
+        if ((put < 0 && errno != EAGAIN && errno != EINTR) || fed == options.stdin_bytes.size()) {
+          close(in_fd);
+          in_fd = -1;
+        }
+      }
+    }
+  }
+  for (int fd : {in_fd, out_fd, err_fd})
+    if (fd >= 0) close(fd);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+      return result;
+    }
+  }
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.term_signal = WTERMSIG(status);
+  return result;
+}
+
+bool e2e_overrides_file_modes() {
+  E2eSandbox probe;
+  if (!probe.ok() || !probe.write("locked", "x") || !probe.set_mode("locked", 0)) return false;
+  std::ifstream in(probe.file("locked"), std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+std::string e2e_find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+long e2e_arg_max() { return sysconf(_SC_ARG_MAX); }
