@@ -33,13 +33,8 @@ void expect_clean_exit(const BinaryRun& run, int code) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(OutputFaults, MissingDirectoryIsAnErrorWritingTo) {
-  TempDir dir;
-  BinaryRun run = run_binary(dir.path(), {"A0D0", "-inodir/out.hex"});
-  expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, stored_run("\rError writing to nodir/out.hex\n"));
-  EXPECT_FALSE(dir.exists("nodir"));
-}
+// A missing directory, a name that is a directory and /dev/full are run by
+// the end-to-end suite of the driver; these are the faults it leaves out.
 
 TEST(OutputFaults, ReadOnlyDirectoryIsAnErrorWritingTo) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
@@ -49,14 +44,6 @@ TEST(OutputFaults, ReadOnlyDirectoryIsAnErrorWritingTo) {
   expect_clean_exit(run, 1);
   EXPECT_EQ(run.out, stored_run("\rError writing to ro/out.hex\n"));
   EXPECT_FALSE(dir.exists("ro/out.hex"));
-}
-
-TEST(OutputFaults, AFullDeviceFailsTheWriteLate) {
-  // /dev/full opens like any file; only the write itself reports no space.
-  TempDir dir;
-  BinaryRun run = run_binary(dir.path(), {"A0D0", "-i/dev/full"});
-  expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, stored_run("\rError writing to /dev/full\n"));
 }
 
 TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {

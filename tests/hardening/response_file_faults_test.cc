@@ -1,11 +1,7 @@
-// response_file_faults_test.cc - the real binary with response files that
-// exist but can't be read: each is reported as can't open, exit 2.
+// response_file_faults_test.cc - the real binary with a response file that
+// opens but can't be read: reported as can't open, exit 2.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,23 +17,8 @@ void expect_cant_open(const BinaryRun& run, const std::string& names) {
   EXPECT_EQ(run.out, banner() + usage() + "\nerror : can't open " + names + "\n");
 }
 
-TEST(ResponseFileFaults, APermissionZeroFileIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a mode-0 file is still readable";
-  TempDir dir;
-  dir.write("locked.rsp", "A0D0\n-iout.hex\n");
-  ASSERT_EQ(chmod(dir.file("locked.rsp").c_str(), 0), 0);
-  expect_cant_open(run_binary(dir.path(), {"-xlocked.rsp"}), "locked.rsp ");
-  EXPECT_FALSE(dir.exists("out.hex"));
-}
-
-TEST(ResponseFileFaults, DirectoriesAreReported) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("lists"));
-  dir.write("good.rsp", "-iout.hex\n");
-  // Both directories are named, in order; the file between them is read.
-  expect_cant_open(run_binary(dir.path(), {"A0D0", "-xlists", "-xgood.rsp", "-x/"}), "lists / ");
-  EXPECT_FALSE(dir.exists("out.hex"));
-}
+// Mode-0 files, sockets and directories are run by the end-to-end suite of
+// the driver; a file that opens but whose read fails is left to this one.
 
 TEST(ResponseFileFaults, AFileWhoseReadFailsIsReported) {
   // The binary's own memory file opens, but reading it from offset 0 fails.
