@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+/// Defined in builds under AddressSanitizer, whose shadow memory fits no
+/// address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define FUSEMILL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUSEMILL_UNDER_ASAN 1
+#endif
+#endif
+
 /// Limits put on the child before it starts the binary; 0 leaves one as it is.
 struct RunLimits {
   std::uint64_t address_space = 0;  // RLIMIT_AS, bytes

@@ -1,6 +1,7 @@
 // hostile_input_test.cc - the real binary on huge, long and strange input:
-// each run must end in its specified result (a hang guard kills it after a
-// few minutes, far beyond what any of these needs).
+// each run must end in its specified result. A hang guard kills a run after
+// minutes, far beyond what any needs; the large ones also run under an
+// address-space limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,17 @@
 #include "temp_dir.h"
 
 namespace {
+
+// Bounded memory: 1 GiB of address space, several times what the largest
+// of these runs needs. AddressSanitizer's shadow memory fits no such limit,
+// so its builds run with the hang guard alone.
+RunLimits bounded() {
+  RunLimits limits;
+#ifndef FUSEMILL_UNDER_ASAN
+  limits.address_space = std::uint64_t{1} << 30;
+#endif
+  return limits;
+}
 
 void expect_clean_exit(const BinaryRun& run, int code) {
   EXPECT_EQ(run.exit_code, code);
@@ -37,7 +49,7 @@ TEST(HostileInput, TwoHundredThousandArguments) {
   args.push_back("-iout.hex");
   std::vector<std::string> strings(args.begin(), args.end() - 1);
   TempDir dir;
-  RunLimits limits;
+  RunLimits limits = bounded();
   limits.stack = 64u << 20;  // room for 200000 argument pointers in exec
   BinaryRun run = run_binary(dir.path(), args, limits);
   expect_clean_exit(run, 0);
@@ -62,7 +74,7 @@ TEST(HostileInput, AResponseFileOfAMillionLines) {
   lines += "-iout.hex";
   TempDir dir;
   dir.write("million.rsp", lines);
-  BinaryRun run = run_binary(dir.path(), {"-xmillion.rsp"});
+  BinaryRun run = run_binary(dir.path(), {"-xmillion.rsp"}, bounded());
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, banner() + listing(4, strings) + "\rData written to out.hex\n");
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x02, 0x03, 0x00, 0x01}));
@@ -88,7 +100,7 @@ TEST(HostileInput, LinesOfAHundredThousandCharactersAreCutIntoRunsOf255) {
   file += "-iout.hex\n";
   TempDir dir;
   dir.write("long.rsp", file);
-  BinaryRun run = run_binary(dir.path(), {"-xlong.rsp"});
+  BinaryRun run = run_binary(dir.path(), {"-xlong.rsp"}, bounded());
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, banner() + listing(4, strings) + "\rData written to out.hex\n");
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x01, 0x02, 0x03}));
@@ -97,7 +109,7 @@ TEST(HostileInput, LinesOfAHundredThousandCharactersAreCutIntoRunsOf255) {
 TEST(HostileInput, ACommandLineArgumentOfAHundredThousandCharactersStaysWhole) {
   const std::string string = "A0" + std::string(99996, ' ') + "D0";
   TempDir dir;
-  BinaryRun run = run_binary(dir.path(), {string, "-iout.hex"});
+  BinaryRun run = run_binary(dir.path(), {string, "-iout.hex"}, bounded());
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, banner() + listing(2, {string}) + "\rData written to out.hex\n");
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x01}));
@@ -115,7 +127,7 @@ TEST(HostileInput, AResponseFileWithNulAndHighBytes) {
                            std::string(300, '\x90') + "\n";
   TempDir dir;
   dir.write("odd.rsp", file);
-  BinaryRun run = run_binary(dir.path(), {"-xodd.rsp"});
+  BinaryRun run = run_binary(dir.path(), {"-xodd.rsp"}, bounded());
   expect_clean_exit(run, 0);
   const std::vector<std::string> strings = {"A0D0", "\x80\xfe\xff A1D1", "\x1a\x7f\xc0" "A1!D7 \xa0",
                                             std::string(255, '\x90'), std::string(45, '\x90')};

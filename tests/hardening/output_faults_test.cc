@@ -11,14 +11,6 @@
 #include "hardening/binary_run.h"
 #include "temp_dir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FUSEMILL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FUSEMILL_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 // The whole console text of a run of A0D0 that reaches the store.
