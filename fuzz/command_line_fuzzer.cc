@@ -120,12 +120,15 @@ Texts texts_of(const List<String>& list) {
 // The files the expansion can find: the directory is the working directory.
 void make_files() {
   const std::filesystem::path& dir = scratch_dir();
-  std::filesystem::current_path(dir);
+  std::error_code error;
+  std::filesystem::current_path(dir, error);
+  FUZZ_CHECK(!error);
   std::ofstream(dir / "fusemill.xcl", std::ios::binary) << "A0 A1 & D0\n-iout.hex\n";
   std::ofstream(dir / "r", std::ios::binary) << "-xr\r\n  -x fusemill.xcl # nested\nA0D0";
   std::ofstream(dir / "long", std::ios::binary) << std::string(300, 'p') << "\n\n";
   std::ofstream(dir / "empty", std::ios::binary);
-  std::filesystem::create_directory(dir / "d");
+  std::filesystem::create_directory(dir / "d", error);
+  FUZZ_CHECK(!error);
 }
 
 // What the expansion must report missing and append, by the same rules.

@@ -18,12 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    if (std::filesystem::is_directory(argv[i])) {
-      for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
-        if (entry.is_regular_file()) inputs.push_back(entry.path());
-      }
-    } else {
+    std::error_code error;
+    if (!std::filesystem::is_directory(argv[i], error)) {
       inputs.push_back(argv[i]);
+      continue;
+    }
+    std::filesystem::directory_iterator entry(argv[i], error), end;
+    for (; !error && entry != end; entry.increment(error)) {
+      if (entry->is_regular_file(error)) inputs.push_back(entry->path());
+    }
+    if (error) {
+      std::fprintf(stderr, "can't list %s: %s\n", argv[i], error.message().c_str());
+      return 1;
     }
   }
   std::sort(inputs.begin(), inputs.end());

@@ -2,6 +2,8 @@
 #ifndef FUSEMILL_FUZZ_SCRATCH_DIR_H
 #define FUSEMILL_FUZZ_SCRATCH_DIR_H
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,11 +16,14 @@ inline const std::filesystem::path& scratch_dir() {
     std::filesystem::path path;
     Dir() {
       std::random_device random;
-      const std::filesystem::path base = std::filesystem::temp_directory_path();
-      for (;;) {
+      std::error_code error;
+      const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+      for (int attempt = 0; !error && attempt < 100; ++attempt) {
         path = base / ("fusemill-fuzz-" + std::to_string(random()));
-        if (std::filesystem::create_directory(path)) break;
+        if (std::filesystem::create_directory(path, error)) return;
       }
+      std::fprintf(stderr, "no scratch directory: %s\n", error.message().c_str());
+      std::abort();
     }
     ~Dir() {
       std::error_code ignored;
