@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "support/file_entry.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -54,6 +55,23 @@ class CommandLine {
   /// Appends the lines of the named file to `args`, one argument per line of
   /// at most 255 characters. Returns false when the file can't be read.
   bool read_response_file(const char* name);
+
+  /// The number of options with a letter in the set, each counted once with
+  /// or without a value; 0 for a null or empty set.
+  std::size_t count_options(const char* letters);
+  /// One entry per argument, in order, that is not an option with a letter
+  /// in the set and whose head, cut at the comment character and trimmed at
+  /// its end (whatever `flags` says), names an existing file of any
+  /// attribute; "*" and "?" match, so a pattern that matches gives one entry
+  /// holding the pattern. The name keeps its case. Empty for a null set.
+  FileList file_arguments(const char* letters);
+  /// Splits every option whose letter is in the set and that holds more
+  /// after its letter: the option character and the letter, then the option
+  /// character and the rest, are appended at the end of `args`, and the
+  /// original is removed. Appended arguments are split again in their turn,
+  /// so a cluster ends as one argument per letter. Nothing is cleaned.
+  /// Nothing happens for a null or empty set.
+  void split_option_letters(const char* letters);
 
   List<String> args;
   const std::uint16_t flags;

@@ -5,6 +5,7 @@
 #include <iomanip>
 
 #include "driver/eval_stack.h"
+#include "driver/sliced_eval.h"
 #include "platform/console.h"
 
 namespace {
@@ -19,6 +20,11 @@ bool any_holds(List<String>& strings, const char* needle) {
     if (text && std::strstr(text, needle)) return true;
   }
   return false;
+}
+
+// The progress line, flushed at once so that it shows while the run goes on.
+void print_progress(std::ostream& out, std::uint32_t address) {
+  out << "\raddress = " << std::setw(4) << address << std::flush;
 }
 
 }  // namespace
@@ -38,24 +44,40 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   out << "RPN strings : \n    ";
   strings.print_each(out, "\n    ");
   out << "\n";
+  print_progress(out, 0);
 
+  // Every text at address 0 with EvalStack itself: the first text that
+  // fails ends the run there, with EvalStack's own message, as it would in
+  // an address-by-address run. A text's stack counts don't depend on the
+  // address, so past this point no text fails at any address.
   EvalStack stack;
-  const std::uint16_t record_length =
-      image_size < MAX_RECORD_LENGTH ? static_cast<std::uint16_t>(image_size) : MAX_RECORD_LENGTH;
-  std::uint8_t buffer[MAX_RECORD_LENGTH];
-  std::uint32_t record_start = 0;
-  for (std::uint32_t address = 0; address < image_size; ++address) {
-    const std::uint16_t offset = static_cast<std::uint16_t>(address % record_length);
-    if (offset == 0) {
-      record_start = address;
-      std::memset(buffer, 0, sizeof buffer);
-    }
-    if ((address & 0xFF) == 0) out << "\raddress = " << std::setw(4) << address << std::flush;
+  for (strings.rewind(); strings.cursor(); strings.advance()) {
+    std::uint8_t unused = 0;
+    stack.evaluate(0, unused, strings.current().text());
+  }
+
+  const std::uint32_t record_length =
+      image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
+  SlicedEval sliced;
+  SlicedEval::DataPlanes planes;
+  std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
+  for (std::uint32_t first = 0; first < image_size; first += SlicedEval::BLOCK_ADDRESSES) {
+    const std::uint32_t count = image_size - first < SlicedEval::BLOCK_ADDRESSES
+                                    ? image_size - first
+                                    : SlicedEval::BLOCK_ADDRESSES;
+    sliced.start_block(first, count);
+    std::memset(planes, 0, sizeof planes);
     for (strings.rewind(); strings.cursor(); strings.advance()) {
-      stack.evaluate(address, buffer[offset], strings.current().text());
+      sliced.evaluate(strings.current().text(), planes);  // sound: checked above
     }
-    if (offset == record_length - 1) {
-      HexRecord record(record_start, static_cast<std::uint8_t>(record_length), buffer,
+    sliced.unpack(planes, bytes);
+    // Progress lines and records in address order, so that the console shows
+    // the same lines before each record as an address-by-address run would,
+    // out-of-memory endings included. A record length divides 256.
+    for (std::uint32_t offset = 0; offset < count; offset += record_length) {
+      const std::uint32_t address = first + offset;
+      if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
+      HexRecord record(address, static_cast<std::uint8_t>(record_length), bytes + offset,
                        RECORD_DATA);
       records.append(record);
     }

@@ -2,7 +2,7 @@
 #include "hex/hex_record.h"
 
 #include <cstring>
-#include <iomanip>
+#include <ios>
 
 #include "platform/heap.h"
 
@@ -14,6 +14,36 @@ std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t length) {
   if (!copy) heap_exhausted();
   std::memcpy(copy, bytes, length);
   return copy;
+}
+
+// Uppercase hexadecimal digits of the value, at least `width` of them
+// (zeros in front), as a stream with fill "0" and that width prints it.
+char* put_hex(char* to, std::uint32_t value, int width) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  if (digits < width) digits = width;
+  for (int i = digits - 1; i >= 0; --i) *to++ = DIGITS[(value >> (4 * i)) & 0xFu];
+  return to;
+}
+
+// The two digits of every byte value, "00" to "FF", one after the other.
+struct BytePairs {
+  char digits[512];
+  BytePairs() {
+    static const char DIGITS[] = "0123456789ABCDEF";
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      digits[2 * byte] = DIGITS[byte >> 4];
+      digits[2 * byte + 1] = DIGITS[byte & 0xFu];
+    }
+  }
+};
+const BytePairs BYTE_PAIRS;
+
+// The two digits of a byte.
+char* put_byte(char* to, unsigned byte) {
+  std::memcpy(to, BYTE_PAIRS.digits + 2 * byte, 2);
+  return to + 2;
 }
 
 }  // namespace
@@ -62,14 +92,23 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count) {
 }
 
 std::ostream& operator<<(std::ostream& out, const HexRecord& record) {
-  out << ':' << std::hex << std::uppercase << std::setfill('0');
-  // Widened to unsigned: a uint8_t would print as a character.
-  out << std::setw(2) << unsigned{record.length};
-  out << std::setw(4) << record.address;
-  out << std::setw(2) << (static_cast<unsigned>(record.type) & 0xFFu);
+  // The stream keeps these settings, as a field-by-field print would leave
+  // them; the line itself is formatted here and written at once.
+  out.setf(std::ios::hex, std::ios::basefield);
+  out.setf(std::ios::uppercase);
+  out.fill('0');
+  // At most 1 + 2 + 8 + 2 + 2 * 255 + 2 + 1 characters.
+  char line[528];
+  char* p = line;
+  *p++ = ':';
+  p = put_byte(p, record.length);
+  p = put_hex(p, record.address, 4);
+  p = put_byte(p, static_cast<unsigned>(record.type) & 0xFFu);
   if (record.data) {
-    for (unsigned i = 0; i < record.length; ++i) out << std::setw(2) << unsigned{record.data[i]};
+    for (unsigned i = 0; i < record.length; ++i) p = put_byte(p, record.data[i]);
   }
-  out << std::setw(2) << unsigned{record.checksum} << '\n';
+  p = put_byte(p, record.checksum);
+  *p++ = '\n';
+  out.write(line, p - line);
   return out;
 }

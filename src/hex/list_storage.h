@@ -3,36 +3,88 @@
 #define FUSEMILL_HEX_LIST_STORAGE_H
 
 #include <cstdint>
+#include <istream>
+#include <ostream>
 
+#include "hex/hex_record.h"
+#include "hex/hex_record_parse.h"
+#include "hex/raw_image.h"
 #include "platform/file_stream.h"
+#include "support/file_entry.h"
 #include "support/list.h"
+#include "support/string.h"
 
 /// Storage modes of save and load.
 enum : std::int16_t { STORE_TEXT = 0, STORE_RAW = 1 };
 
+/// Writes the raw image of every element, head to tail. An element that
+/// doesn't fit its image sets failbit and badbit, and nothing more is
+/// written: no element is ever stored cut.
+template <class T>
+void write_raw(std::ostream& out, const List<T>& list) {
+  unsigned char block[RawImage<T>::SIZE];
+  for (ListNode<T>* node = list.head(); node && out.good(); node = node->next) {
+    if (!RawImage<T>::store(node->element, block)) {
+      out.setstate(std::ios::failbit | std::ios::badbit);
+      return;
+    }
+    out.write(reinterpret_cast<const char*>(block), RawImage<T>::SIZE);
+  }
+}
+
+/// Appends the element of every whole image while the stream is good. A
+/// short read (the end, or a partial image at the end) leaves the stream
+/// not good and ends the loop; an image that holds no valid element sets
+/// failbit and ends it too.
+template <class T>
+void read_raw(std::istream& in, List<T>& list) {
+  unsigned char block[RawImage<T>::SIZE];
+  T element;
+  while (in.good()) {
+    in.read(reinterpret_cast<char*>(block), RawImage<T>::SIZE);
+    if (static_cast<std::size_t>(in.gcount()) != RawImage<T>::SIZE) return;
+    if (!RawImage<T>::restore(block, element)) {
+      in.setstate(std::ios::failbit);
+      return;
+    }
+    list.append(element);
+  }
+}
+
 /// Writes the list to the named file, emptying or creating it (mode 0644).
 /// In text mode each element passes through its inserter and every line
-/// feed reaches the file as CR LF. Returns -1 for a refused mode, otherwise 0
-/// when the whole list reached the file and was closed, non-zero when
-/// opening, writing or closing failed.
+/// feed reaches the file as CR LF; in raw mode each element is one image of
+/// its type's fixed size, bytes unchanged. Returns -1 for a refused mode,
+/// otherwise 0 when the whole list reached the file and was closed, non-zero
+/// when opening, writing or closing failed or an element didn't fit its image
+/// (the file is then emptied or holds only whole images).
 template <class T>
 std::int16_t save(const List<T>& list, const char* name, std::int16_t mode) {
-  if (mode != STORE_TEXT) return -1;  // raw images are not built yet
-  OutputFile file(name, FileMode::TEXT);
-  file.stream() << list;
+  if (mode != STORE_TEXT && mode != STORE_RAW) return -1;
+  OutputFile file(name, mode == STORE_TEXT ? FileMode::TEXT : FileMode::RAW);
+  if (mode == STORE_TEXT) {
+    file.stream() << list;
+  } else {
+    write_raw(file.stream(), list);
+  }
   file.flush();
   return static_cast<std::int16_t>(file.close());
 }
 
-/// Appends the elements read from the named file in text mode (CR LF read as
-/// a line feed) to the list. Returns -1 for a refused mode, otherwise the
+/// Appends the elements read from the named file to the list: in text mode
+/// with each element's extractor (CR LF read as a line feed), in raw mode
+/// one element per whole image. Returns -1 for a refused mode, otherwise the
 /// stream's state at the end: non-zero also after a complete read, since
 /// only the end of the file ends the loop.
 template <class T>
 std::int16_t load(List<T>& list, const char* name, std::int16_t mode) {
-  if (mode != STORE_TEXT) return -1;
-  InputFile file(name, FileMode::TEXT);
-  file.stream() >> list;
+  if (mode != STORE_TEXT && mode != STORE_RAW) return -1;
+  InputFile file(name, mode == STORE_TEXT ? FileMode::TEXT : FileMode::RAW);
+  if (mode == STORE_TEXT) {
+    file.stream() >> list;
+  } else {
+    read_raw(file.stream(), list);
+  }
   return static_cast<std::int16_t>(file.stream().rdstate());
 }
 

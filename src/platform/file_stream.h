@@ -10,7 +10,8 @@ enum class FileMode { TEXT, RAW };
 
 /// A file opened for writing: an existing file is emptied, a missing one is
 /// created with mode 0644 (less the umask). Writes collect in `stream()` and
-/// reach the file at `flush()` and `close()`. When the file can't be opened
+/// reach the file at `flush()` and `close()`, translated there in pieces, so
+/// the collected text is never copied whole. When the file can't be opened
 /// the stream starts failed and bad, so every write is skipped.
 class OutputFile {
  public:
@@ -19,7 +20,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  std::ostream& stream() { return buffer_; }
+  std::ostream& stream() { return stream_; }
 
   /// Writes what the stream holds to the file; a failed write sets badbit.
   void flush();
@@ -28,7 +29,16 @@ class OutputFile {
   int close();
 
  private:
-  std::ostringstream buffer_;
+  // A string buffer whose collected bytes can be read where they lie.
+  class Collected : public std::stringbuf {
+   public:
+    Collected() : std::stringbuf(std::ios::out) {}
+    const char* begin() const { return pbase(); }
+    const char* end() const { return pptr(); }
+  };
+
+  Collected collected_;
+  std::ostream stream_;
   int fd_;
   FileMode mode_;
 };

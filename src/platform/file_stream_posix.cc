@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -22,14 +23,36 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-std::string to_crlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char ch : text) {
-    if (ch == '\n') out += '\r';
-    out += ch;
+// Writes the bytes with every line feed turned into CR LF, a piece at a
+// time through a fixed buffer.
+bool write_crlf(int fd, const char* from, const char* end) {
+  char piece[32768];
+  std::size_t used = 0;
+  while (from < end) {
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
+    const char* run_end = lf ? lf : end;
+    while (from < run_end) {
+      if (used == sizeof piece) {
+        if (!write_all(fd, piece, used)) return false;
+        used = 0;
+      }
+      const std::size_t room = sizeof piece - used;
+      const std::size_t run = static_cast<std::size_t>(run_end - from);
+      const std::size_t take = run < room ? run : room;
+      std::memcpy(piece + used, from, take);
+      used += take;
+      from += take;
+    }
+    if (!lf) break;
+    if (sizeof piece - used < 2) {
+      if (!write_all(fd, piece, used)) return false;
+      used = 0;
+    }
+    piece[used++] = '\r';
+    piece[used++] = '\n';
+    ++from;
   }
-  return out;
+  return write_all(fd, piece, used);
 }
 
 // Only the pair CR LF shrinks; a CR before anything else stays.
@@ -58,9 +81,10 @@ bool read_all(int fd, std::string& out) {
 
 }  // namespace
 
-OutputFile::OutputFile(const char* name, FileMode mode) : fd_(-1), mode_(mode) {
+OutputFile::OutputFile(const char* name, FileMode mode)
+    : stream_(&collected_), fd_(-1), mode_(mode) {
   if (name) fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) buffer_.setstate(std::ios::failbit | std::ios::badbit);
+  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
 }
 
 OutputFile::~OutputFile() {
@@ -68,20 +92,23 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::flush() {
-  if (fd_ < 0 || !buffer_.good()) return;
-  const std::string pending = buffer_.str();
-  buffer_.str(std::string());
-  const std::string bytes = mode_ == FileMode::TEXT ? to_crlf(pending) : pending;
-  if (!write_all(fd_, bytes.data(), bytes.size())) buffer_.setstate(std::ios::badbit);
+  if (fd_ < 0 || !stream_.good()) return;
+  const char* begin = collected_.begin();
+  const char* end = collected_.end();
+  const bool written = mode_ == FileMode::TEXT
+                           ? write_crlf(fd_, begin, end)
+                           : write_all(fd_, begin, static_cast<std::size_t>(end - begin));
+  collected_.str(std::string());
+  if (!written) stream_.setstate(std::ios::badbit);
 }
 
 int OutputFile::close() {
   if (fd_ >= 0) {
     flush();
-    if (::close(fd_) != 0) buffer_.setstate(std::ios::badbit);
+    if (::close(fd_) != 0) stream_.setstate(std::ios::badbit);
     fd_ = -1;
   }
-  return static_cast<int>(buffer_.rdstate());
+  return static_cast<int>(stream_.rdstate());
 }
 
 InputFile::InputFile(const char* name, FileMode mode) : open_(false) {

@@ -82,6 +82,15 @@ class List {
     while (n-- > 0 && cursor_) advance();
   }
 
+  /// Makes `first` the head and `last` the tail, whose `next` becomes null,
+  /// after a caller has relinked every node of this list in a new order (the
+  /// sort). The cursor stays on its node.
+  void relink(Node* first, Node* last) {
+    head_ = first;
+    tail_ = last;
+    tail_->next = nullptr;
+  }
+
   /// Unlinks and destroys a node of this list. When it was under the cursor,
   /// the cursor moves on to the following node.
   void remove(Node* node) {

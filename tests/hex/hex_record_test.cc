@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ios>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,8 @@ TEST(HexRecord, LinesAreExact) {
        "data but length 0: the checksum covers length, address and type"},
       {HexRecord(0x12345, 1, counting, RECORD_DATA), ":0112345000097\n",
        "five address digits; the checksum takes only the low 16 bits"},
+      {HexRecord(0xFFFFFFFF, 1, counting, RECORD_DATA), ":01FFFFFFFF000001\n",
+       "eight address digits"},
       {HexRecord(0, 0, nullptr, 0x102), ":00000002FE\n", "a type above 255: its low 8 bits"},
       {HexRecord(0, 0, nullptr, -1), ":000000FF01\n", "a negative type: its low 8 bits"},
   };
@@ -87,6 +90,16 @@ TEST(HexRecord, StreamKeepsUppercaseHexAndZeroFill) {
   out.width(4);
   out << 0xabu;
   EXPECT_EQ(out.str(), "00AB");
+}
+
+TEST(HexRecord, FailedStreamWritesNothingAndKeepsItsSettings) {
+  std::ostringstream out;
+  out.setstate(std::ios::failbit);
+  out << HexRecord(0, 0, nullptr, RECORD_END);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(out.flags() & std::ios::uppercase);
+  EXPECT_EQ(out.flags() & std::ios::basefield, std::ios::hex);
+  EXPECT_EQ(out.fill(), '0');
 }
 
 TEST(DataChecksum, TwosComplementOfTheSumAndXor) {

@@ -27,6 +27,26 @@ TEST(OutputFile, TextModeWritesCrLfAndRawModeBytesAsTheyAre) {
   EXPECT_EQ(dir.read("r"), "a\nb\r\n");
 }
 
+// Texts far longer than any buffer of the writer, with line feeds at every
+// offset around its edges and runs longer than one.
+TEST(OutputFile, TextModeTranslatesLongTextsWhole) {
+  TempDir dir;
+  for (std::size_t run : {1u, 43u, 32766u, 32767u, 32768u, 70000u}) {
+    SCOPED_TRACE(run);
+    std::string text;
+    std::string expected;
+    for (std::size_t k = 0; text.size() < 300000; ++k) {
+      const std::string line(run + k % 3, static_cast<char>('a' + k % 26));
+      text += line + "\n";
+      expected += line + "\r\n";
+    }
+    OutputFile file(dir.file("long").c_str(), FileMode::TEXT);
+    file.stream() << text;
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(dir.read("long"), expected);
+  }
+}
+
 TEST(OutputFile, OpenFailureLeavesTheStreamFailedAndBad) {
   TempDir dir;
   OutputFile file(dir.file("missing/x").c_str(), FileMode::TEXT);

@@ -1,0 +1,59 @@
+// hex_writer_bench.cc - a 64 KiB image's 4097 records as Intel HEX text:
+// the lines alone, the lines field by field, and the whole store in a file.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+#include "driver/image_generation.h"
+#include "hex/list_storage.h"
+#include "workload.h"
+
+namespace {
+
+List<HexRecord> typical_image() {
+  ConsoleSink sink;
+  List<String> strings = typical_strings();
+  List<HexRecord> records;
+  generate_image(strings, find_image_size(strings), records);
+  return records;
+}
+
+void BM_HexLines(benchmark::State& state) {
+  const List<HexRecord> records = typical_image();
+  for (auto _ : state) {
+    std::ostringstream out;
+    out << records;
+    benchmark::DoNotOptimize(out.tellp());
+  }
+  state.SetItemsProcessed(state.iterations() * 4097);
+}
+
+// A locale equal in effect to the classic one but not the same object makes
+// the inserter print field by field through the stream, as it used to.
+void BM_HexLinesFieldByField(benchmark::State& state) {
+  const List<HexRecord> records = typical_image();
+  const std::locale other(std::locale::classic(), new std::numpunct<char>);
+  for (auto _ : state) {
+    std::ostringstream out;
+    out.imbue(other);
+    out << records;
+    benchmark::DoNotOptimize(out.tellp());
+  }
+  state.SetItemsProcessed(state.iterations() * 4097);
+}
+
+void BM_SaveImage(benchmark::State& state) {
+  const List<HexRecord> records = typical_image();
+  const char* name = "fusemill_bench_save.hex";  // in the working directory, removed after
+  for (auto _ : state) benchmark::DoNotOptimize(save(records, name, STORE_TEXT));
+  std::remove(name);
+  state.SetItemsProcessed(state.iterations() * 4097);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HexLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HexLinesFieldByField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveImage)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,92 @@
+#!/bin/bash
+# run.sh - times fusemill against cp and a Python peer on fixed workloads.
+#
+# Usage: bench/run.sh [--quick]
+#   FUSEMILL=path   time this binary instead of building one (e.g. an older build)
+#   PEER=path       the peer script (default ../shared/bench/peer_intelhex.py
+#                   beside the project root)
+#   RUNS=n          hyperfine runs per command (default 100; the peer gets 3)
+#   --quick         skip the Python peer and the scaling series
+# Needs hyperfine, python3 with the intelhex module (Debian python3-intelhex)
+# and /usr/bin/time. Prints tables of medians and ratios; nothing is kept.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+runs=${RUNS:-100}
+peer_script=${PEER:-$root/../shared/bench/peer_intelhex.py}
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+fusemill=${FUSEMILL:-}
+if [ -z "$fusemill" ]; then
+  cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
+    -DFUSEMILL_TESTS=OFF >/dev/null
+  cmake --build "$root/build-bench" --target fusemill -j4 >/dev/null
+  fusemill=$root/build-bench/fusemill
+fi
+fusemill=$(cd "$(dirname "$fusemill")" && pwd)/$(basename "$fusemill")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+/usr/bin/python3 "$here/make_workloads.py" "$work"
+
+# The strings of a workload file as single-quoted words (they hold no quote).
+words() { sed "s/.*/'&'/" "$1" | tr '\n' ' '; }
+
+# median_ms JSON INDEX: the median of one command of a hyperfine export.
+median_ms() {
+  /usr/bin/python3 -c 'import json,sys
+r = json.load(open(sys.argv[1]))["results"][int(sys.argv[2])]
+print("%.3f" % (r["median"] * 1000))' "$1" "$2"
+}
+
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+echo "fusemill: $fusemill"
+echo
+printf '%-8s %12s %10s %10s %14s %12s %10s\n' \
+  workload "fusemill ms" "cp ms" "x cp" "peer ms" "peer/fm" "peak KiB"
+for w in w1 w2; do
+  args=$(words "$w.txt")
+  "$fusemill" $(cat "$w.txt") "-i$w.hex" >/dev/null 2>&1
+  hyperfine -N --style none --warmup 10 --runs "$runs" --export-json "$w.json" \
+    "$fusemill $args -i$w.out" "cp $w.hex $w.copy" >/dev/null 2>&1
+  fm=$(median_ms "$w.json" 0)
+  cp_ms=$(median_ms "$w.json" 1)
+  peer="-"
+  peer_ratio="-"
+  if [ "$quick" = 0 ] && [ "$w" = w1 ]; then
+    hyperfine -N --style none --warmup 1 --runs 3 --export-json "$w.peer.json" \
+      "/usr/bin/python3 $peer_script $w.peer $args" >/dev/null 2>&1
+    peer=$(median_ms "$w.peer.json" 0)
+    peer_ratio=$(/usr/bin/python3 -c "print('%.0f' % ($peer / $fm))")
+    cmp <(tr -d '\r' <"$w.hex") <(tr -d '\r' <"$w.peer") >/dev/null ||
+      echo "note: the peer's image lines differ from fusemill's"
+  fi
+  ratio=$(/usr/bin/python3 -c "print('%.2f' % ($fm / $cp_ms))")
+  rss=$(peak_kib "$fusemill" $(cat "$w.txt") "-i$w.out")
+  printf '%-8s %12s %10s %10s %14s %12s %10s\n' \
+    "$w" "$fm" "$cp_ms" "$ratio" "$peer" "$peer_ratio" "$rss"
+done
+
+[ "$quick" = 1 ] && exit 0
+
+echo
+echo "scaling: whole-process median ms (strings of 255 characters)"
+printf '%-10s' "image"
+for count in 1 4 16 64; do printf '%12s' "$count str"; done
+printf '%12s\n' "peak KiB"
+for bits in 8 9 10 11 12 13 14 15 16; do
+  size=$((1 << bits))
+  cmds=()
+  for count in 1 4 16 64; do
+    cmds+=("$fusemill $(words "s${bits}_$count.txt") -is.out")
+  done
+  hyperfine -N --style none --warmup 5 --runs "$runs" --export-json s.json \
+    "${cmds[@]}" >/dev/null 2>&1
+  printf '%-10s' "$size B"
+  for i in 0 1 2 3; do printf '%12s' "$(median_ms s.json "$i")"; done
+  printf '%12s\n' "$(peak_kib "$fusemill" $(cat "s${bits}_64.txt") -is.out)"
+done

@@ -1,0 +1,64 @@
+// other_operations.cc - counting options, file arguments and letter clusters.
+#include "cmdline/command_line.h"
+
+#include <cstring>
+
+#include "platform/dir_search.h"
+#include "platform/heap.h"
+#include "support/whitespace.h"
+
+namespace {
+
+const std::uint16_t ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE;
+
+// The name part of an argument: the head cut at the comment character, with
+// trailing whitespace removed.
+String file_name_of(const char* head, char comment_char) {
+  String copy(head);
+  if (copy.is_null()) heap_exhausted();  // no query goes on without its copy
+  char* text = copy.edit();
+  if (char* comment = std::strchr(text, comment_char)) *comment = '\0';
+  std::size_t length = std::strlen(text);
+  while (length > 0 && is_whitespace(text[length - 1])) --length;
+  text[length] = '\0';
+  return copy;
+}
+
+}  // namespace
+
+std::size_t CommandLine::count_options(const char* letters) {
+  return option_values(letters).count();
+}
+
+FileList CommandLine::file_arguments(const char* letters) {
+  FileList files;
+  if (!letters) return files;
+  for (args.rewind(); args.cursor(); args.advance()) {
+    const char* head = argument_head(args.current().text());
+    if (has_letter(head, letters)) continue;
+    String name = file_name_of(head, comment_char);
+    if (!dir_entry_exists(name.text(), ANY_FILE)) continue;
+    files.append(FileEntry(name.text()));
+  }
+  return files;
+}
+
+void CommandLine::split_option_letters(const char* letters) {
+  if (!letters || !*letters) return;
+  args.rewind();
+  while (args.cursor()) {
+    const char* head = argument_head(args.current().text());
+    if (!has_letter(head, letters) || head[2] == '\0') {
+      args.advance();
+      continue;
+    }
+    const char option[3] = {head[0], head[1], '\0'};
+    // From the letter on, with the option character put over the letter.
+    String rest(head + 1);
+    if (rest.is_null()) heap_exhausted();
+    rest.edit()[0] = option_char;
+    append_text(args, String(option));
+    append_text(args, rest);
+    args.remove(args.cursor());  // moves the cursor on
+  }
+}

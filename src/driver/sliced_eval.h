@@ -1,0 +1,81 @@
+// sliced_eval.h - SlicedEval, RPN texts evaluated at 8192 addresses at once.
+#ifndef FUSEMILL_DRIVER_SLICED_EVAL_H
+#define FUSEMILL_DRIVER_SLICED_EVAL_H
+
+#include <cstdint>
+
+#include "driver/eval_stack.h"
+
+/// The stack failure that EvalStack::evaluate raises for a text. A text's
+/// pushes and pops don't depend on the address, so it is the same at every
+/// address.
+enum StackFault : std::uint8_t {
+  STACK_SOUND = 0,
+  STACK_OVERFLOW = 1,
+  STACK_UNDERFLOW = 2,
+  STACK_RESIDUE = 3,
+};
+
+/// The evaluator of a block of consecutive addresses, bit-sliced: every stack
+/// entry holds one truth value per address, 64 addresses to a word, so each
+/// token costs a few word operations for 64 addresses. It reads the texts
+/// exactly as EvalStack does (same tokens, same digit values, same skipped
+/// characters) and gives the same data bits, for addresses below 0x10000.
+/// It prints nothing and ends nothing: a text that would fail only makes
+/// `evaluate` return its fault. The object is large (about 37 KiB) and
+/// allocates nothing.
+///
+/// A stack entry is a pointer to a row of words: an address bit's pattern
+/// row, the all-zero or all-one row, or the entry's own row holding a
+/// computed value. So "A" copies nothing, and an operator on a row that is
+/// the same at every address of the block folds without a pass.
+class SlicedEval {
+ public:
+  static const unsigned BLOCK_WORDS = 128;
+  static const std::uint32_t BLOCK_ADDRESSES = BLOCK_WORDS * 64;
+
+  /// Data bit d of the block's address `first + 64 * w + i` is bit i of
+  /// word w of plane d.
+  typedef std::uint64_t DataPlanes[8][BLOCK_WORDS];
+
+  SlicedEval();
+  SlicedEval(const SlicedEval&) = delete;
+  SlicedEval& operator=(const SlicedEval&) = delete;
+
+  /// Makes the block the `count` addresses from `first` (1 to
+  /// BLOCK_ADDRESSES of them); `first` is a multiple of 64 and
+  /// `first + count` at most 0x10000.
+  void start_block(std::uint32_t first, std::uint32_t count);
+
+  /// Runs the text (null is empty) at every address of the block, ORing the
+  /// data bits it sets into `planes`. Returns the failure EvalStack would
+  /// raise for the text, STACK_SOUND when there is none; after a failure the
+  /// planes may hold some of the text's bits.
+  StackFault evaluate(const char* text, DataPlanes& planes);
+
+  /// Writes the data byte of each of the block's addresses to bytes[0] to
+  /// bytes[count - 1], in address order.
+  void unpack(const DataPlanes& planes, std::uint8_t* bytes) const;
+
+ private:
+  typedef const std::uint64_t* Row;
+
+  Row zero() const { return constant_[0]; }
+  Row ones() const { return constant_[1]; }
+
+  // The row an "A" with this digit pushes: a pattern, or a constant row
+  // where the bit is the same all over the block (and for indices from 16
+  // up, which select no bit).
+  Row operand_row_[256];
+  // The data bit a "D" with this digit sets, 8 for none.
+  std::uint8_t data_bit_[256];
+  // pattern_[n][w]: bit n of every address of word w.
+  std::uint64_t pattern_[16][BLOCK_WORDS];
+  std::uint64_t constant_[2][BLOCK_WORDS];
+  // own_[k]: the computed value of stack entry k, when it has one.
+  std::uint64_t own_[EvalStack::CAPACITY][BLOCK_WORDS];
+  std::uint32_t count_;
+  unsigned words_;  // words in use: count_ / 256 rounded up, times 4
+};
+
+#endif

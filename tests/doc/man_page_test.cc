@@ -1,0 +1,70 @@
+// man_page_test.cc - the manual page renders cleanly and documents every message.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "examples/tool_run_helper.h"
+#include "temp_dir.h"
+
+namespace {
+
+const std::string PAGE = std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill.1";
+
+TEST(ManPage, RendersWithoutAWarning) {
+  if (!tool_on_path("groff")) GTEST_SKIP() << "groff is not installed (package groff-base)";
+  TempDir dir;
+  ToolRun run = run_tool(dir.path(), {"groff", "-man", "-ww", "-z", PAGE});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+// The page as plain text, hyphenation off, every run of whitespace one blank,
+// so that a phrase can be found wherever the lines were filled.
+std::string rendered_text() {
+  TempDir dir;
+  ToolRun run =
+      run_tool(dir.path(), {"groff", "-man", "-rHY=0", "-Tascii", "-P-cbou", PAGE});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::string text;
+  for (char c : run.out) {
+    bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (!blank) text += c;
+    else if (!text.empty() && text.back() != ' ') text += ' ';
+  }
+  return text;
+}
+
+// Each console message, as the tool prints it, must stand in the page with
+// its own exit status: the first "Exit status" after the message.
+TEST(ManPage, DocumentsEveryMessageWithItsExitStatus) {
+  if (!tool_on_path("groff")) GTEST_SKIP() << "groff is not installed (package groff-base)";
+  struct Case {
+    const char* message;
+    char status;
+  } cases[] = {
+      {"Data written to ", '0'},
+      {"Error writing to ", '1'},  // a failed store is no success
+      {"error : can't open ", '2'},
+      {"warning : unrecognised argument(s) : ", '1'},
+      {"error : no strings specified", '1'},
+      {"error : no output file specified", '1'},
+      {"error : bad RPN string(s)", '1'},
+      {"stack overflow error", '1'},
+      {"stack underflow error", '1'},
+      {"stack residue error", '1'},
+      {"error : out of memory", '1'},
+  };
+  std::string text = rendered_text();
+  std::size_t diagnostics = text.find("DIAGNOSTICS");
+  ASSERT_NE(diagnostics, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::size_t at = text.find(c.message, diagnostics);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t status = text.find("Exit status ", at);
+    ASSERT_NE(status, std::string::npos);
+    EXPECT_EQ(text[status + 12], c.status);
+  }
+}
+
+}  // namespace
