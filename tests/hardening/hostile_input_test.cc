@@ -168,10 +168,12 @@ TEST(HostileInput, EveryByteValueBetweenTokens) {
         break;
       case 'D':  // "D" with digit "D" pops into no bit; the "0" is skipped
         expect_clean_exit(run, 0);
+        EXPECT_EQ(run.out, listed + "\rData written to out.hex\n");
         EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x00}));
         break;
       case '!':
         expect_clean_exit(run, 0);
+        EXPECT_EQ(run.out, listed + "\rData written to out.hex\n");
         EXPECT_EQ(dir.read("out.hex"), intel_hex({0x01, 0x00}));
         break;
       default:
