@@ -108,15 +108,21 @@ void check_order(const std::string& a, const std::string& b) {
 }
 
 void check_extraction(const std::string& bytes) {
+  // The entry reads its line as read_line does; a line too long to split
+  // adds failbit and leaves five "" parts.
   std::istringstream in(bytes);
   std::istringstream again(bytes);
   FileEntry entry;
   String line;
   in >> entry;
   read_line(again, line);
-  FUZZ_CHECK(in.rdstate() == again.rdstate() || in.fail());
-  if (!line.is_null() && std::strlen(line.text()) <= FileEntry::MAX_SPLIT && !again.fail()) {
-    FUZZ_CHECK(same(parts_of(entry), parts_of(FileEntry(line.text()))));
+  const std::string text = line.is_null() ? "" : line.text();
+  const bool too_long = text.size() > FileEntry::MAX_SPLIT;
+  FUZZ_CHECK(in.rdstate() == (again.rdstate() | (too_long ? std::ios::failbit : std::ios::goodbit)));
+  if (too_long) {
+    FUZZ_CHECK(empty(parts_of(entry)));
+  } else {
+    FUZZ_CHECK(same(parts_of(entry), parts_of(FileEntry(text.c_str()))));
   }
 }
 
