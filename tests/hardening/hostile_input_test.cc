@@ -1,5 +1,5 @@
 // hostile_input_test.cc - the real binary on huge, long and strange input:
-// each run must end in its specified result. A hang guard kills a run after
+// each run must end in the result its input calls for. A hang guard kills a run after
 // minutes, far beyond what any needs; the large ones also run under an
 // address-space limit.
 #include <gtest/gtest.h>
