@@ -1,7 +1,7 @@
 // hostile_input_test.cc - the real binary on huge, long and strange input:
-// each run must end in the result its input calls for. A hang guard kills a run after
-// minutes, far beyond what any needs; the large ones also run under an
-// address-space limit.
+// each run must end in the result its input calls for. A hang guard kills
+// a run after minutes, far beyond what any needs; the large ones also run
+// under an address-space limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
