@@ -35,8 +35,10 @@ class TempDir {
     out << bytes;
   }
   /// The file's bytes, or "<missing>" when it can't be read.
-  std::string read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
+  std::string read(const std::string& name) const { return read_here(file(name)); }
+  /// The same for a path taken as it is (relative to the working directory).
+  static std::string read_here(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

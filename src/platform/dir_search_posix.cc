@@ -5,14 +5,22 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/heap.h"
 
 namespace {
 
+// A search that lost its pattern to a failed allocation would answer "no
+// such file" and send the run on with a wrong answer; it ends it instead.
+char* alloc_or_exhausted(std::size_t size) {
+  char* block = static_cast<char*>(plain_alloc(size));
+  if (!block) heap_exhausted();
+  return block;
+}
+
 char* copy_of(const char* text, std::size_t length) {
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (!copy) return nullptr;
+  char* copy = alloc_or_exhausted(length + 1);
   std::memcpy(copy, text, length);
   copy[length] = '\0';
   return copy;
@@ -24,8 +32,7 @@ bool has_wildcard(const char* text) { return std::strpbrk(text, "*?") != nullptr
 // wildcards here, so every other special character is escaped.
 char* escaped_glob(const char* component) {
   std::size_t length = std::strlen(component);
-  char* glob = static_cast<char*>(std::malloc(2 * length + 1));
-  if (!glob) return nullptr;
+  char* glob = alloc_or_exhausted(2 * length + 1);
   char* out = glob;
   for (const char* in = component; *in; ++in) {
     if (*in == '[' || *in == ']' || *in == '\\') *out++ = '\\';
@@ -53,9 +60,9 @@ DirSearch::DirSearch(const char* pattern, std::uint16_t mask)
 
 DirSearch::~DirSearch() {
   if (dir_) closedir(static_cast<DIR*>(dir_));
-  std::free(directory_);
-  std::free(glob_);
-  std::free(plain_name_);
+  plain_free(directory_);
+  plain_free(glob_);
+  plain_free(plain_name_);
 }
 
 bool DirSearch::accepts(const char* path) {
@@ -82,12 +89,11 @@ const char* DirSearch::next() {
   while (struct dirent* entry = readdir(static_cast<DIR*>(dir_))) {
     if (fnmatch(glob_, entry->d_name, FNM_PERIOD) != 0) continue;
     std::size_t dir_length = std::strlen(directory_);
-    char* path = static_cast<char*>(std::malloc(dir_length + std::strlen(entry->d_name) + 1));
-    if (!path) return nullptr;
+    char* path = alloc_or_exhausted(dir_length + std::strlen(entry->d_name) + 1);
     std::memcpy(path, directory_, dir_length);
     std::strcpy(path + dir_length, entry->d_name);
     bool ok = accepts(path);
-    std::free(path);
+    plain_free(path);
     if (ok) return entry->d_name;
   }
   return nullptr;

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/heap.h"
 #include "temp_dir.h"
 
 namespace {
@@ -75,6 +79,33 @@ TEST_F(DirSearchTest, PlainNamesAreLookedUpDirectly) {
 
 TEST_F(DirSearchTest, MissingDirectoryFindsNothing) {
   EXPECT_EQ(matches(in("none/*"), 39), Names{});
+}
+
+// Without its memory a search can't tell whether a name exists; answering
+// "no" would report a present response file as missing, so the run ends.
+TEST_F(DirSearchTest, ASearchWithoutMemoryEndsTheRunAsOutOfMemory) {
+  struct Case {
+    const char* pattern;
+    long successes;  // allocations before the one that fails
+    const char* why;
+  } cases[] = {
+      {"a.txt", 0, "the directory part of a plain name"},
+      {"a.txt", 1, "the copy of a plain name"},
+      {"*.txt", 1, "the escaped wildcard"},
+      {"*.txt", 2, "the path of a matching entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string pattern = in(c.pattern);
+    EXPECT_EXIT(
+        {
+          console().rdbuf(std::cerr.rdbuf());
+          std::set_new_handler(nullptr);
+          heap_fail_after(c.successes);
+          dir_entry_exists(pattern.c_str(), 0);
+        },
+        testing::ExitedWithCode(1), "^\nerror : out of memory\n$");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// output_faults_test.cc - the real binary when its output can't be written,
+// when a run fails before the store, and when memory runs out.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "hardening/binary_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The whole console text of a run of A0D0 that reaches the store.
+std::string stored_run(const std::string& closing_line) {
+  return banner() + listing(2, {"A0D0"}) + closing_line;
+}
+
+void expect_clean_exit(const BinaryRun& run, int code) {
+  EXPECT_EQ(run.exit_code, code);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.err, "");
+}
+
+// A missing directory, a name that is a directory and /dev/full are run by
+// the end-to-end suite of the driver; these are the faults it leaves out.
+
+TEST(OutputFaults, ReadOnlyDirectoryIsAnErrorWritingTo) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.file("ro").c_str(), 0555), 0);
+  BinaryRun run = run_binary(dir.path(), {"A0D0", "-iro/out.hex"});
+  expect_clean_exit(run, 1);
+  EXPECT_EQ(run.out, stored_run("\rError writing to ro/out.hex\n"));
+  EXPECT_FALSE(dir.exists("ro/out.hex"));
+}
+
+TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
+  // A 64 KiB image is about 180 KB of text; the limit stops it after 1000
+  // bytes, as a full disk would.
+  TempDir dir;
+  RunLimits limits;
+  limits.file_size = 1000;
+  BinaryRun run = run_binary(dir.path(), {"AfD0", "-iout.hex"}, limits);
+  expect_clean_exit(run, 1);
+  EXPECT_EQ(run.out, banner() + listing(65536, {"AfD0"}) + "\rError writing to out.hex\n");
+  EXPECT_EQ(dir.read("out.hex").size(), 1000u);
+}
+
+TEST(OutputFaults, EveryFailureBeforeTheStoreLeavesTheOutputFileAsItWas) {
+  const std::string precious = "precious\r\n\x00\xff bytes";
+  std::string seventeen_pushes;
+  for (int i = 0; i < 17; ++i) seventeen_pushes += "A0";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;  // after the banner
+    int code;
+    const char* why;
+  } cases[] = {
+      {{"A0D0", "-iout.hex", "-q"},
+       usage() + "\nwarning : unrecognised argument(s) : -q \n", 1, "unrecognised argument"},
+      {{"-iout.hex"}, usage() + "\nerror : no strings specified\n", 1, "no strings"},
+      {{"A0D0", "-i", "out.hex"}, usage() + "\nerror : no output file specified\n", 1,
+       "no output file (and out.hex exists, so it is no string)"},
+      {{"D0", "-iout.hex"}, usage() + "\nerror : bad RPN string(s)\n", 1, "bad RPN string"},
+      {{"A0D0", "-iout.hex", "-xmissing"}, usage() + "\nerror : can't open missing \n", 2,
+       "missing response file"},
+      {{"A0D0", "-iout.hex", "-x."}, usage() + "\nerror : can't open . \n", 2,
+       "a directory as response file"},
+      {{seventeen_pushes, "-iout.hex"},
+       listing(2, {seventeen_pushes}) + "\nstack overflow error\n", 1, "stack overflow"},
+      {{"A0&D0", "-iout.hex"}, listing(2, {"A0&D0"}) + "\nstack underflow error\n", 1,
+       "stack underflow"},
+      {{"A0A1D0", "-iout.hex"}, listing(4, {"A0A1D0"}) + "\nstack residue error\n", 1,
+       "stack residue"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    dir.write("out.hex", precious);
+    BinaryRun run = run_binary(dir.path(), c.args);
+    expect_clean_exit(run, c.code);
+    EXPECT_EQ(run.out, banner() + c.out);
+    EXPECT_EQ(dir.read("out.hex"), precious);
+  }
+}
+
+class OutOfMemory : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef FUSEMILL_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
+#endif
+  }
+  // Small enough that the workloads below can't fit, large enough to start.
+  RunLimits limits() const {
+    RunLimits limits;
+    limits.address_space = 256u << 20;
+    return limits;
+  }
+  void expect_out_of_memory(const TempDir& dir, const std::vector<std::string>& args) {
+    dir.write("out.hex", "kept");
+    BinaryRun run = run_binary(dir.path(), args, limits());
+    expect_clean_exit(run, 1);
+    EXPECT_EQ(run.out, banner() + "\nerror : out of memory\n");
+    EXPECT_EQ(dir.read("out.hex"), "kept");
+  }
+};
+
+TEST_F(OutOfMemory, WhileKeepingTheArgumentsOfAHugeResponseFile) {
+  // 8 million short lines: about 20 MB to read, but every line becomes a
+  // list node and a text copy, far more than the limit.
+  TempDir dir;
+  std::string lines;
+  lines.reserve(8000000 * 3);
+  for (int i = 0; i < 8000000; ++i) lines += "A0\n";
+  dir.write("huge.rsp", lines);
+  expect_out_of_memory(dir, {"-xhuge.rsp", "-iout.hex"});
+}
+
+TEST_F(OutOfMemory, WhileReadingAResponseFileThatNeverEnds) {
+  TempDir dir;
+  expect_out_of_memory(dir, {"-x/dev/zero", "A0D0", "-iout.hex"});
+}
+
+}  // namespace

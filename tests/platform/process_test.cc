@@ -1,0 +1,54 @@
+// process_test.cc - the fatal path and its exit hook.
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <iostream>
+#include <sstream>
+
+#include "platform/console.h"
+
+namespace {
+
+std::jmp_buf g_back;
+int g_code = -1;
+
+void jump_back(int code) {
+  g_code = code;
+  std::longjmp(g_back, 1);
+}
+
+void returning_hook(int) {}
+
+TEST(Process, ExitHookSeesTheCodeAfterTheMessageIsFlushed) {
+  std::ostringstream captured;
+  std::streambuf* saved = console().rdbuf(captured.rdbuf());
+  set_exit_hook(jump_back);
+  if (setjmp(g_back) == 0) fatal("\nstack underflow error\n", 1);
+  set_exit_hook(nullptr);
+  console().rdbuf(saved);
+  EXPECT_EQ(g_code, 1);
+  EXPECT_EQ(captured.str(), "\nstack underflow error\n");
+}
+
+TEST(ProcessDeathTest, FatalEndsTheProcessWithItsCode) {
+  EXPECT_EXIT(
+      {
+        console().rdbuf(std::cerr.rdbuf());
+        fatal("\nstack residue error\n", 1);
+      },
+      testing::ExitedWithCode(1), "^\nstack residue error\n$");
+}
+
+TEST(ProcessDeathTest, AHookThatReturnsStillEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        console().rdbuf(std::cerr.rdbuf());
+        set_exit_hook(returning_hook);
+        exit_process(2);
+      },
+      testing::ExitedWithCode(2), "");
+}
+
+}  // namespace
