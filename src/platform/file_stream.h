@@ -27,7 +27,7 @@ class OutputFile {
   /// Flushes once the stream holds DRAIN_SIZE bytes or more, so that a
   /// writer of many small pieces keeps only one buffer's worth in memory.
   void drain();
-  static const std::size_t DRAIN_SIZE = 64 * 1024;
+  static const std::size_t DRAIN_SIZE = 16 * 1024;
   /// Flushes and closes. Returns the stream's state afterwards, with badbit
   /// set when the system reports a failure at close: 0 means all was stored.
   int close();

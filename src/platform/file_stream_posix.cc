@@ -26,7 +26,7 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 // Writes the bytes with every line feed turned into CR LF, a piece at a
 // time through a fixed buffer.
 bool write_crlf(int fd, const char* from, const char* end) {
-  char piece[32768];
+  char piece[16384];
   std::size_t used = 0;
   while (from < end) {
     const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));

@@ -31,7 +31,7 @@ TEST(OutputFile, TextModeWritesCrLfAndRawModeBytesAsTheyAre) {
 // offset around its edges and runs longer than one.
 TEST(OutputFile, TextModeTranslatesLongTextsWhole) {
   TempDir dir;
-  for (std::size_t run : {1u, 43u, 32766u, 32767u, 32768u, 70000u}) {
+  for (std::size_t run : {1u, 43u, 16383u, 16384u, 16385u, 32768u, 70000u}) {
     SCOPED_TRACE(run);
     std::string text;
     std::string expected;
