@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "examples/tool_run_helper.h"
-#include "temp_dir.h"
+#include "e2e_helper.h"
 
 namespace {
 
 const std::string PAGE = std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill.1";
 
 TEST(ManPage, RendersWithoutAWarning) {
-  if (!tool_on_path("groff")) GTEST_SKIP() << "groff is not installed (package groff-base)";
-  TempDir dir;
-  ToolRun run = run_tool(dir.path(), {"groff", "-man", "-ww", "-z", PAGE});
+  if (e2e_find_program("groff").empty())
+    GTEST_SKIP() << "groff is not installed (package groff-base)";
+  E2eSandbox dir;
+  E2eResult run = dir.run_program("groff", {"-man", "-ww", "-z", PAGE});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "");
 }
@@ -21,9 +21,8 @@ TEST(ManPage, RendersWithoutAWarning) {
 // The page as plain text, hyphenation off, every run of whitespace one blank,
 // so that a phrase can be found wherever the lines were filled.
 std::string rendered_text() {
-  TempDir dir;
-  ToolRun run =
-      run_tool(dir.path(), {"groff", "-man", "-rHY=0", "-Tascii", "-P-cbou", PAGE});
+  E2eSandbox dir;
+  E2eResult run = dir.run_program("groff", {"-man", "-rHY=0", "-Tascii", "-P-cbou", PAGE});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::string text;
   for (char c : run.out) {
@@ -37,7 +36,8 @@ std::string rendered_text() {
 // Each console message, as the tool prints it, must stand in the page with
 // its own exit status: the first "Exit status" after the message.
 TEST(ManPage, DocumentsEveryMessageWithItsExitStatus) {
-  if (!tool_on_path("groff")) GTEST_SKIP() << "groff is not installed (package groff-base)";
+  if (e2e_find_program("groff").empty())
+    GTEST_SKIP() << "groff is not installed (package groff-base)";
   struct Case {
     const char* message;
     char status;

@@ -2,8 +2,9 @@
 // stdout, exit code, empty stderr and the exact bytes of every file it writes.
 //
 // The expected images are written here as plain C++ Boolean expressions of
-// the address, and the expected HEX text comes from a small encoder of this
-// file, itself pinned to literal lines; nothing is taken from the tool.
+// the address, and the expected HEX text comes from the small encoder the
+// end-to-end tests share, pinned here to literal lines; nothing is taken
+// from the tool.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,106 +15,20 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/e2e_helper.h"
+#include "e2e_expected.h"
+#include "e2e_helper.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Expected console text.
-
-const std::string kBanner =
-    "\n"
-    "fusemill v1.0 - Fusemill PROM generator\n"
-    "Computes PROM logic images from RPN strings and writes them as Intel HEX\n"
-    "\n";
-
-const std::string kUsage =
-    "usage   : fusemill <RPN strings> <options> #<comment>\n"
-    "options :\n"
-    "  -i<file>     output in Intel Hex format to file\n"
-    "  -x<file>     extend command line with file\n"
-    "\n";
-
-// Console numbers: lowercase, four digits, zero filled.
-std::string hex4(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value));
-  return text;
-}
-
-// The range line and the listing of the strings.
-std::string listing(uint32_t size, const std::vector<std::string>& strings) {
-  std::string text = "Maximum address = " + hex4(size - 1) + "\n";
-  text += "RPN strings : \n    ";
-  for (const std::string& s : strings) text += s + "\n    ";
-  return text + "\n";
-}
-
-// One progress line for every address whose low 8 bits are 0.
-std::string progress(uint32_t size) {
-  std::string text;
-  for (uint32_t a = 0; a < size; a += 256) text += "\raddress = " + hex4(a);
-  return text;
-}
-
-std::string success_out(uint32_t size, const std::vector<std::string>& strings,
-                        const std::string& name) {
-  return kBanner + listing(size, strings) + progress(size) + "\rData written to " + name + "\n";
-}
-
-std::string write_error_out(uint32_t size, const std::vector<std::string>& strings,
-                            const std::string& name) {
-  return kBanner + listing(size, strings) + progress(size) + "\rError writing to " + name + "\n";
-}
-
-// A stack failure always happens at address 0, right after its progress line.
-std::string stack_error_out(uint32_t size, const std::vector<std::string>& strings,
-                            const std::string& message) {
-  return kBanner + listing(size, strings) + "\raddress = 0000" + message;
-}
-
-std::string usage_error(const std::string& message) { return kBanner + kUsage + message; }
 
 // ---------------------------------------------------------------------------
 // Expected images and files.
 
 using ImageFn = unsigned (*)(uint32_t address);
 
-std::string image_bytes(uint32_t size, ImageFn image) {
-  std::string bytes;
-  for (uint32_t a = 0; a < size; ++a) bytes.push_back(static_cast<char>(image(a) & 0xFF));
+std::vector<uint8_t> image_bytes(uint32_t size, ImageFn image) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t a = 0; a < size; ++a) bytes.push_back(static_cast<uint8_t>(image(a) & 0xFF));
   return bytes;
-}
-
-// Intel HEX as the file must hold it: records of min(size, 16) bytes,
-// uppercase digits, CR LF after every line, then the end-of-file record.
-std::string intel_hex(const std::string& image) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  auto put = [](std::string& line, unsigned byte) {
-    line.push_back(kDigits[(byte >> 4) & 0xF]);
-    line.push_back(kDigits[byte & 0xF]);
-  };
-  const size_t chunk = image.size() < 16 ? image.size() : 16;
-  std::string file;
-  for (size_t start = 0; start < image.size(); start += chunk) {
-    std::string line = ":";
-    unsigned sum = 0;
-    const unsigned fields[] = {static_cast<unsigned>(chunk),
-                               static_cast<unsigned>((start >> 8) & 0xFF),
-                               static_cast<unsigned>(start & 0xFF), 0u};
-    for (unsigned field : fields) {
-      put(line, field);
-      sum += field;
-    }
-    for (size_t i = 0; i < chunk; ++i) {
-      unsigned byte = static_cast<unsigned char>(image[start + i]);
-      put(line, byte);
-      sum += byte;
-    }
-    put(line, (0x100 - (sum & 0xFF)) & 0xFF);
-    file += line + "\r\n";
-  }
-  return file + ":00000001FF\r\n";  // count 00, address 0000, type 01, checksum FF
 }
 
 const char kEndOfFile[] = ":00000001FF\r\n";  // count 00, address 0000, type 01, checksum FF
@@ -149,12 +64,6 @@ void expect_run(const E2eResult& result, const std::string& out, int exit_code) 
   EXPECT_EQ(result.err, "");  // nothing ever goes to standard error
 }
 
-std::string file_bytes(const E2eSandbox& box, const std::string& name) {
-  std::string bytes;
-  if (!box.read(name, &bytes)) return "<no file " + name + ">";
-  return bytes;
-}
-
 std::vector<std::string> with(std::vector<std::string> args, const std::string& extra) {
   args.push_back(extra);
   return args;
@@ -178,7 +87,7 @@ TEST(FusemillE2e, TypicalRunWritesOneDataRecordAndEndOfFile) {
              "\raddress = 0000"
              "\rData written to out.hex\n",
              0);
-  EXPECT_EQ(file_bytes(box, "out.hex"),
+  EXPECT_EQ(box.read("out.hex"),
             ":0400000000000001FB\r\n"  // count 04, address 0000, type 00, data 00 00 00 01, checksum FB
             ":00000001FF\r\n");        // count 00, address 0000, type 01, checksum FF
   EXPECT_EQ(box.entries(), (std::set<std::string>{"out.hex"}));
@@ -189,7 +98,7 @@ TEST(FusemillE2e, TwoStringsAreListedInOrderAndAccumulateInOneByte) {
   ASSERT_TRUE(box.ok());
   E2eResult result = box.run({"A0D0", "A1D1", "-ip.hex"});
   expect_run(result,
-             kBanner +
+             banner() +
                  "Maximum address = 0003\n"
                  "RPN strings : \n"
                  "    A0D0\n"
@@ -198,7 +107,7 @@ TEST(FusemillE2e, TwoStringsAreListedInOrderAndAccumulateInOneByte) {
                  "\raddress = 0000"
                  "\rData written to p.hex\n",
              0);
-  EXPECT_EQ(file_bytes(box, "p.hex"),
+  EXPECT_EQ(box.read("p.hex"),
             ":0400000000010203F6\r\n"  // count 04, address 0000, type 00, data 00 01 02 03, checksum F6
             ":00000001FF\r\n");        // count 00, address 0000, type 01, checksum FF
 }
@@ -279,7 +188,7 @@ const ImageCase kImageCases[] = {
 TEST(FusemillE2e, StringsGiveTheExpectedImage) {
   for (const ImageCase& c : kImageCases) {
     SCOPED_TRACE(c.why);
-    const std::string image = image_bytes(c.size, c.image);
+    const std::vector<uint8_t> image = image_bytes(c.size, c.image);
     std::string expected_hex = intel_hex(image);
     if (c.literal_hex) {
       // Pins the encoder that the other rows rely on.
@@ -290,7 +199,7 @@ TEST(FusemillE2e, StringsGiveTheExpectedImage) {
     ASSERT_TRUE(box.ok());
     E2eResult result = box.run(with(c.args, "-iout.hex"));
     expect_run(result, success_out(c.size, c.listed, "out.hex"), 0);
-    EXPECT_EQ(file_bytes(box, "out.hex"), expected_hex);
+    EXPECT_EQ(box.read("out.hex"), expected_hex);
   }
 }
 
@@ -323,7 +232,7 @@ TEST(FusemillE2e, NeedleAfGivesFullAddressSpaceWith256ProgressLines) {
   EXPECT_EQ(count, 256u);
   EXPECT_EQ(lines, "\raddress = ff00");  // the last one
 
-  std::string expected_out = kBanner + "Maximum address = ffff\n" +
+  std::string expected_out = banner() + "Maximum address = ffff\n" +
                              "RPN strings : \n    A0A1&D0\n    Af!D7\n    A8A9|D3\n"
                              "    Ac Ad & Ae | D6\n    \n";
   for (unsigned high = 0; high < 256; ++high) {
@@ -334,7 +243,7 @@ TEST(FusemillE2e, NeedleAfGivesFullAddressSpaceWith256ProgressLines) {
   expected_out += "\rData written to big.hex\n";
   expect_run(result, expected_out, 0);
 
-  const std::string file = file_bytes(box, "big.hex");
+  const std::string file = box.read("big.hex");
   EXPECT_EQ(file, intel_hex(image_bytes(65536, full_image)));
   // 4096 data lines of 43 characters plus CR LF, then the end-of-file line.
   EXPECT_EQ(file.size(), 4096u * 45u + 13u);
@@ -353,7 +262,8 @@ TEST(FusemillE2e, NeedleAfGivesFullAddressSpaceWith256ProgressLines) {
 // ---------------------------------------------------------------------------
 // A reader that nobody here wrote must read the files back to the image.
 
-void expect_objcopy_reads(const std::vector<std::string>& args, const std::string& image) {
+void expect_objcopy_reads(const std::vector<std::string>& args,
+                          const std::vector<uint8_t>& image) {
   const std::string objcopy = e2e_find_program("objcopy");
   if (objcopy.empty()) GTEST_SKIP() << "GNU objcopy is not installed; cross-check not run";
   E2eSandbox box;
@@ -364,13 +274,14 @@ void expect_objcopy_reads(const std::vector<std::string>& args, const std::strin
       box.run_program(objcopy, {"-I", "ihex", "-O", "binary", "out.hex", "out.bin"});
   ASSERT_EQ(converted.exit_code, 0) << converted.err;
   EXPECT_EQ(converted.err, "");
-  std::string bytes = file_bytes(box, "out.bin");
+  std::string bytes = box.read("out.bin");
   EXPECT_EQ(bytes.size(), image.size());
-  EXPECT_TRUE(bytes == image) << "objcopy's image differs from the expected bytes";
+  EXPECT_TRUE(bytes == std::string(image.begin(), image.end()))
+      << "objcopy's image differs from the expected bytes";
 }
 
 TEST(FusemillE2e, ObjcopyReadsTypicalRunBackToItsImage) {
-  expect_objcopy_reads({"A0A1&D0"}, std::string("\x00\x00\x00\x01", 4));
+  expect_objcopy_reads({"A0A1&D0"}, {0x00, 0x00, 0x00, 0x01});
 }
 
 TEST(FusemillE2e, ObjcopyReadsFullAddressSpaceBackToItsImage) {
@@ -409,7 +320,7 @@ TEST(FusemillE2e, OutputFileNameComesFromFirstCleanedIOption) {
     ASSERT_TRUE(prepare(box, {{}, c.dirs}));
     E2eResult result = box.run(c.args);
     expect_run(result, success_out(2, {"A0D0"}, c.written), 0);
-    EXPECT_EQ(file_bytes(box, c.written), kA0D0Hex);
+    EXPECT_EQ(box.read(c.written), kA0D0Hex);
     EXPECT_EQ(box.entries(), c.entries);
   }
 }
@@ -420,7 +331,7 @@ TEST(FusemillE2e, ExistingOutputFileIsReplacedWhole) {
   ASSERT_TRUE(box.write("out.hex", std::string(10000, 'z') + "\r\n"));
   E2eResult result = box.run({"A0D0", "-iout.hex"});
   expect_run(result, success_out(2, {"A0D0"}, "out.hex"), 0);
-  EXPECT_EQ(file_bytes(box, "out.hex"), kA0D0Hex);
+  EXPECT_EQ(box.read("out.hex"), kA0D0Hex);
 }
 
 TEST(FusemillE2e, CreatedOutputFileHasMode0644UnderTheUmask) {
@@ -718,7 +629,7 @@ TEST(FusemillE2e, FailedRunLeavesExistingOutputFileUntouched) {
     ASSERT_TRUE(box.set_mode("out.hex", 0640));
     E2eResult result = box.run(c.args);
     expect_run(result, c.out, c.exit_code);
-    EXPECT_EQ(file_bytes(box, "out.hex"), precious);
+    EXPECT_EQ(box.read("out.hex"), precious);
     EXPECT_EQ(box.mode_of("out.hex"), 0640);
     EXPECT_EQ(box.entries(), (std::set<std::string>{"out.hex"}));
   }
@@ -844,7 +755,7 @@ TEST(FusemillE2e, ResponseFilesFeedTheRun) {
     options.stdin_bytes = c.stdin_bytes;
     E2eResult result = box.run(c.args, options);
     expect_run(result, success_out(c.size, c.listed, c.written), 0);
-    EXPECT_EQ(file_bytes(box, c.written), intel_hex(image_bytes(c.size, c.image)));
+    EXPECT_EQ(box.read(c.written), intel_hex(image_bytes(c.size, c.image)));
     EXPECT_FALSE(box.exists("other.hex"));
   }
 }
@@ -908,7 +819,7 @@ TEST(FusemillE2e, PlainStringNamingExistingEntryIsDropped) {
     ASSERT_TRUE(prepare(box, c.layout));
     E2eResult result = box.run(with(c.args, "-iout.hex"));
     expect_run(result, success_out(c.size, c.listed, "out.hex"), 0);
-    EXPECT_EQ(file_bytes(box, "out.hex"), intel_hex(image_bytes(c.size, c.image)));
+    EXPECT_EQ(box.read("out.hex"), intel_hex(image_bytes(c.size, c.image)));
   }
 }
 
@@ -931,7 +842,7 @@ TEST(FusemillE2e, MoreThan65535ArgumentsAreAllKept) {
   std::vector<std::string> listed(65536, "x");
   listed.push_back("A1D1");
   expect_run(result, success_out(4, listed, "out.hex"), 0);
-  EXPECT_EQ(file_bytes(box, "out.hex"),
+  EXPECT_EQ(box.read("out.hex"),
             ":0400000000000202F8\r\n"  // count 04, address 0000, type 00, data 00 00 02 02, checksum F8
             ":00000001FF\r\n");        // count 00, address 0000, type 01, checksum FF
 }

@@ -3,17 +3,14 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "examples/tool_run_helper.h"
-#include "temp_dir.h"
+#include "e2e_expected.h"
+#include "e2e_helper.h"
 
 namespace {
-
-const std::string BANNER =
-    "\nfusemill v1.0 - Fusemill PROM generator\n"
-    "Computes PROM logic images from RPN strings and writes them as Intel HEX\n\n";
 
 // One worked design and what its PROM must hold, written out by hand.
 struct Example {
@@ -77,58 +74,34 @@ std::vector<std::string> listed_strings(const std::string& text) {
   return strings;
 }
 
-// The console of a run that wrote out.hex from these strings, at most 256 bytes.
+// The console of a run that wrote out.hex from these strings, the range
+// line given as the console prints it.
 std::string console_of(const std::string& max_address, const std::vector<std::string>& strings) {
-  std::string out = BANNER + "Maximum address = " + max_address + "\nRPN strings : \n    ";
-  for (const std::string& s : strings) out += s + "\n    ";
-  return out + "\n\raddress = 0000\rData written to out.hex\n";
+  const auto size = static_cast<std::uint32_t>(std::strtoul(max_address.c_str(), nullptr, 16) + 1);
+  return success_out(size, strings, "out.hex");
 }
 
-// The Intel HEX file of an image: records of 16 bytes, or one of the whole
-// image when it is smaller, each line ended by CR LF, then the end record.
-std::string intel_hex(const std::vector<std::uint8_t>& image) {
-  static const char DIGITS[] = "0123456789ABCDEF";
-  auto put = [](std::string& line, unsigned byte, unsigned& sum) {
-    line += DIGITS[(byte >> 4) & 0x0F];
-    line += DIGITS[byte & 0x0F];
-    sum += byte;
-  };
-  std::size_t length = image.size() < 16 ? image.size() : 16;
-  std::string file;
-  for (std::size_t at = 0; at < image.size(); at += length) {
-    std::string line = ":";
-    unsigned sum = 0;
-    put(line, static_cast<unsigned>(length), sum);
-    put(line, static_cast<unsigned>(at >> 8), sum);
-    put(line, static_cast<unsigned>(at & 0xFF), sum);
-    put(line, 0, sum);  // data record
-    for (std::size_t i = 0; i < length; ++i) put(line, image[at + i], sum);
-    unsigned ignored = 0;
-    put(line, (0x100 - (sum & 0xFF)) & 0xFF, ignored);
-    file += line + "\r\n";
-  }
-  return file + ":00000001FF\r\n";
-}
+bool on_path(const std::string& name) { return !e2e_find_program(name).empty(); }
 
 // Copies the example into a fresh directory and runs fusemill on it there.
-ToolRun run_example(const TempDir& dir, const Example& example) {
+E2eResult run_example(const E2eSandbox& dir, const Example& example) {
   dir.write(example.file,
-            file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/" + example.file));
-  return run_tool(dir.path(), {FUSEMILL_BINARY, std::string("-x") + example.file, "-iout.hex"});
+            e2e_file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/" + example.file));
+  return dir.run({std::string("-x") + example.file, "-iout.hex"});
 }
 
 // objcopy's reading of out.hex in the directory, as the bytes from address 0.
-std::string objcopy_image(const TempDir& dir) {
-  ToolRun run = run_tool(dir.path(), {"objcopy", "-I", "ihex", "-O", "binary", "out.hex", "o.bin"});
+std::string objcopy_image(const E2eSandbox& dir) {
+  E2eResult run = dir.run_program("objcopy", {"-I", "ihex", "-O", "binary", "out.hex", "o.bin"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   return dir.read("o.bin");
 }
 
 void expect_example(const Example& example) {
-  if (!tool_on_path("objcopy")) GTEST_SKIP() << "objcopy is not installed";
-  TempDir dir;
-  ToolRun run = run_example(dir, example);
+  if (!on_path("objcopy")) GTEST_SKIP() << "objcopy is not installed";
+  E2eSandbox dir;
+  E2eResult run = run_example(dir, example);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, console_of(example.max_address, listed_strings(dir.read(example.file))));
   EXPECT_EQ(run.err, "");
@@ -146,26 +119,26 @@ TEST(Examples, GrayCodeConverterChangesOneBitAtATime) { expect_example(GRAY_CODE
 
 // srecord's three readers on out.hex in dir: each must read it without a word
 // on standard error and find exactly the image.
-void expect_srecord_reads(const TempDir& dir, const std::vector<std::uint8_t>& image,
+void expect_srecord_reads(const E2eSandbox& dir, const std::vector<std::uint8_t>& image,
                           const std::string& data_range) {
-  ToolRun info = run_tool(dir.path(), {"srec_info", "out.hex", "-intel"});
+  E2eResult info = dir.run_program("srec_info", {"out.hex", "-intel"});
   EXPECT_EQ(info.exit_code, 0);
   EXPECT_EQ(info.err, "");
   EXPECT_NE(info.out.find("Data:   " + data_range + "\n"), std::string::npos) << info.out;
 
-  ToolRun cat = run_tool(dir.path(), {"srec_cat", "out.hex", "-intel", "-o", "cat.bin", "-binary"});
+  E2eResult cat = dir.run_program("srec_cat", {"out.hex", "-intel", "-o", "cat.bin", "-binary"});
   EXPECT_EQ(cat.exit_code, 0);
   EXPECT_EQ(cat.err, "");
   EXPECT_EQ(hex_dump(dir.read("cat.bin")), hex_dump(as_bytes(image)));
 
   dir.write("image.bin", as_bytes(image));
-  ToolRun cmp = run_tool(dir.path(), {"srec_cmp", "out.hex", "-intel", "image.bin", "-binary"});
+  E2eResult cmp = dir.run_program("srec_cmp", {"out.hex", "-intel", "image.bin", "-binary"});
   EXPECT_EQ(cmp.exit_code, 0) << cmp.out << cmp.err;
   EXPECT_EQ(cmp.err, "");
 }
 
 bool srecord_installed() {
-  return tool_on_path("srec_info") && tool_on_path("srec_cat") && tool_on_path("srec_cmp");
+  return on_path("srec_info") && on_path("srec_cat") && on_path("srec_cmp");
 }
 
 const char* const NO_SRECORD = "srecord (srec_info, srec_cat, srec_cmp) is not installed";
@@ -174,7 +147,7 @@ TEST(IndependentReaders, SrecordReadsEveryExample) {
   if (!srecord_installed()) GTEST_SKIP() << NO_SRECORD;
   for (const Example* example : EXAMPLES) {
     SCOPED_TRACE(example->file);
-    TempDir dir;
+    E2eSandbox dir;
     ASSERT_EQ(run_example(dir, *example).exit_code, 0);
     std::string last = example->max_address;
     for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -198,17 +171,16 @@ std::vector<std::uint8_t> wide_image() {
 }
 
 // Runs fusemill on the wide strings in dir, writing out.hex.
-ToolRun run_wide(const TempDir& dir) {
-  std::vector<std::string> args = {FUSEMILL_BINARY};
-  args.insert(args.end(), WIDE_STRINGS.begin(), WIDE_STRINGS.end());
+E2eResult run_wide(const E2eSandbox& dir) {
+  std::vector<std::string> args = WIDE_STRINGS;
   args.push_back("-iout.hex");
-  return run_tool(dir.path(), args);
+  return dir.run(args);
 }
 
 TEST(IndependentReaders, ObjcopyReadsA64KiBImage) {
-  if (!tool_on_path("objcopy")) GTEST_SKIP() << "objcopy is not installed";
-  TempDir dir;
-  ToolRun run = run_wide(dir);
+  if (!on_path("objcopy")) GTEST_SKIP() << "objcopy is not installed";
+  E2eSandbox dir;
+  E2eResult run = run_wide(dir);
   EXPECT_EQ(run.exit_code, 0);
   std::vector<std::uint8_t> image = wide_image();
   EXPECT_EQ(dir.read("out.hex"), intel_hex(image));
@@ -217,7 +189,7 @@ TEST(IndependentReaders, ObjcopyReadsA64KiBImage) {
 
 TEST(IndependentReaders, SrecordReadsA64KiBImage) {
   if (!srecord_installed()) GTEST_SKIP() << NO_SRECORD;
-  TempDir dir;
+  E2eSandbox dir;
   ASSERT_EQ(run_wide(dir).exit_code, 0);
   expect_srecord_reads(dir, wide_image(), "0000 - FFFF");
 }
@@ -225,12 +197,12 @@ TEST(IndependentReaders, SrecordReadsA64KiBImage) {
 // Shows that the comparison above can fail: one flipped bit is found.
 TEST(IndependentReaders, SrecCmpFindsOneFlippedBit) {
   if (!srecord_installed()) GTEST_SKIP() << NO_SRECORD;
-  TempDir dir;
+  E2eSandbox dir;
   ASSERT_EQ(run_wide(dir).exit_code, 0);
   std::vector<std::uint8_t> image = wide_image();
   image[0x1234] ^= 0x20;  // D5, which no string sets
   dir.write("image.bin", as_bytes(image));
-  ToolRun cmp = run_tool(dir.path(), {"srec_cmp", "out.hex", "-intel", "image.bin", "-binary"});
+  E2eResult cmp = dir.run_program("srec_cmp", {"out.hex", "-intel", "image.bin", "-binary"});
   EXPECT_NE(cmp.exit_code, 0);
 }
 
@@ -240,16 +212,16 @@ TEST(IndependentReaders, SrecCmpFindsOneFlippedBit) {
 TEST(DocumentedLimits, ALineCutAfterItsLastDLosesTheBit) {
   std::string head = "A0 A1 &" + std::string(247, ' ') + "D";  // 255 characters
   ASSERT_EQ(head.size(), 255u);
-  TempDir dir;
+  E2eSandbox dir;
   dir.write("long.xcl", head + "0\n");
-  ToolRun run = run_tool(dir.path(), {FUSEMILL_BINARY, "-xlong.xcl", "-iout.hex"});
+  E2eResult run = dir.run({"-xlong.xcl", "-iout.hex"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, console_of("0003", {"A0 A1 &" + std::string(247, ' ') + "D", "0"}));
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x00, 0x00, 0x00}));
 
   // The same string on a shorter line sets bit 0 at address 3.
   dir.write("short.xcl", "A0 A1 & D0\n");
-  run = run_tool(dir.path(), {FUSEMILL_BINARY, "-xshort.xcl", "-iout.hex"});
+  run = dir.run({"-xshort.xcl", "-iout.hex"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x00, 0x00, 0x01}));
 }

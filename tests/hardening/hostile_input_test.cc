@@ -9,25 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "hardening/binary_run.h"
-#include "temp_dir.h"
+#include "e2e_expected.h"
+#include "e2e_helper.h"
 
 namespace {
 
 // Bounded memory: 1 GiB of address space, several times what the largest
 // of these runs needs. AddressSanitizer's shadow memory fits no such limit,
 // so its builds run with the hang guard alone.
-RunLimits bounded() {
-  RunLimits limits;
+E2eRunOptions bounded() {
+  E2eRunOptions limits;
 #ifndef FUSEMILL_UNDER_ASAN
   limits.address_space = std::uint64_t{1} << 30;
 #endif
   return limits;
 }
 
-void expect_clean_exit(const BinaryRun& run, int code) {
+void expect_clean_exit(const E2eResult& run, int code) {
   EXPECT_EQ(run.exit_code, code);
-  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.term_signal, 0);
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.err, "");
 }
@@ -48,12 +48,12 @@ TEST(HostileInput, TwoHundredThousandArguments) {
   args.push_back("A2D2");
   args.push_back("-iout.hex");
   std::vector<std::string> strings(args.begin(), args.end() - 1);
-  TempDir dir;
-  RunLimits limits = bounded();
+  E2eSandbox dir;
+  E2eRunOptions limits = bounded();
   limits.stack = 64u << 20;  // room for 200000 argument pointers in exec
-  BinaryRun run = run_binary(dir.path(), args, limits);
+  E2eResult run = dir.run(args, limits);
   expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out, banner() + listing(8, strings) + "\rData written to out.hex\n");
+  EXPECT_EQ(run.out, success_out(8, strings, "out.hex"));
   EXPECT_EQ(dir.read("out.hex"), intel_hex(image_of(8, [](std::uint32_t a) {
               return static_cast<std::uint8_t>((a & 1) | (a & 2 ? 0 : 2) | (a & 4));
             })));
@@ -72,11 +72,11 @@ TEST(HostileInput, AResponseFileOfAMillionLines) {
     if (i % 4 == 3) strings.push_back("A1!D1");
   }
   lines += "-iout.hex";
-  TempDir dir;
+  E2eSandbox dir;
   dir.write("million.rsp", lines);
-  BinaryRun run = run_binary(dir.path(), {"-xmillion.rsp"}, bounded());
+  E2eResult run = dir.run({"-xmillion.rsp"}, bounded());
   expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out, banner() + listing(4, strings) + "\rData written to out.hex\n");
+  EXPECT_EQ(run.out, success_out(4, strings, "out.hex"));
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x02, 0x03, 0x00, 0x01}));
 }
 
@@ -98,20 +98,20 @@ TEST(HostileInput, LinesOfAHundredThousandCharactersAreCutIntoRunsOf255) {
     strings.push_back(tail40);
   }
   file += "-iout.hex\n";
-  TempDir dir;
+  E2eSandbox dir;
   dir.write("long.rsp", file);
-  BinaryRun run = run_binary(dir.path(), {"-xlong.rsp"}, bounded());
+  E2eResult run = dir.run({"-xlong.rsp"}, bounded());
   expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out, banner() + listing(4, strings) + "\rData written to out.hex\n");
+  EXPECT_EQ(run.out, success_out(4, strings, "out.hex"));
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x01, 0x02, 0x03}));
 }
 
 TEST(HostileInput, ACommandLineArgumentOfAHundredThousandCharactersStaysWhole) {
   const std::string string = "A0" + std::string(99996, ' ') + "D0";
-  TempDir dir;
-  BinaryRun run = run_binary(dir.path(), {string, "-iout.hex"}, bounded());
+  E2eSandbox dir;
+  E2eResult run = dir.run({string, "-iout.hex"}, bounded());
   expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out, banner() + listing(2, {string}) + "\rData written to out.hex\n");
+  EXPECT_EQ(run.out, success_out(2, {string}, "out.hex"));
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x01}));
 }
 
@@ -125,13 +125,13 @@ TEST(HostileInput, AResponseFileWithNulAndHighBytes) {
                            std::string("-iout.hex\0junk\n", 15) +
                            "\x1a\x7f\xc0" "A1!D7 \xa0\n" +
                            std::string(300, '\x90') + "\n";
-  TempDir dir;
+  E2eSandbox dir;
   dir.write("odd.rsp", file);
-  BinaryRun run = run_binary(dir.path(), {"-xodd.rsp"}, bounded());
+  E2eResult run = dir.run({"-xodd.rsp"}, bounded());
   expect_clean_exit(run, 0);
   const std::vector<std::string> strings = {"A0D0", "\x80\xfe\xff A1D1", "\x1a\x7f\xc0" "A1!D7 \xa0",
                                             std::string(255, '\x90'), std::string(45, '\x90')};
-  EXPECT_EQ(run.out, banner() + listing(4, strings) + "\rData written to out.hex\n");
+  EXPECT_EQ(run.out, success_out(4, strings, "out.hex"));
   EXPECT_EQ(dir.read("out.hex"), intel_hex({0x80, 0x81, 0x02, 0x03}));
   EXPECT_FALSE(dir.exists("ignored.hex"));
 }
@@ -149,36 +149,36 @@ TEST(HostileInput, EveryByteValueBetweenTokens) {
   for (int byte = 1; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const std::string string = std::string("A0") + static_cast<char>(byte) + "D0";
-    TempDir dir;
-    BinaryRun run = run_binary(dir.path(), {string, "-iout.hex"});
-    const std::string listed = banner() + listing(2, {string});
+    E2eSandbox dir;
+    E2eResult run = dir.run({string, "-iout.hex"});
+    const std::string stored = success_out(2, {string}, "out.hex");
     switch (byte) {
       case 'A':  // its digit is "D": two values stay
         expect_clean_exit(run, 1);
-        EXPECT_EQ(run.out, listed + "\nstack residue error\n");
+        EXPECT_EQ(run.out, stack_error_out(2, {string}, "\nstack residue error\n"));
         break;
       case '#':  // the comment leaves "A0"
         expect_clean_exit(run, 1);
-        EXPECT_EQ(run.out, banner() + listing(2, {"A0"}) + "\nstack residue error\n");
+        EXPECT_EQ(run.out, stack_error_out(2, {"A0"}, "\nstack residue error\n"));
         break;
       case '&':
       case '|':
         expect_clean_exit(run, 1);
-        EXPECT_EQ(run.out, listed + "\nstack underflow error\n");
+        EXPECT_EQ(run.out, stack_error_out(2, {string}, "\nstack underflow error\n"));
         break;
       case 'D':  // "D" with digit "D" pops into no bit; the "0" is skipped
         expect_clean_exit(run, 0);
-        EXPECT_EQ(run.out, listed + "\rData written to out.hex\n");
+        EXPECT_EQ(run.out, stored);
         EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x00}));
         break;
       case '!':
         expect_clean_exit(run, 0);
-        EXPECT_EQ(run.out, listed + "\rData written to out.hex\n");
+        EXPECT_EQ(run.out, stored);
         EXPECT_EQ(dir.read("out.hex"), intel_hex({0x01, 0x00}));
         break;
       default:
         expect_clean_exit(run, 0);
-        EXPECT_EQ(run.out, listed + "\rData written to out.hex\n");
+        EXPECT_EQ(run.out, stored);
         EXPECT_EQ(dir.read("out.hex"), intel_hex({0x00, 0x01}));
     }
     if (run.exit_code == 1) {
@@ -195,16 +195,16 @@ TEST(HostileInput, EveryByteValueAsTheDigitOfA) {
   for (int byte = 1; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
     const std::string string = std::string("A") + static_cast<char>(byte) + "D0";
-    TempDir dir;
-    BinaryRun run = run_binary(dir.path(), {string, sizer, "-iout.hex"});
+    E2eSandbox dir;
+    E2eResult run = dir.run({string, sizer, "-iout.hex"});
     if (byte == '#') {  // the comment leaves "A", whose digit is the NUL
       expect_clean_exit(run, 1);
-      EXPECT_EQ(run.out, banner() + failed_listing(65536, {"A", sizer}) + "\nstack residue error\n");
+      EXPECT_EQ(run.out, stack_error_out(65536, {"A", sizer}, "\nstack residue error\n"));
       continue;
     }
     const unsigned bit = digit_value(byte);
     expect_clean_exit(run, 0);
-    EXPECT_EQ(run.out, banner() + listing(65536, {string, sizer}) + "\rData written to out.hex\n");
+    EXPECT_EQ(run.out, success_out(65536, {string, sizer}, "out.hex"));
     EXPECT_EQ(dir.read("out.hex"), intel_hex(image_of(65536, [bit](std::uint32_t a) {
                 return static_cast<std::uint8_t>(bit < 16 ? (a >> bit) & 1 : 0);
               })));
@@ -216,7 +216,7 @@ TEST(HostileInput, EveryByteValueAsTheDigitOfA) {
 // longer than it takes.
 class NestedDirectories {
  public:
-  NestedDirectories(const TempDir& dir, int depth, std::size_t component)
+  NestedDirectories(const E2eSandbox& dir, int depth, std::size_t component)
       : root_(dir.path()), depth_(depth), component_(component) {
     walk([](const std::string& name) {
       std::filesystem::create_directory(name);
@@ -246,7 +246,7 @@ class NestedDirectories {
   std::string read(const std::string& file) const {
     std::string bytes;
     walk([](const std::string& name) { std::filesystem::current_path(name); },
-         [&] { bytes = TempDir::read_here(file); });
+         [&] { bytes = e2e_file_bytes(file); });
     return bytes;
   }
 
@@ -269,23 +269,22 @@ class NestedDirectories {
 TEST(HostileInput, AnOutputNameOf4096CharactersIsTooLongForThisSystem) {
   // Linux takes path names of at most 4095 characters, and components of at
   // most 255: a 4096-character name fails at open, whatever it is made of.
-  TempDir dir;
+  E2eSandbox dir;
   const std::string one_component(4096, 'n');
-  BinaryRun run = run_binary(dir.path(), {"A0D0", "-i" + one_component});
+  E2eResult run = dir.run({"A0D0", "-i" + one_component});
   expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, banner() + listing(2, {"A0D0"}) + "\rError writing to " + one_component +
-                         "\n");
+  EXPECT_EQ(run.out, write_error_out(2, {"A0D0"}, one_component));
 
   NestedDirectories chain(dir, 16, 250);  // 16 * 251 characters
   const std::string too_long = chain.path() + std::string(4096 - chain.path().size(), 'f');
-  run = run_binary(dir.path(), {"A0D0", "-i" + too_long});
+  run = dir.run({"A0D0", "-i" + too_long});
   expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, banner() + listing(2, {"A0D0"}) + "\rError writing to " + too_long + "\n");
+  EXPECT_EQ(run.out, write_error_out(2, {"A0D0"}, too_long));
 
   const std::string longest = too_long.substr(0, 4095);
-  run = run_binary(dir.path(), {"A0D0", "-i" + longest});
+  run = dir.run({"A0D0", "-i" + longest});
   expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out, banner() + listing(2, {"A0D0"}) + "\rData written to " + longest + "\n");
+  EXPECT_EQ(run.out, success_out(2, {"A0D0"}, longest));
   EXPECT_EQ(chain.read(longest.substr(chain.path().size())), intel_hex({0x00, 0x01}));
 }
 

@@ -2,25 +2,17 @@
 // when a run fails before the store, and when memory runs out.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
-#include "hardening/binary_run.h"
-#include "temp_dir.h"
+#include "e2e_expected.h"
+#include "e2e_helper.h"
 
 namespace {
 
-// The whole console text of a run of A0D0 that reaches the store.
-std::string stored_run(const std::string& closing_line) {
-  return banner() + listing(2, {"A0D0"}) + closing_line;
-}
-
-void expect_clean_exit(const BinaryRun& run, int code) {
+void expect_clean_exit(const E2eResult& run, int code) {
   EXPECT_EQ(run.exit_code, code);
-  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.term_signal, 0);
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.err, "");
 }
@@ -29,24 +21,26 @@ void expect_clean_exit(const BinaryRun& run, int code) {
 // the end-to-end suite of the driver; these are the faults it leaves out.
 
 TEST(OutputFaults, ReadOnlyDirectoryIsAnErrorWritingTo) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only directory is still writable";
-  TempDir dir;
-  ASSERT_EQ(mkdir(dir.file("ro").c_str(), 0555), 0);
-  BinaryRun run = run_binary(dir.path(), {"A0D0", "-iro/out.hex"});
+  if (e2e_running_as_root())
+    GTEST_SKIP() << "running as root: a read-only directory is still writable";
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.make_dir("ro"));
+  ASSERT_TRUE(dir.set_mode("ro", 0555));
+  E2eResult run = dir.run({"A0D0", "-iro/out.hex"});
   expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, stored_run("\rError writing to ro/out.hex\n"));
+  EXPECT_EQ(run.out, write_error_out(2, {"A0D0"}, "ro/out.hex"));
   EXPECT_FALSE(dir.exists("ro/out.hex"));
 }
 
 TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
   // A 64 KiB image is about 180 KB of text; the limit stops it after 1000
   // bytes, as a full disk would.
-  TempDir dir;
-  RunLimits limits;
+  E2eSandbox dir;
+  E2eRunOptions limits;
   limits.file_size = 1000;
-  BinaryRun run = run_binary(dir.path(), {"AfD0", "-iout.hex"}, limits);
+  E2eResult run = dir.run({"AfD0", "-iout.hex"}, limits);
   expect_clean_exit(run, 1);
-  EXPECT_EQ(run.out, banner() + listing(65536, {"AfD0"}) + "\rError writing to out.hex\n");
+  EXPECT_EQ(run.out, write_error_out(65536, {"AfD0"}, "out.hex"));
   EXPECT_EQ(dir.read("out.hex").size(), 1000u);
 }
 
@@ -71,17 +65,18 @@ TEST(OutputFaults, EveryFailureBeforeTheStoreLeavesTheOutputFileAsItWas) {
       {{"A0D0", "-iout.hex", "-x."}, usage() + "\nerror : can't open . \n", 2,
        "a directory as response file"},
       {{seventeen_pushes, "-iout.hex"},
-       listing(2, {seventeen_pushes}) + "\nstack overflow error\n", 1, "stack overflow"},
-      {{"A0&D0", "-iout.hex"}, listing(2, {"A0&D0"}) + "\nstack underflow error\n", 1,
-       "stack underflow"},
-      {{"A0A1D0", "-iout.hex"}, listing(4, {"A0A1D0"}) + "\nstack residue error\n", 1,
-       "stack residue"},
+       listing(2, {seventeen_pushes}) + progress(2) + "\nstack overflow error\n", 1,
+       "stack overflow"},
+      {{"A0&D0", "-iout.hex"}, listing(2, {"A0&D0"}) + progress(2) + "\nstack underflow error\n",
+       1, "stack underflow"},
+      {{"A0A1D0", "-iout.hex"}, listing(4, {"A0A1D0"}) + progress(4) + "\nstack residue error\n",
+       1, "stack residue"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    TempDir dir;
+    E2eSandbox dir;
     dir.write("out.hex", precious);
-    BinaryRun run = run_binary(dir.path(), c.args);
+    E2eResult run = dir.run(c.args);
     expect_clean_exit(run, c.code);
     EXPECT_EQ(run.out, banner() + c.out);
     EXPECT_EQ(dir.read("out.hex"), precious);
@@ -96,14 +91,14 @@ class OutOfMemory : public testing::Test {
 #endif
   }
   // Small enough that the workloads below can't fit, large enough to start.
-  RunLimits limits() const {
-    RunLimits limits;
+  E2eRunOptions limits() const {
+    E2eRunOptions limits;
     limits.address_space = 256u << 20;
     return limits;
   }
-  void expect_out_of_memory(const TempDir& dir, const std::vector<std::string>& args) {
+  void expect_out_of_memory(const E2eSandbox& dir, const std::vector<std::string>& args) {
     dir.write("out.hex", "kept");
-    BinaryRun run = run_binary(dir.path(), args, limits());
+    E2eResult run = dir.run(args, limits());
     expect_clean_exit(run, 1);
     EXPECT_EQ(run.out, banner() + "\nerror : out of memory\n");
     EXPECT_EQ(dir.read("out.hex"), "kept");
@@ -113,7 +108,7 @@ class OutOfMemory : public testing::Test {
 TEST_F(OutOfMemory, WhileKeepingTheArgumentsOfAHugeResponseFile) {
   // 8 million short lines: about 20 MB to read, but every line becomes a
   // list node and a text copy, far more than the limit.
-  TempDir dir;
+  E2eSandbox dir;
   std::string lines;
   lines.reserve(8000000 * 3);
   for (int i = 0; i < 8000000; ++i) lines += "A0\n";
@@ -122,7 +117,7 @@ TEST_F(OutOfMemory, WhileKeepingTheArgumentsOfAHugeResponseFile) {
 }
 
 TEST_F(OutOfMemory, WhileReadingAResponseFileThatNeverEnds) {
-  TempDir dir;
+  E2eSandbox dir;
   expect_out_of_memory(dir, {"-x/dev/zero", "A0D0", "-iout.hex"});
 }
 

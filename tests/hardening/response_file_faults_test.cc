@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "hardening/binary_run.h"
-#include "temp_dir.h"
+#include "e2e_expected.h"
+#include "e2e_helper.h"
 
 namespace {
 
-void expect_cant_open(const BinaryRun& run, const std::string& names) {
+void expect_cant_open(const E2eResult& run, const std::string& names) {
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.term_signal, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, banner() + usage() + "\nerror : can't open " + names + "\n");
+  EXPECT_EQ(run.out, usage_error("\nerror : can't open " + names + "\n"));
 }
 
 // Mode-0 files, sockets and directories are run by the end-to-end suite of
@@ -22,8 +22,8 @@ void expect_cant_open(const BinaryRun& run, const std::string& names) {
 
 TEST(ResponseFileFaults, AFileWhoseReadFailsIsReported) {
   // The binary's own memory file opens, but reading it from offset 0 fails.
-  TempDir dir;
-  expect_cant_open(run_binary(dir.path(), {"A0D0", "-iout.hex", "-x/proc/self/mem"}),
+  E2eSandbox dir;
+  expect_cant_open(dir.run({"A0D0", "-iout.hex", "-x/proc/self/mem"}),
                    "/proc/self/mem ");
   EXPECT_FALSE(dir.exists("out.hex"));
 }

@@ -1,9 +1,10 @@
-// e2e_helper.cc - fork/exec of the fusemill binary with its streams on pipes.
-#include "driver/e2e_helper.h"
+// e2e_helper.cc - fork, limits and exec of a program with its streams on pipes.
+#include "e2e_helper.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -85,6 +87,12 @@ bool E2eSandbox::read(const std::string& name, std::string* bytes) const {
   return !in.bad();
 }
 
+std::string E2eSandbox::read(const std::string& name) const {
+  std::string bytes;
+  if (!read(name, &bytes)) return "<no file " + name + ">";
+  return bytes;
+}
+
 std::set<std::string> E2eSandbox::entries() const {
   std::set<std::string> names;
   std::error_code error;
@@ -101,7 +109,7 @@ namespace {
 // Reads whatever is ready on fd into sink; closes it and sets it to -1 at
 // the end of the stream.
 void drain(int& fd, std::string& sink) {
-  char chunk[4096];
+  char chunk[65536];
   ssize_t got = ::read(fd, chunk, sizeof chunk);
   if (got > 0) {
     sink.append(chunk, static_cast<size_t>(got));
@@ -109,6 +117,22 @@ void drain(int& fd, std::string& sink) {
     close(fd);
     fd = -1;
   }
+}
+
+// Sets the soft limit of a resource in the child; 0 leaves it alone. Only
+// async-signal-safe calls: it runs between fork and exec.
+void limit(int resource, std::uint64_t bytes) {
+  if (bytes == 0) return;
+  struct rlimit value;
+  if (getrlimit(resource, &value) != 0) return;
+  value.rlim_cur = static_cast<rlim_t>(bytes);
+  if (value.rlim_max != RLIM_INFINITY && value.rlim_max < value.rlim_cur) {
+    value.rlim_max = value.rlim_cur;  // raising the hard limit needs root
+    if (setrlimit(resource, &value) == 0) return;
+    getrlimit(resource, &value);
+    value.rlim_cur = value.rlim_max;
+  }
+  setrlimit(resource, &value);
 }
 
 }  // namespace
@@ -186,6 +210,10 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
     signal(SIGPIPE, SIG_DFL);  // an ignored disposition would survive exec
     umask(static_cast<mode_t>(options.umask_bits));
     if (chdir(path_.c_str()) != 0) _exit(126);
+    if (options.file_size) signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+    limit(RLIMIT_FSIZE, options.file_size);
+    limit(RLIMIT_STACK, options.stack);
+    limit(RLIMIT_AS, options.address_space);
     execvp(binary.c_str(), argv.data());
     static const char kExecFailed[] = "e2e helper: exec failed\n";
     ssize_t ignored = ::write(2, kExecFailed, sizeof kExecFailed - 1);
@@ -209,13 +237,25 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
 
   // One loop serves all three pipes, so a child that fills stdout while we
   // still feed its stdin can't deadlock the run.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.timeout_seconds);
   while (out_fd >= 0 || err_fd >= 0 || in_fd >= 0) {
+    int wait_ms = -1;
+    if (options.timeout_seconds > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        result.timed_out = true;
+        kill(pid, SIGKILL);
+        break;
+      }
+      wait_ms = static_cast<int>(left.count());
+    }
     struct pollfd fds[3];
     nfds_t count = 0;
     if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};
     if (err_fd >= 0) fds[count++] = {err_fd, POLLIN, 0};
     if (in_fd >= 0) fds[count++] = {in_fd, POLLOUT, 0};
-    if (poll(fds, count, -1) < 0) {
+    if (poll(fds, count, wait_ms) < 0) {
       if (errno == EINTR) continue;
       ADD_FAILURE() << "poll: " << std::strerror(errno);
       break;
@@ -272,6 +312,14 @@ std::string e2e_find_program(const std::string& name) {
     start = end + 1;
   }
   return "";
+}
+
+bool e2e_running_as_root() { return geteuid() == 0; }
+
+std::string e2e_file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<no file " + path + ">";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 long e2e_arg_max() { return sysconf(_SC_ARG_MAX); }

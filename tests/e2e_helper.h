@@ -1,24 +1,44 @@
-// e2e_helper.h - runs the real fusemill binary in a fresh directory and
-// captures everything it does: stdout, stderr, exit code and files.
-#ifndef FUSEMILL_TESTS_DRIVER_E2E_HELPER_H
-#define FUSEMILL_TESTS_DRIVER_E2E_HELPER_H
+// e2e_helper.h - runs the real fusemill binary (or another program) in a
+// fresh directory and captures everything it does: streams, exit and files.
+#ifndef FUSEMILL_TESTS_E2E_HELPER_H
+#define FUSEMILL_TESTS_E2E_HELPER_H
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
-/// What one run of the binary left behind on its standard streams.
+/// Defined in builds under AddressSanitizer, whose shadow memory fits no
+/// address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define FUSEMILL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FUSEMILL_UNDER_ASAN 1
+#endif
+#endif
+
+/// What one run of a program left behind on its standard streams, and how it ended.
 struct E2eResult {
   std::string out;        ///< every byte written to standard output
   std::string err;        ///< every byte written to standard error
   int exit_code = -1;     ///< the exit code; -1 when the process did not exit
   int term_signal = 0;    ///< the signal that ended it, 0 when it exited
+  bool timed_out = false; ///< true when the hang guard killed it
 };
 
-/// How to start the binary beyond its arguments.
+/// How to start the binary beyond its arguments. A limit of 0 leaves the
+/// one this process has; one above the hard limit raises that too where
+/// allowed (root), else is cut to it.
 struct E2eRunOptions {
   std::string stdin_bytes;  ///< fed to standard input, which is then closed
   unsigned umask_bits = 022;  ///< the child's umask, so file modes are predictable
+  std::uint64_t address_space = 0;  ///< RLIMIT_AS, bytes
+  std::uint64_t file_size = 0;      ///< RLIMIT_FSIZE, bytes; SIGXFSZ is then ignored,
+                                    ///< so a write past it fails with EFBIG
+  std::uint64_t stack = 0;          ///< RLIMIT_STACK, bytes: also bounds argv at exec
+  int timeout_seconds = 300;  ///< hang guard: the child is killed with SIGKILL after it;
+                              ///< 0 waits for ever
 };
 
 /// A temporary directory made fresh at construction (mkdtemp under $TMPDIR,
@@ -51,6 +71,9 @@ class E2eSandbox {
   bool exists(const std::string& name) const;
   /// The bytes of a file; false when it can't be read.
   bool read(const std::string& name, std::string* bytes) const;
+  /// The bytes of a file, or "<no file NAME>" when it can't be read, so a
+  /// comparison with the expected bytes fails with a readable note.
+  std::string read(const std::string& name) const;
   /// Every name in the directory tree, relative to it ("sub/file" for a file
   /// in a subdirectory), so a test can show that a run created nothing.
   std::set<std::string> entries() const;
@@ -63,7 +86,9 @@ class E2eSandbox {
   bool make_socket(const std::string& name) const;
 
   /// Runs the fusemill binary with exactly these arguments (after its own
-  /// name), without a shell, in this directory, and waits for it to end.
+  /// name), without a shell, in this directory, and waits for it to end or
+  /// for the hang guard. A run that can't start adds a test failure; exec
+  /// failing in the child gives exit code 127 and a note on stderr.
   E2eResult run(const std::vector<std::string>& args,
                 const E2eRunOptions& options = E2eRunOptions()) const;
   /// The same for another program, looked up in PATH when it has no "/".
@@ -78,10 +103,17 @@ class E2eSandbox {
 /// (root, or any holder of the override capability).
 bool e2e_overrides_file_modes();
 
+/// True when the tests run as root (user id 0).
+bool e2e_running_as_root();
+
 /// The full name of an executable found in PATH, or "" when there is none.
 std::string e2e_find_program(const std::string& name);
+
+/// The bytes of the file at path (relative names from the working
+/// directory), or "<no file PATH>" when it can't be read.
+std::string e2e_file_bytes(const std::string& path);
 
 /// The system's limit on the bytes of arguments and environment of exec.
 long e2e_arg_max();
 
-#endif  // FUSEMILL_TESTS_DRIVER_E2E_HELPER_H
+#endif  // FUSEMILL_TESTS_E2E_HELPER_H
