@@ -45,7 +45,8 @@ TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
 }
 
 TEST(OutputFaults, EveryFailureBeforeTheStoreLeavesTheOutputFileAsItWas) {
-  const std::string precious = "precious\r\n\x00\xff bytes";
+  static const char bytes[] = "precious\r\n\x00\xff bytes";  // a NUL inside, kept
+  const std::string precious(bytes, sizeof bytes - 1);
   std::string seventeen_pushes;
   for (int i = 0; i < 17; ++i) seventeen_pushes += "A0";
   struct Case {
