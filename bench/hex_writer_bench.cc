@@ -1,9 +1,8 @@
 // hex_writer_bench.cc - a 64 KiB image's 4097 records as Intel HEX text:
-// the lines alone, the lines field by field, and the whole store in a file.
+// the lines alone, and the whole store in a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <locale>
 #include <sstream>
 
 #include "driver/image_generation.h"
@@ -30,20 +29,6 @@ void BM_HexLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4097);
 }
 
-// A locale equal in effect to the classic one but not the same object makes
-// the inserter print field by field through the stream, as it used to.
-void BM_HexLinesFieldByField(benchmark::State& state) {
-  const List<HexRecord> records = typical_image();
-  const std::locale other(std::locale::classic(), new std::numpunct<char>);
-  for (auto _ : state) {
-    std::ostringstream out;
-    out.imbue(other);
-    out << records;
-    benchmark::DoNotOptimize(out.tellp());
-  }
-  state.SetItemsProcessed(state.iterations() * 4097);
-}
-
 void BM_SaveImage(benchmark::State& state) {
   const List<HexRecord> records = typical_image();
   const char* name = "fusemill_bench_save.hex";  // in the working directory, removed after
@@ -55,5 +40,4 @@ void BM_SaveImage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HexLines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HexLinesFieldByField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveImage)->Unit(benchmark::kMicrosecond);
