@@ -106,6 +106,21 @@ std::set<std::string> E2eSandbox::entries() const {
 
 namespace {
 
+// A pipe whose two ends lie above the standard descriptors. When the test
+// runs with a standard stream closed, pipe() hands out that number, and the
+// child's dup2 onto 0, 1 or 2 would then close or clobber the end it needs.
+bool make_pipe(int ends[2]) {
+  if (pipe(ends) != 0) return false;
+  for (int k = 0; k < 2; ++k) {
+    if (ends[k] > 2) continue;
+    int raised = fcntl(ends[k], F_DUPFD, 3);
+    if (raised < 0) return false;
+    close(ends[k]);
+    ends[k] = raised;
+  }
+  return true;
+}
+
 // Reads whatever is ready on fd into sink; closes it and sets it to -1 at
 // the end of the stream.
 void drain(int& fd, std::string& sink) {
@@ -182,7 +197,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
   signal(SIGPIPE, SIG_IGN);
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+  if (!make_pipe(in_pipe) || !make_pipe(out_pipe) || !make_pipe(err_pipe)) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return result;
   }
