@@ -9,17 +9,6 @@
 
 namespace {
 
-const std::uint16_t ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE;
-
-// Queries and callers rely on every argument and every result holding a
-// text, so a copy that can't be had ends the run as out of memory.
-String working_copy(const char* text) {
-  String copy(text);
-  if (copy.is_null()) heap_exhausted();
-  return copy;
-}
-
-
 void cut_comment(char* text, char comment_char) {
   if (char* comment = std::strchr(text, comment_char)) *comment = '\0';
 }
@@ -69,13 +58,19 @@ bool CommandLine::has_letter(const char* head, const char* letters) const {
   return letter != '\0' && letters && std::strchr(letters, letter) != nullptr;
 }
 
-void CommandLine::clean(String& copy, std::uint16_t steps) const {
-  char* text = copy.edit();
-  steps &= flags;
-  if (steps & TRIM_LEADING) trim_leading(text);
-  if (steps & CUT_COMMENT) cut_comment(text, comment_char);
-  if (steps & TRIM_TRAILING) trim_trailing(text);
-  if (steps & CLOSE_VALUE_GAP) close_value_gap(text, option_char);
+String CommandLine::cleaned_copy(const char* text, std::uint16_t steps) const {
+  return copy_cleaned_by(text, steps & flags);
+}
+
+String CommandLine::copy_cleaned_by(const char* text, std::uint16_t steps) const {
+  String copy(text);
+  if (copy.is_null()) heap_exhausted();
+  char* edited = copy.edit();
+  if (steps & TRIM_LEADING) trim_leading(edited);
+  if (steps & CUT_COMMENT) cut_comment(edited, comment_char);
+  if (steps & TRIM_TRAILING) trim_trailing(edited);
+  if (steps & CLOSE_VALUE_GAP) close_value_gap(edited, option_char);
+  return copy;
 }
 
 void CommandLine::add_arguments(const char* const* texts, std::size_t count) {
@@ -91,8 +86,7 @@ List<String> CommandLine::option_values(const char* letters) {
   for (args.rewind(); args.cursor(); args.advance()) {
     const char* head = argument_head(args.current().text());
     if (!has_letter(head, letters)) continue;
-    String copy = working_copy(head);
-    clean(copy, CUT_COMMENT | TRIM_TRAILING | CLOSE_VALUE_GAP);
+    String copy = cleaned_copy(head, CUT_COMMENT | TRIM_TRAILING | CLOSE_VALUE_GAP);
     // A comment may have cut the copy down to the option character alone.
     const char* text = copy.text();
     append_text(values, String(std::strlen(text) >= 2 ? text + 2 : ""));
@@ -128,10 +122,9 @@ List<String> CommandLine::plain_strings(const char* explicit_letters, const char
       continue;
     }
     if (has_letter(head, letters)) continue;
-    String copy = working_copy(text);
-    clean(copy, TRIM_LEADING | CUT_COMMENT | TRIM_TRAILING);
+    String copy = cleaned_copy(text, TRIM_LEADING | CUT_COMMENT | TRIM_TRAILING);
     // A string that names an existing file is a file argument, not a string.
-    if (*copy.text() && !dir_entry_exists(copy.text(), ANY_FILE)) append_text(strings, copy);
+    if (*copy.text() && !dir_entry_exists(copy.text(), DIR_ANY_FILE)) append_text(strings, copy);
   }
   return strings;
 }

@@ -83,7 +83,12 @@ class CommandLine {
   char option_letter(const char* head) const;
   /// True when the head is an option whose letter is in the set.
   bool has_letter(const char* head, const char* letters) const;
-  void clean(String& copy, std::uint16_t steps) const;
+  /// A private working copy of the text, cleaned by those of the steps
+  /// that `flags` switches on. A copy that can't be had ends the run as out
+  /// of memory: no query goes on without it.
+  String cleaned_copy(const char* text, std::uint16_t steps) const;
+  /// The same with the steps applied whatever `flags` says.
+  String copy_cleaned_by(const char* text, std::uint16_t steps) const;
 };
 
 /// The text after the leading whitespace ("" for a null text).

@@ -5,26 +5,6 @@
 
 #include "platform/dir_search.h"
 #include "platform/heap.h"
-#include "support/whitespace.h"
-
-namespace {
-
-const std::uint16_t ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE;
-
-// The name part of an argument: the head cut at the comment character, with
-// trailing whitespace removed.
-String file_name_of(const char* head, char comment_char) {
-  String copy(head);
-  if (copy.is_null()) heap_exhausted();  // no query goes on without its copy
-  char* text = copy.edit();
-  if (char* comment = std::strchr(text, comment_char)) *comment = '\0';
-  std::size_t length = std::strlen(text);
-  while (length > 0 && is_whitespace(text[length - 1])) --length;
-  text[length] = '\0';
-  return copy;
-}
-
-}  // namespace
 
 std::size_t CommandLine::count_options(const char* letters) {
   return option_values(letters).count();
@@ -36,8 +16,9 @@ FileList CommandLine::file_arguments(const char* letters) {
   for (args.rewind(); args.cursor(); args.advance()) {
     const char* head = argument_head(args.current().text());
     if (has_letter(head, letters)) continue;
-    String name = file_name_of(head, comment_char);
-    if (!dir_entry_exists(name.text(), ANY_FILE)) continue;
+    // The name part: cut at the comment, trimmed at its end, always.
+    String name = copy_cleaned_by(head, CUT_COMMENT | TRIM_TRAILING);
+    if (!dir_entry_exists(name.text(), DIR_ANY_FILE)) continue;
     files.append(FileEntry(name.text()));
   }
   return files;

@@ -14,6 +14,8 @@ enum : std::uint16_t {
   DIR_VOLUME = 8,
   DIR_SUBDIR = 16,
   DIR_ARCHIVE = 32,
+  /// Files of any attribute, but no directory or volume label.
+  DIR_ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE,
 };
 
 /// A search for the entries that match a name: a POSIX path whose last
