@@ -1,8 +1,6 @@
 // other_operations.cc - counting options, file arguments and letter clusters.
 #include "cmdline/command_line.h"
 
-#include <cstring>
-
 #include "platform/dir_search.h"
 #include "platform/heap.h"
 
