@@ -5,16 +5,13 @@
 // failure ends the run through the exit hook, which jumps back here, so the
 // message and exit code can be compared with what a small model of the
 // evaluation rules predicts.
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
+#include "caught_exit.h"
 #include "driver/eval_stack.h"
 #include "fuzz_check.h"
-#include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -65,15 +62,6 @@ Outcome model(std::uint32_t address, std::uint8_t data, const std::string& text)
   return {"", -1, data};
 }
 
-std::jmp_buf g_back;
-int g_code;
-std::ostringstream g_console;
-
-void jump_back(int code) {
-  g_code = code;
-  std::longjmp(g_back, 1);
-}
-
 // Nothing with a destructor lives between here and the jump, so leaving
 // EvalStack's frames by longjmp skips no clean-up.
 Outcome evaluate(std::uint32_t address, std::uint8_t data, const std::string& text) {
@@ -81,21 +69,16 @@ Outcome evaluate(std::uint32_t address, std::uint8_t data, const std::string& te
   static std::uint8_t byte;
   stack.top = stack.storage;
   byte = data;
-  g_code = -1;
-  g_console.str("");
-  if (setjmp(g_back) == 0) stack.evaluate(address, byte, text.c_str());
-  return {g_console.str(), g_code, byte};
+  g_exit_code = -1;
+  g_console_text.str("");
+  if (setjmp(g_exit_point) == 0) stack.evaluate(address, byte, text.c_str());
+  return {g_console_text.str(), g_exit_code, byte};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  static const bool ready = [] {
-    console().rdbuf(g_console.rdbuf());
-    set_exit_hook(jump_back);
-    return true;
-  }();
-  (void)ready;
+  catch_run_end();
 
   std::uint8_t head[5] = {0, 0, 0, 0, 0};
   std::size_t taken = size < 5 ? size : 5;

@@ -13,17 +13,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 
+. tools/install_missing.sh
 missing=()
 command -v clang++-14 >/dev/null || missing+=(clang-14)
 compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null \
   || missing+=(libclang-rt-14-dev)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v make >/dev/null || missing+=(make)
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update </dev/null
-  apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+install_missing ${missing[@]+"${missing[@]}"}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DFUSEMILL_FUZZ=ON -DFUSEMILL_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

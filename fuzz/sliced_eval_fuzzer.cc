@@ -5,26 +5,18 @@
 // texts over the block; EvalStack, the reference, evaluates them address by
 // address, its stack failures caught through the exit hook. Both must name
 // the same first failure, and without one give the same byte everywhere.
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "caught_exit.h"
 #include "driver/eval_stack.h"
 #include "driver/sliced_eval.h"
 #include "fuzz_check.h"
-#include "platform/console.h"
-#include "platform/process.h"
 
 namespace {
-
-std::jmp_buf g_back;
-std::ostringstream g_console;
-
-void jump_back(int) { std::longjmp(g_back, 1); }
 
 StackFault fault_of(const std::string& message) {
   if (message == "\nstack overflow error\n") return STACK_OVERFLOW;
@@ -43,24 +35,19 @@ StackFault reference(std::uint32_t address, const std::vector<std::string>& text
   static std::size_t next;
   data = 0;
   next = 0;
-  g_console.str("");
+  g_console_text.str("");
   stack.top = stack.storage;
-  if (setjmp(g_back) == 0) {
+  if (setjmp(g_exit_point) == 0) {
     for (; next < texts.size(); ++next) stack.evaluate(address, data, texts[next].c_str());
   }
   byte = data;
-  return fault_of(g_console.str());
+  return fault_of(g_console_text.str());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  static const bool ready = [] {
-    console().rdbuf(g_console.rdbuf());
-    set_exit_hook(jump_back);
-    return true;
-  }();
-  (void)ready;
+  catch_run_end();
   if (size < 4) return 0;
   const std::uint32_t first = (static_cast<std::uint32_t>(bytes[0]) |
                                static_cast<std::uint32_t>(bytes[1]) << 8) & 0xFFC0u;

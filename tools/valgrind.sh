@@ -12,14 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
+. tools/install_missing.sh
 missing=()
 command -v valgrind >/dev/null || missing+=(valgrind)
 command -v cmake >/dev/null || missing+=(cmake)
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update </dev/null
-  apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+install_missing ${missing[@]+"${missing[@]}"}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DFUSEMILL_TESTS=OFF >/dev/null
 cmake --build "$build" -j 4 --target fusemill >/dev/null
 binary=$(cd "$build" && pwd)/fusemill
