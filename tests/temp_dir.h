@@ -2,22 +2,35 @@
 #ifndef FUSEMILL_TESTS_TEMP_DIR_H
 #define FUSEMILL_TESTS_TEMP_DIR_H
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-/// Made at construction, removed with everything in it at destruction.
+/// Made at construction, removed with everything in it at destruction. A
+/// directory that can't be made fails the test, so that no test writes
+/// elsewhere; std::filesystem alone, so the Windows build has it too.
 class TempDir {
  public:
   TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusemill-XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? made : "";
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    std::random_device seed;
+    for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
+      const fs::path candidate = base / ("fusemill-" + std::to_string(seed()));
+      if (fs::create_directory(candidate, error)) path_ = candidate.generic_string();
+    }
+    made_ = !path_.empty();
+    if (made_) return;
+    ADD_FAILURE() << "no temporary directory could be made: " << error.message();
+    path_ = "no-temporary-directory";  // relative and missing: every write in it fails
   }
   ~TempDir() {
+    if (!made_) return;
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -46,6 +59,7 @@ class TempDir {
 
  private:
   std::string path_;
+  bool made_ = false;
 };
 
 #endif

@@ -9,6 +9,7 @@
 
 #include "cmdline/command_line_fixture.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(CommandLine, PlainStringsLeaveOutNamesOfExistingFiles) {
   const std::string no_match = dir.file("Z*");
   CommandLine command_line(ALL_STEPS, '#', '-');
   fill(command_line, {file.c_str(), directory.c_str(), bracket.c_str(), pattern.c_str(),
-                      no_match.c_str(), "/dev/null"});
+                      no_match.c_str(), NULL_DEVICE});
   // A directory is no file; a pattern that matches a file is a file name.
   EXPECT_EQ(joined(command_line.plain_strings("s", "ix")), directory + "|" + no_match + "|");
 }

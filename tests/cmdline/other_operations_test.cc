@@ -11,6 +11,7 @@
 
 #include "cmdline/command_line_fixture.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -110,12 +111,14 @@ TEST_F(FileArguments, EntriesAreSplitAndAbsolutePathsWork) {
   FileList files = command_line.file_arguments("ix");
   ASSERT_EQ(files.count(), 1u);
   const FileEntry& entry = files.head()->element;
-  EXPECT_EQ(std::string(entry.directory()), dir_.path() + "/");
+  // A drive, where the platform has them, is split off the directory.
+  EXPECT_EQ(std::string(entry.drive()) + entry.directory(), dir_.path() + "/");
   EXPECT_STREQ(entry.name(), "notes");
   EXPECT_STREQ(entry.extension(), ".txt");
 }
 
 TEST_F(FileArguments, PatternsExpandToTheirFiles) {
+  FUSEMILL_POSIX_ONLY("case-sensitive names: *.TXT and *.txt find different files");
   CommandLine command_line(ALL_STEPS, '#', '-');
   fill(command_line, {"*.TXT", "*.txt"});
   FileList files = command_line.file_arguments("ix");

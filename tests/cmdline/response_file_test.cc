@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "cmdline/command_line_fixture.h"
+#include "test_platform.h"
 #include "temp_dir.h"
 
 namespace {
@@ -103,6 +106,8 @@ TEST(ResponseFiles, AFileNamedTwiceIsReadTwice) {
 }
 
 TEST(ResponseFiles, AnUnreadableFileIsReportedNotSkipped) {
+  FUSEMILL_POSIX_ONLY("a file made unreadable by its mode");
+#ifndef _WIN32
   if (geteuid() == 0) GTEST_SKIP() << "running as root: a mode-0 file is still readable";
   TempDir dir;
   dir.write("locked", "A0D0\n");
@@ -110,6 +115,7 @@ TEST(ResponseFiles, AnUnreadableFileIsReportedNotSkipped) {
   Expansion result = expand(dir, {"-xlocked"});
   EXPECT_EQ(result.args, "-xlocked|");
   EXPECT_EQ(result.missing, "locked|");
+#endif
 }
 
 TEST(ResponseFiles, AFileWhoseReadingFailsIsReported) {

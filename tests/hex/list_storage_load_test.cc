@@ -12,6 +12,7 @@
 #include "support/file_entry.h"
 #include "support/string.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(ListStorageLoad, ALoadStopsAtTheFirstRefusedLine) {
 // GNU objcopy from a binary, with its CR LF line ends, with LF alone, and
 // without a final line end, reads back into the binary's bytes.
 TEST(ListStorageLoad, ReadsWhatObjcopyWrites) {
+  FUSEMILL_POSIX_ONLY("runs this machine's objcopy through a POSIX shell");
   TempDir dir;
   std::vector<std::uint8_t> image = counting(1000, 7);  // 62 full records and one of 8
   dir.write("image.bin", std::string(image.begin(), image.end()));
@@ -302,6 +304,7 @@ TEST(RawStorage, ImagesHoldNoAddressOfTheRun) {
 // The list is built and saved in a child process only; this one never had
 // its texts or buffers in memory.
 TEST(RawStorage, AnotherProcessReadsTheImages) {
+  FUSEMILL_POSIX_ONLY("the child is a fork that shares this test's temporary directory");
   TempDir dir;
   const std::string strings_file = dir.file("s.raw");
   const std::string records_file = dir.file("r.raw");

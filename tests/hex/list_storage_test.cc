@@ -10,6 +10,7 @@
 #include "hex/hex_record.h"
 #include "support/string.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST(ListStorage, SavedRecordsAreHexLinesWithCrLf) {
 }
 
 TEST(ListStorage, CreatedFileIsReadableByAll) {
+  FUSEMILL_POSIX_ONLY("file modes and the umask");
   TempDir dir;
   mode_t old_mask = umask(022);
   EXPECT_EQ(save(two_records(), dir.file("new.hex").c_str(), STORE_TEXT), 0);

@@ -11,6 +11,7 @@
 
 #include "platform/dir_search.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -281,6 +282,7 @@ class ExpandWildcards : public ::testing::Test {
 };
 
 TEST_F(ExpandWildcards, PatternsAreReplacedByTheFilesTheyMatch) {
+  FUSEMILL_POSIX_ONLY("case-sensitive names: *.TXT leaves Mixed.Txt out");
   FileList list;
   list.append(FileEntry("plain.c"));
   list.append(FileEntry(dir_.file("*.TXT").c_str()));
@@ -335,8 +337,10 @@ TEST_F(ExpandWildcards, FoundNamesTooLongToComposeAreLeftOut) {
   dir_.write(long_name, "x");
   FileList list;
   list.append(FileEntry((prefix + "*.TXT").c_str()));
-  EXPECT_EQ(list.expand_wildcards(0), 2u);
-  EXPECT_EQ(paths_after(list, 0), (std::vector<std::string>{prefix + "A.TXT", prefix + "B.TXT"}));
+  std::vector<std::string> found{prefix + "A.TXT", prefix + "B.TXT"};
+  if (!CASE_SENSITIVE_NAMES) found.push_back(prefix + "Mixed.Txt");
+  EXPECT_EQ(list.expand_wildcards(0), found.size());
+  EXPECT_EQ(paths_after(list, 0), found);
 }
 
 }  // namespace

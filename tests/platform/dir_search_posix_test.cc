@@ -1,4 +1,4 @@
-// dir_search_test.cc - which names the directory search finds.
+// dir_search_posix_test.cc - which names the directory search finds on POSIX.
 #include "platform/dir_search.h"
 
 #include <gtest/gtest.h>

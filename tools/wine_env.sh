@@ -1,0 +1,51 @@
+# wine_env.sh - sourced by the scripts that run Windows builds under Wine.
+#
+#   . tools/wine_env.sh
+#   wine_start          # a fresh prefix, a warm persistent server
+#   ...                 # run .exe files with "$WINE64" or tools/wine_run.sh
+#   wine_stop           # the server stopped, the prefix removed
+#
+# Everything runs headless: no display, no crash dialog, no error lines.
+
+# Debian's wine64 package keeps its programs out of PATH.
+wine_find() {
+  local name=$1 dir
+  for dir in /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine /usr/bin; do
+    if [ -x "$dir/$name" ]; then
+      echo "$dir/$name"
+      return 0
+    fi
+  done
+  command -v "$name"
+}
+
+# Makes a fresh WINEPREFIX, starts one persistent server with its streams
+# away from ours and warms it with a first run: without that, Wine's services
+# hold a captured pipe open and each run waits seconds, or hangs. The
+# optional argument is an .exe for the warm-up run.
+wine_start() {
+  WINE64=$(wine_find wine64) || { echo "wine64 is not installed" >&2; return 1; }
+  WINESERVER64=$(wine_find wineserver64) || { echo "wineserver64 is not installed" >&2; return 1; }
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/fusemill-wine-XXXXXX")
+  export WINE64 WINESERVER64 WINEPREFIX
+  export WINEDEBUG=-all
+  # No Mono or Gecko installers; a crash ends the program with a code
+  # instead of starting the debugger, which exits 0 and writes to stdout.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  unset DISPLAY
+  "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }
+  "$WINESERVER64" -w
+  "$WINESERVER64" -p </dev/null >/dev/null 2>&1
+  if [ $# -gt 0 ]; then
+    "$WINE64" "$1" </dev/null >/dev/null 2>&1 || true
+  fi
+}
+
+# Stops the server and removes the prefix; safe to call more than once.
+wine_stop() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    "${WINESERVER64:-wineserver64}" -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+  fi
+  WINEPREFIX=
+}
