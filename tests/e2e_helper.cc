@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -180,9 +181,50 @@ bool E2eSandbox::make_socket(const std::string& name) const {
   return bound;
 }
 
+std::string e2e_binary() {
+  const char* given = std::getenv("FUSEMILL_E2E_BINARY");
+  return given && *given ? given : FUSEMILL_BINARY;
+}
+
+bool e2e_target_windows() {
+  const std::string binary = e2e_binary();
+  return binary.size() > 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
+}
+
+namespace {
+
+// The Windows console writes every line feed as CR LF; a CR of the
+// program's own stays, since it reaches the console as CR CR LF.
+std::string console_text(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+bool e2e_skip_row(const std::string& why, const char* posix_only_reason) {
+  if (!posix_only_reason || !e2e_target_windows()) return false;
+  std::printf("row skipped: %s: holds on POSIX only: %s\n", why.c_str(), posix_only_reason);
+  return true;
+}
+
 E2eResult E2eSandbox::run(const std::vector<std::string>& args,
                           const E2eRunOptions& options) const {
-  return run_program(FUSEMILL_BINARY, args, options);
+  if (!e2e_target_windows()) return run_program(e2e_binary(), args, options);
+  const char* wrapper = std::getenv("FUSEMILL_E2E_WINE");
+  std::vector<std::string> wrapped{e2e_binary()};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  E2eResult result = run_program(
+      wrapper && *wrapper ? wrapper : FUSEMILL_SOURCE_DIR "/tools/wine_run.sh", wrapped, options);
+  if (options.raw_console) return result;
+  result.out = console_text(result.out);
+  result.err = console_text(result.err);
+  return result;
 }
 
 E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,

@@ -39,6 +39,7 @@ struct E2eRunOptions {
   std::uint64_t stack = 0;          ///< RLIMIT_STACK, bytes: also bounds argv at exec
   int timeout_seconds = 300;  ///< hang guard: the child is killed with SIGKILL after it;
                               ///< 0 waits for ever
+  bool raw_console = false;   ///< keeps a Windows build's console bytes as written, CR LF
 };
 
 /// A temporary directory made fresh at construction (mkdtemp under $TMPDIR,
@@ -85,9 +86,9 @@ class E2eSandbox {
   /// directory, and open() refuses it even for root. False on failure.
   bool make_socket(const std::string& name) const;
 
-  /// Runs the fusemill binary with exactly these arguments (after its own
-  /// name), without a shell, in this directory, and waits for it to end or
-  /// for the hang guard. A run that can't start adds a test failure; exec
+  /// Runs the fusemill binary (`e2e_binary()`) with exactly these arguments
+  /// (after its own name), without a shell, in this directory, and waits for
+  /// it to end or for the hang guard. A run that can't start adds a test failure; exec
   /// failing in the child gives exit code 127 and a note on stderr.
   E2eResult run(const std::vector<std::string>& args,
                 const E2eRunOptions& options = E2eRunOptions()) const;
@@ -98,6 +99,32 @@ class E2eSandbox {
  private:
   std::string path_;
 };
+
+/// The fusemill binary under test: the one this suite was built with, or
+/// the one that the environment variable FUSEMILL_E2E_BINARY names. A name
+/// that ends in ".exe" is a Windows build, run through the wrapper that
+/// FUSEMILL_E2E_WINE names (tools/wine_run.sh when unset); its console text
+/// mode's CR LF is turned back into LF in `E2eResult`, so the same expected
+/// bytes hold for both builds.
+std::string e2e_binary();
+
+/// True when the binary under test is a Windows build.
+bool e2e_target_windows();
+
+/// Opens a test whose subject the Windows build doesn't have: run against
+/// it, the test is skipped with the reason.
+#define E2E_POSIX_ONLY(reason) \
+  if (e2e_target_windows()) GTEST_SKIP() << "holds on POSIX only: " << reason
+
+/// Opens a test of what only the Windows build does.
+#define E2E_WINDOWS_ONLY(reason) \
+  if (!e2e_target_windows()) GTEST_SKIP() << "holds on Windows only: " << reason
+
+/// For a row of a table test: a non-null reason marks a row whose subject
+/// the Windows build doesn't have. When the binary under test is one, the
+/// row is noted on standard output as skipped, with the reason, and the
+/// result is true: the caller goes on to its next row.
+bool e2e_skip_row(const std::string& why, const char* posix_only_reason);
 
 /// True when this process can read a file whose mode grants nobody anything
 /// (root, or any holder of the override capability).

@@ -185,8 +185,30 @@ const ImageCase kImageCases[] = {
      nullptr},
 };
 
+// Rows of the tables in this file whose subject the Windows build doesn't
+// have, with the reason; null for every other row.
+const char* posix_only(const std::string& why) {
+  struct Row {
+    const char* why;
+    const char* reason;
+  };
+  static const Row rows[] = {
+      {"digit values of 32 and above select no bit either, high bytes included",
+       "bytes from 0x80 in argv, which Windows passes through its code page"},
+      {"-x/dev/stdin reads a pipe", "/dev/stdin"},
+      {"-x/dev/stdin with CR LF lines and no final line end", "/dev/stdin"},
+      {"names are case-sensitive", "case-sensitive names"},
+      {"a device is an existing entry", "/dev/null (Windows has NUL, tested on its own)"},
+  };
+  for (const Row& row : rows) {
+    if (why == row.why) return row.reason;
+  }
+  return nullptr;
+}
+
 TEST(FusemillE2e, StringsGiveTheExpectedImage) {
   for (const ImageCase& c : kImageCases) {
+    if (e2e_skip_row(c.why, posix_only(c.why))) continue;
     SCOPED_TRACE(c.why);
     const std::vector<uint8_t> image = image_bytes(c.size, c.image);
     std::string expected_hex = intel_hex(image);
@@ -335,6 +357,7 @@ TEST(FusemillE2e, ExistingOutputFileIsReplacedWhole) {
 }
 
 TEST(FusemillE2e, CreatedOutputFileHasMode0644UnderTheUmask) {
+  E2E_POSIX_ONLY("file modes and the umask");
   const struct {
     unsigned umask_bits;
     int mode;
@@ -508,6 +531,7 @@ TEST(FusemillE2e, ResponseFileLinesBecomeArgumentsByteForByte) {
 }
 
 TEST(FusemillE2e, ResponseLinesFromStdinPipeBecomeArguments) {
+  E2E_POSIX_ONLY("/dev/stdin");
   E2eSandbox box;
   ASSERT_TRUE(box.ok());
   E2eRunOptions options;
@@ -747,6 +771,7 @@ const ResponseCase kResponseCases[] = {
 
 TEST(FusemillE2e, ResponseFilesFeedTheRun) {
   for (const ResponseCase& c : kResponseCases) {
+    if (e2e_skip_row(c.why, posix_only(c.why))) continue;
     SCOPED_TRACE(c.why);
     E2eSandbox box;
     ASSERT_TRUE(box.ok());
@@ -813,6 +838,7 @@ const ExistingNameCase kExistingNameCases[] = {
 
 TEST(FusemillE2e, PlainStringNamingExistingEntryIsDropped) {
   for (const ExistingNameCase& c : kExistingNameCases) {
+    if (e2e_skip_row(c.why, posix_only(c.why))) continue;
     SCOPED_TRACE(c.why);
     E2eSandbox box;
     ASSERT_TRUE(box.ok());
@@ -827,6 +853,7 @@ TEST(FusemillE2e, PlainStringNamingExistingEntryIsDropped) {
 // Argument counts beyond 16 bits.
 
 TEST(FusemillE2e, MoreThan65535ArgumentsAreAllKept) {
+  E2E_POSIX_ONLY("more than 65535 arguments: a Windows command line ends at 32,767 characters");
   // 65536 strings without tokens, then the only needle and the output file:
   // a count that wrapped at 16 bits would keep just the first two.
   std::vector<std::string> args(65536, "x");

@@ -41,6 +41,7 @@ std::vector<std::uint8_t> image_of(std::uint32_t size, Rule rule) {
 }
 
 TEST(HostileInput, TwoHundredThousandArguments) {
+  E2E_POSIX_ONLY("more than 65535 arguments: a Windows command line ends at 32,767 characters");
   // The output option comes last, far past any 16-bit count, and so does the
   // string that sets the image size.
   std::vector<std::string> args;
@@ -107,6 +108,7 @@ TEST(HostileInput, LinesOfAHundredThousandCharactersAreCutIntoRunsOf255) {
 }
 
 TEST(HostileInput, ACommandLineArgumentOfAHundredThousandCharactersStaysWhole) {
+  E2E_POSIX_ONLY("a command line over 32,760 characters");
   const std::string string = "A0" + std::string(99996, ' ') + "D0";
   E2eSandbox dir;
   E2eResult run = dir.run({string, "-iout.hex"}, bounded());
@@ -145,6 +147,7 @@ unsigned digit_value(int byte) {
 }
 
 TEST(HostileInput, EveryByteValueBetweenTokens) {
+  E2E_POSIX_ONLY("bytes from 0x80 in argv, which Windows passes through its code page");
   // "A0", the byte, "D0": most bytes are skipped, a few are tokens.
   for (int byte = 1; byte < 256; ++byte) {
     SCOPED_TRACE(byte);
@@ -188,6 +191,7 @@ TEST(HostileInput, EveryByteValueBetweenTokens) {
 }
 
 TEST(HostileInput, EveryByteValueAsTheDigitOfA) {
+  E2E_POSIX_ONLY("bytes from 0x80 in argv, which Windows passes through its code page");
   // "A", the byte, "D0" beside a string that only makes the image 64 KiB:
   // bit 0 follows address bit digit_value(byte) when that is below 16, and
   // stays 0 for every other value.
@@ -267,6 +271,7 @@ class NestedDirectories {
 };
 
 TEST(HostileInput, AnOutputNameOf4096CharactersIsTooLongForThisSystem) {
+  E2E_POSIX_ONLY("Linux's name limits: Windows's ANSI file calls stop at 260 characters");
   // Linux takes path names of at most 4095 characters, and components of at
   // most 255: a 4096-character name fails at open, whatever it is made of.
   E2eSandbox dir;

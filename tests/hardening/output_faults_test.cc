@@ -87,6 +87,7 @@ TEST(OutputFaults, EveryFailureBeforeTheStoreLeavesTheOutputFileAsItWas) {
 class OutOfMemory : public testing::Test {
  protected:
   void SetUp() override {
+    E2E_POSIX_ONLY("address-space limits, which Wine doesn't honour; /dev/zero");
 #ifdef FUSEMILL_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits";
 #endif
