@@ -209,7 +209,8 @@ int empty_in_place(int fd, const struct stat* info) {
 bool copy_in_place(const HeapString& from, int target_fd, const HeapString& target) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  int out = target_fd >= 0 ? target_fd : ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int out =
+      target_fd >= 0 ? target_fd : ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   bool copied = out >= 0 && ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0;
   char piece[16384];
   while (copied) {

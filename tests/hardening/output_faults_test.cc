@@ -181,6 +181,33 @@ TEST(OutputFaults, TheFileOfStandardOutputIsWrittenInPlace) {
   EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
 }
 
+TEST(OutputFaults, AMountPointIsWrittenInPlaceOnlyOnceTheWholeImageIsStored) {
+  // A file mounted over the target can't be renamed over; the image is then
+  // copied into it, after the new file was stored whole. The mount lives in
+  // a mount namespace of the run alone, which needs root and unshare.
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.write("mounted", "old"));
+  ASSERT_TRUE(dir.write("out.hex", "covered"));
+  const std::string mount = "mount --bind mounted out.hex";
+  if (!e2e_running_as_root() || e2e_find_program("unshare").empty() ||
+      dir.run_program("unshare", {"-m", "sh", "-c", mount + " 2>/dev/null"}).exit_code != 0) {
+    GTEST_SKIP() << "no mount namespace to be had here";
+  }
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    const std::string script = mount + " && exec \"$0\" " + rpn + " -iout.hex";
+    E2eResult run =
+        dir.run_program("unshare", {"-m", "sh", "-c", script, FUSEMILL_BINARY}, size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
+                                 : success_out(2, {rpn}, "out.hex"));
+    EXPECT_EQ(dir.read("mounted"), cut_short ? "old" : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.read("out.hex"), "covered");  // outside the namespace nothing was mounted
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"mounted", "out.hex"}));
+  }
+}
+
 // The permission cases below need an unprivileged user: root writes
 // through every mode bit.
 
