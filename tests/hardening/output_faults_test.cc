@@ -208,6 +208,33 @@ TEST(OutputFaults, AMountPointIsWrittenInPlaceOnlyOnceTheWholeImageIsStored) {
   }
 }
 
+TEST(OutputFaults, ATargetWhoseOwnerCantBeKeptIsWrittenInPlace) {
+  // A file of the user's own but of a group the user isn't in: a new file
+  // could only have the user's group. Root lays this out, and runs the
+  // binary as that user.
+  if (!e2e_running_as_root() || e2e_find_program("setpriv").empty())
+    GTEST_SKIP() << "needs root to lay out a file of a group its owner isn't in";
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    E2eSandbox dir;
+    ASSERT_TRUE(dir.set_mode("", 0777));
+    ASSERT_TRUE(dir.write("out.hex", "old"));
+    ASSERT_TRUE(dir.set_mode("out.hex", 0664));
+    ASSERT_EQ(dir.run_program("chown", {"65534:0", "out.hex"}).exit_code, 0);
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    E2eResult run = dir.run_program(
+        "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", FUSEMILL_BINARY, rpn,
+                    "-iout.hex"},
+        size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
+                                 : success_out(2, {rpn}, "out.hex"));
+    EXPECT_EQ(dir.read("out.hex"), cut_short ? first_1000_bytes_of_af_d0() : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.run_program("stat", {"-c", "%u:%g %a", "out.hex"}).out, "65534:0 664\n");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
+  }
+}
+
 // The permission cases below need an unprivileged user: root writes
 // through every mode bit.
 
