@@ -5,17 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cmdline/cleaning_steps.h"
 #include "support/file_entry.h"
 #include "support/list.h"
 #include "support/string.h"
-
-/// Cleaning steps that the queries apply to their private working copies.
-enum : std::uint16_t {
-  CUT_COMMENT = 1,      // cut at the first comment character
-  TRIM_LEADING = 2,     // drop leading whitespace
-  TRIM_TRAILING = 4,    // drop trailing whitespace
-  CLOSE_VALUE_GAP = 8,  // drop the whitespace right after an option's letter
-};
 
 /// The program's arguments, in order, and the questions the driver asks of
 /// them. A letter set is a NUL-terminated text of accepted option letters,
@@ -86,9 +79,9 @@ class CommandLine {
   /// A private working copy of the text, cleaned by those of the steps
   /// that `flags` switches on. A copy that can't be had ends the run as out
   /// of memory: no query goes on without it.
-  String cleaned_copy(const char* text, std::uint16_t steps) const;
-  /// The same with the steps applied whatever `flags` says.
-  String copy_cleaned_by(const char* text, std::uint16_t steps) const;
+  String copy_cleaned_as_flagged(const char* text, std::uint16_t steps) const;
+  /// The same with every one of the steps applied, whatever `flags` says.
+  String copy_cleaned_always(const char* text, std::uint16_t steps) const;
 };
 
 /// The text after the leading whitespace ("" for a null text).

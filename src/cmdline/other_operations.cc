@@ -15,7 +15,7 @@ FileList CommandLine::file_arguments(const char* letters) {
     const char* head = argument_head(args.current().text());
     if (has_letter(head, letters)) continue;
     // The name part: cut at the comment, trimmed at its end, always.
-    String name = copy_cleaned_by(head, CUT_COMMENT | TRIM_TRAILING);
+    String name = copy_cleaned_always(head, CUT_COMMENT | TRIM_TRAILING);
     if (!dir_entry_exists(name.text(), DIR_ANY_FILE)) continue;
     files.append(FileEntry(name.text()));
   }
