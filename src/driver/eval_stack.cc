@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "support/hex_digits.h"
 
 void EvalStack::push(std::uint8_t value) {
   if (top > limit) fatal("\nstack overflow error\n", 1);
@@ -16,10 +17,7 @@ std::uint8_t EvalStack::pop() {
 }
 
 std::uint8_t EvalStack::digit_value(char ch) {
-  int value = static_cast<signed char>(ch);
-  if (value >= 'a') return static_cast<std::uint8_t>(value - 0x57);
-  if (value >= 'A') return static_cast<std::uint8_t>(value - 0x37);
-  return static_cast<std::uint8_t>(value - 0x30);  // wraps: NUL gives 208
+  return static_cast<std::uint8_t>(hex_digit_value(ch));  // modulo 256: NUL gives 208
 }
 
 void EvalStack::test_address_bit(std::uint32_t address, char digit) {

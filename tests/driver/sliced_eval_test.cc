@@ -15,10 +15,9 @@
 #include "driver/image_generation.h"
 #include "driver/reference_generation.h"
 #include "platform/console.h"
+#include "support/hex_digits.h"
 
 namespace {
-
-const char HEX_DIGITS[] = "0123456789abcdef";
 
 // Digits an "A" or "D" may take: the plain ones, uppercase, the first ones
 // that select no bit, the blank, token characters and bytes from 0x80 up.
@@ -35,7 +34,7 @@ class TextMaker {
 
   char address_digit(unsigned bits) {
     if (below(6) == 0) return ODD_DIGITS[below(sizeof ODD_DIGITS)];
-    return HEX_DIGITS[below(bits)];
+    return LOWER_HEX_DIGITS[below(bits)];
   }
 
   char data_digit() {
@@ -111,7 +110,7 @@ class TextMaker {
     const unsigned count = 1 + below(10);
     for (unsigned k = 0; k < count; ++k) texts.push_back(sound(bits));
     // The highest needle fixes the image size.
-    texts[below(count)] += std::string(" A") + HEX_DIGITS[bits - 1] + "!D9";
+    texts[below(count)] += std::string(" A") + LOWER_HEX_DIGITS[bits - 1] + "!D9";
     return texts;
   }
 
