@@ -6,13 +6,27 @@
 #include "platform/process.h"
 #include "support/hex_digits.h"
 
+const char* stack_fault_message(StackFault fault) {
+  switch (fault) {
+    case STACK_OVERFLOW:
+      return "\nstack overflow error\n";
+    case STACK_UNDERFLOW:
+      return "\nstack underflow error\n";
+    case STACK_RESIDUE:
+      return "\nstack residue error\n";
+    case STACK_SOUND:
+      break;
+  }
+  return "";
+}
+
 void EvalStack::push(std::uint8_t value) {
-  if (top > limit) fatal("\nstack overflow error\n", 1);
+  if (top > limit) fatal(stack_fault_message(STACK_OVERFLOW), 1);
   *top++ = value;
 }
 
 std::uint8_t EvalStack::pop() {
-  if (top == storage) fatal("\nstack underflow error\n", 1);
+  if (top == storage) fatal(stack_fault_message(STACK_UNDERFLOW), 1);
   return *--top;
 }
 
@@ -80,5 +94,5 @@ void EvalStack::evaluate(std::uint32_t address, std::uint8_t& data, const char* 
         break;  // no token: skipped without a message
     }
   }
-  if (top != storage) fatal("\nstack residue error\n", 1);
+  if (top != storage) fatal(stack_fault_message(STACK_RESIDUE), 1);
 }
