@@ -66,6 +66,10 @@ String CommandLine::option_value(const char* letters) {
   return values.is_empty() ? String() : values.head()->element;
 }
 
+std::size_t CommandLine::count_options(const char* letters) {
+  return option_values(letters).count();
+}
+
 List<String> CommandLine::unrecognised_options(const char* letters) {
   List<String> unknown;
   if (!letters) return unknown;

@@ -32,6 +32,9 @@ class CommandLine {
   List<String> option_values(const char* letters);
   /// The first such value, or null when there is none.
   String option_value(const char* letters);
+  /// The number of options with a letter in the set, each counted once with
+  /// or without a value; 0 for a null or empty set.
+  std::size_t count_options(const char* letters);
   /// The head of every option whose letter is not in the set, uncleaned. An
   /// option character with no letter after it counts as unrecognised.
   List<String> unrecognised_options(const char* letters);
@@ -41,6 +44,8 @@ class CommandLine {
   /// `letters` are skipped. Empty for a null `letters`.
   List<String> plain_strings(const char* explicit_letters, const char* letters);
 
+  // Response files, in response_file.cc.
+
   /// Reads the response file of every option with a letter in the set (an
   /// empty value names `default_name`) and appends its lines to `args`.
   /// Returns the names of the files that don't exist or can't be read.
@@ -49,9 +54,9 @@ class CommandLine {
   /// at most 255 characters. Returns false when the file can't be read.
   bool read_response_file(const char* name);
 
-  /// The number of options with a letter in the set, each counted once with
-  /// or without a value; 0 for a null or empty set.
-  std::size_t count_options(const char* letters);
+  // Queries the tool's own run doesn't make: file_arguments.cc and
+  // option_clusters.cc.
+
   /// One entry per argument, in order, that is not an option with a letter
   /// in the set and whose head, cut at the comment character and trimmed at
   /// its end (whatever `flags` says), names an existing file of any
