@@ -285,9 +285,9 @@ TEST(SlicedEval, ReportsEachEdgeFaultInEveryBlock) {
       {"A0A1D0", STACK_RESIDUE, "one entry left"},
       {"A0D0A", STACK_RESIDUE, "a trailing \"A\" pushes"},
   };
-  const std::uint32_t blocks[][2] = {{0, 2},       {0, 16},   {0, 256},
-                                     {0, 4096},    {0, SlicedEval::BLOCK_ADDRESSES},
-                                     {65472, 64},  {8192, 100}};
+  const std::uint32_t blocks[][2] = {{0, 2},     {0, 16},     {0, 256},
+                                     {0, 4096},  {65472, 64}, {8192, 100},
+                                     {0, SlicedEval::BLOCK_ADDRESSES}};
   static SlicedEval sliced;
   static SlicedEval::DataPlanes planes;
   static std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
