@@ -7,6 +7,7 @@
 #include "driver/eval_stack.h"
 #include "driver/sliced_eval.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -20,6 +21,17 @@ bool any_holds(List<String>& strings, const char* needle) {
     if (text && std::strstr(text, needle)) return true;
   }
   return false;
+}
+
+// Ends the run for a string that the sliced evaluator found at fault. The
+// message comes from EvalStack itself, run at address 0 as an
+// address-by-address run would have run it; were EvalStack ever to pass
+// the string, the sliced verdict still ends the run, with its message.
+[[noreturn]] void end_with_stack_fault(const char* text, StackFault fault) {
+  EvalStack stack;
+  std::uint8_t unused = 0;
+  stack.evaluate(0, unused, text);
+  fatal(stack_fault_message(fault), 1);
 }
 
 // The progress line, flushed at once so that it shows while the run goes on.
@@ -46,16 +58,6 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   out << "\n";
   print_progress(out, 0);
 
-  // Every text at address 0 with EvalStack itself: the first text that
-  // fails ends the run there, with EvalStack's own message, as it would in
-  // an address-by-address run. A text's stack counts don't depend on the
-  // address, so past this point no text fails at any address.
-  EvalStack stack;
-  for (strings.rewind(); strings.cursor(); strings.advance()) {
-    std::uint8_t unused = 0;
-    stack.evaluate(0, unused, strings.current().text());
-  }
-
   const std::uint32_t record_length =
       image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
   SlicedEval sliced;
@@ -67,8 +69,13 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
                                     : SlicedEval::BLOCK_ADDRESSES;
     sliced.start_block(first, count);
     std::memset(planes, 0, sizeof planes);
+    // A string fails alike in every block, so the first failing string in
+    // list order ends the run in the first block, before any record exists
+    // and right after the progress line of address 0.
     for (strings.rewind(); strings.cursor(); strings.advance()) {
-      sliced.evaluate(strings.current().text(), planes);  // sound: checked above
+      const char* text = strings.current().text();
+      const StackFault fault = sliced.evaluate(text, planes);
+      if (fault != STACK_SOUND) end_with_stack_fault(text, fault);
     }
     sliced.unpack(planes, bytes);
     // Progress lines and records in address order, so that the console shows

@@ -6,16 +6,6 @@
 
 #include "driver/eval_stack.h"
 
-/// The stack failure that EvalStack::evaluate raises for a text. A text's
-/// pushes and pops don't depend on the address, so it is the same at every
-/// address.
-enum StackFault : std::uint8_t {
-  STACK_SOUND = 0,
-  STACK_OVERFLOW = 1,
-  STACK_UNDERFLOW = 2,
-  STACK_RESIDUE = 3,
-};
-
 /// The evaluator of a block of consecutive addresses, bit-sliced: every stack
 /// entry holds one truth value per address, 64 addresses to a word, so each
 /// token costs a few word operations for 64 addresses. It reads the texts
@@ -50,7 +40,8 @@ class SlicedEval {
   /// Runs the text (null is empty) at every address of the block, ORing the
   /// data bits it sets into `planes`. Returns the failure EvalStack would
   /// raise for the text, STACK_SOUND when there is none; after a failure the
-  /// planes may hold some of the text's bits.
+  /// planes may hold some of the text's bits. The fault is the same in every
+  /// block, so a caller that knows its texts are sound may ignore it.
   StackFault evaluate(const char* text, DataPlanes& planes);
 
   /// Writes the data byte of each of the block's addresses to bytes[0] to

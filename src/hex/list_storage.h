@@ -51,13 +51,15 @@ void read_raw(std::istream& in, List<T>& list) {
   }
 }
 
-/// Writes the list to the named file, emptying or creating it (mode 0644).
-/// In text mode each element passes through its inserter and every line
-/// feed reaches the file as CR LF; in raw mode each element is one image of
-/// its type's fixed size, bytes unchanged. Returns -1 for a refused mode,
-/// otherwise 0 when the whole list reached the file and was closed, non-zero
-/// when opening, writing or closing failed or an element didn't fit its image
-/// (the file is then emptied or holds only whole images).
+/// Writes the list to the named file, replacing or creating it (mode 0644)
+/// as `OutputFile` does. In text mode each element passes through its
+/// inserter and every line feed reaches the file as CR LF; in raw mode each
+/// element is one image of its type's fixed size, bytes unchanged. Returns
+/// -1 for a refused mode, otherwise 0 when the whole list reached the file
+/// and was closed, non-zero when opening, writing or closing failed or an
+/// element didn't fit its image (an existing file then keeps its old bytes,
+/// unless it had to be written in place; no file is left where there was
+/// none).
 template <class T>
 std::int16_t save(const List<T>& list, const char* name, std::int16_t mode) {
   if (mode != STORE_TEXT && mode != STORE_RAW) return -1;
