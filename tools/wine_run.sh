@@ -7,4 +7,8 @@ if [ -z "${WINE64:-}" ]; then
     [ -x "$WINE64" ] && break
   done
 fi
+# A Windows program can't ignore SIGXFSZ itself, and Wine leaves it at its
+# default, which ends the process: ignored, a write past the file-size
+# limit fails as it would on a full disk.
+trap '' XFSZ
 exec "$WINE64" "$@"

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/line_ends.h"
+
 namespace {
 
 bool write_all(int fd, const char* bytes, std::size_t size) {
@@ -24,49 +26,6 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
-}
-
-// Writes the bytes with every line feed turned into CR LF, a piece at a
-// time through a fixed buffer.
-bool write_crlf(int fd, const char* from, const char* end) {
-  char piece[16384];
-  std::size_t used = 0;
-  while (from < end) {
-    const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
-    const char* run_end = lf ? lf : end;
-    while (from < run_end) {
-      if (used == sizeof piece) {
-        if (!write_all(fd, piece, used)) return false;
-        used = 0;
-      }
-      const std::size_t room = sizeof piece - used;
-      const std::size_t run = static_cast<std::size_t>(run_end - from);
-      const std::size_t take = run < room ? run : room;
-      std::memcpy(piece + used, from, take);
-      used += take;
-      from += take;
-    }
-    if (!lf) break;
-    if (sizeof piece - used < 2) {
-      if (!write_all(fd, piece, used)) return false;
-      used = 0;
-    }
-    piece[used++] = '\r';
-    piece[used++] = '\n';
-    ++from;
-  }
-  return write_all(fd, piece, used);
-}
-
-// Only the pair CR LF shrinks; a CR before anything else stays.
-HeapString from_crlf(const HeapString& bytes) {
-  HeapString out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out += bytes[i];
-  }
-  return out;
 }
 
 bool read_all(int fd, HeapString& out) {
@@ -292,9 +251,12 @@ void OutputFile::flush() {
   if (fd_ < 0 || !stream_.good()) return;
   const char* begin = collected_.begin();
   const char* end = collected_.end();
-  const bool written = mode_ == FileMode::TEXT
-                           ? write_crlf(fd_, begin, end)
-                           : write_all(fd_, begin, static_cast<std::size_t>(end - begin));
+  const int fd = fd_;
+  const bool written =
+      mode_ == FileMode::TEXT
+          ? write_crlf(begin, end,
+                       [fd](const char* bytes, std::size_t size) { return write_all(fd, bytes, size); })
+          : write_all(fd, begin, static_cast<std::size_t>(end - begin));
   collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
   if (!written) stream_.setstate(std::ios::badbit);
 }

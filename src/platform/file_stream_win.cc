@@ -1,19 +1,29 @@
 // file_stream_win.cc - OutputFile and InputFile on the C runtime's binary-mode handles.
 #include "platform/file_stream.h"
 
+#include <windows.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
-#include <string>
+
+#include "platform/line_ends.h"
 
 namespace {
 
 // The runtime's text mode would turn our CR LF into CR CR LF and end every
-// read at a Ctrl-Z: files are opened binary and translated here.
+// read at a Ctrl-Z: files are opened binary and translated by us.
 const int BINARY = _O_BINARY | _O_NOINHERIT;
+
+// Windows keeps only the owner's write bit: 0644 is a file that may be written.
+const int MODE_0644 = _S_IREAD | _S_IWRITE;
+
+// The longest name the ANSI file calls take, its NUL excluded.
+const std::size_t NAME_LIMIT = MAX_PATH - 1;
 
 // One call takes at most an int's worth of bytes.
 const std::size_t MAX_CALL = 1u << 30;
@@ -32,50 +42,7 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-// Writes the bytes with every line feed turned into CR LF, a piece at a
-// time through a fixed buffer.
-bool write_crlf(int fd, const char* from, const char* end) {
-  char piece[16384];
-  std::size_t used = 0;
-  while (from < end) {
-    const char* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
-    const char* run_end = lf ? lf : end;
-    while (from < run_end) {
-      if (used == sizeof piece) {
-        if (!write_all(fd, piece, used)) return false;
-        used = 0;
-      }
-      const std::size_t room = sizeof piece - used;
-      const std::size_t run = static_cast<std::size_t>(run_end - from);
-      const std::size_t take = run < room ? run : room;
-      std::memcpy(piece + used, from, take);
-      used += take;
-      from += take;
-    }
-    if (!lf) break;
-    if (sizeof piece - used < 2) {
-      if (!write_all(fd, piece, used)) return false;
-      used = 0;
-    }
-    piece[used++] = '\r';
-    piece[used++] = '\n';
-    ++from;
-  }
-  return write_all(fd, piece, used);
-}
-
-// Only the pair CR LF shrinks; a CR before anything else stays.
-std::string from_crlf(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out += bytes[i];
-  }
-  return out;
-}
-
-bool read_all(int fd, std::string& out) {
+bool read_all(int fd, HeapString& out) {
   char chunk[65536];
   for (;;) {
     const int got = ::_read(fd, chunk, sizeof chunk);
@@ -88,13 +55,150 @@ bool read_all(int fd, std::string& out) {
   }
 }
 
+// Everything up to the name: past the last "\" or "/", or past a drive's
+// colon; "" for a bare name.
+HeapString directory_part(const HeapString& path) {
+  std::size_t start = 0;
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    start = 2;
+  }
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator != HeapString::npos && separator >= start) start = separator + 1;
+  return path.substr(0, start);
+}
+
+// A name part no user picks and no other run repeats. The name is created
+// exclusively, so guessing it gains nothing but a retry.
+HeapString unique_suffix() {
+  static std::uint64_t state = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  state += 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.QuadPart) ^
+           (static_cast<std::uint64_t>(GetCurrentProcessId()) << 40);
+  std::uint64_t z = state;  // splitmix64's mixing
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuv";
+  HeapString suffix;
+  for (int k = 0; k < 12; ++k, z >>= 5) suffix += DIGITS[z & 31];
+  return suffix;
+}
+
+// Creates a new file in the target's directory, so that the move over the
+// target stays on one volume. Returns its descriptor and name, or -1 with
+// errno set.
+int create_beside(const HeapString& target, HeapString& made) {
+  const HeapString directory = directory_part(target);
+  HeapString base = target.substr(directory.size());
+  const std::size_t added = 2 + 12;  // "~" and "." around the suffix
+  if (directory.size() + added + 1 > NAME_LIMIT) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  if (directory.size() + base.size() + added > NAME_LIMIT) {
+    base.resize(NAME_LIMIT - directory.size() - added);
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    made = directory + "~" + base + "." + unique_suffix();
+    const int fd = ::_open(made.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | BINARY, MODE_0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  made.clear();
+  return -1;
+}
+
+// A directory that takes no new file, or a target name so near the name
+// limit that the longer new name passes it: the target can still be written.
+bool refuses_new_files(int error) { return error == EACCES || error == ENAMETOOLONG; }
+
+// The old way: the named file opened, emptied or created.
+int open_in_place(const char* name) {
+  return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | BINARY, MODE_0644);
+}
+
+bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+         a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Replacing the file behind standard output or error would cut it off from
+// what the process writes there.
+bool is_standard_stream(const BY_HANDLE_FILE_INFORMATION& info) {
+  for (DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    HANDLE stream = GetStdHandle(which);
+    BY_HANDLE_FILE_INFORMATION stream_info;
+    if (stream != nullptr && stream != INVALID_HANDLE_VALUE &&
+        GetFileType(stream) == FILE_TYPE_DISK &&
+        GetFileInformationByHandle(stream, &stream_info) && same_file(stream_info, info)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What can be moved over: one plain file on a disk, with one name, that
+// is not where the console output goes. A device (NUL, CON, AUX) is
+// written in place.
+bool replaceable(int fd, DWORD* attributes) {
+  HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &info)) {
+    return false;
+  }
+  *attributes = info.dwFileAttributes;
+  return !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+         info.nNumberOfLinks == 1 && !is_standard_stream(info);
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), mode_(mode) {
-  // Windows keeps only the owner's write bit: 0644 is a file that may be written.
-  if (name) fd_ = ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | BINARY, _S_IREAD | _S_IWRITE);
+    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
+  if (name) open_target(name);
   if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+}
+
+void OutputFile::open_target(const char* name) {
+  // Opening for writing, without creating or emptying, asks the system
+  // whether the target may be written, exactly as the old open did: a
+  // read-only file or a directory refuses.
+  const int target = ::_open(name, _O_WRONLY | BINARY);
+  target_name_ = name;
+  if (target < 0) {
+    if (errno != ENOENT) {
+      fd_ = open_in_place(name);
+      return;
+    }
+    fd_ = create_beside(target_name_, new_name_);
+    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name);
+    return;
+  }
+  DWORD attributes = 0;
+  const bool movable = replaceable(target, &attributes);
+  // Closed before the move: an open file can't be moved over.
+  ::_close(target);
+  if (!movable) {
+    fd_ = open_in_place(name);
+    return;
+  }
+  fd_ = create_beside(target_name_, new_name_);
+  if (fd_ < 0) {
+    if (refuses_new_files(errno)) fd_ = open_in_place(name);
+    return;  // else no room for a new file: the old one stays as it is
+  }
+  // The new file takes the target's hidden, system and archive bits.
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  if ((attributes & kept) != 0 &&
+      !SetFileAttributesA(new_name_.c_str(), (attributes & kept) | FILE_ATTRIBUTE_ARCHIVE)) {
+    ::_close(fd_);
+    ::_unlink(new_name_.c_str());
+    new_name_.clear();
+    fd_ = open_in_place(name);
+  }
 }
 
 OutputFile::~OutputFile() {
@@ -105,9 +209,12 @@ void OutputFile::flush() {
   if (fd_ < 0 || !stream_.good()) return;
   const char* begin = collected_.begin();
   const char* end = collected_.end();
-  const bool written = mode_ == FileMode::TEXT
-                           ? write_crlf(fd_, begin, end)
-                           : write_all(fd_, begin, static_cast<std::size_t>(end - begin));
+  const int fd = fd_;
+  const bool written =
+      mode_ == FileMode::TEXT
+          ? write_crlf(begin, end,
+                       [fd](const char* bytes, std::size_t size) { return write_all(fd, bytes, size); })
+          : write_all(fd, begin, static_cast<std::size_t>(end - begin));
   collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
   if (!written) stream_.setstate(std::ios::badbit);
 }
@@ -121,13 +228,26 @@ int OutputFile::close() {
     flush();
     if (::_close(fd_) != 0) stream_.setstate(std::ios::badbit);
     fd_ = -1;
+    if (!new_name_.empty()) finish_replacement();
   }
   return static_cast<int>(stream_.rdstate());
 }
 
+void OutputFile::finish_replacement() {
+  bool stored = stream_.good() &&
+                MoveFileExA(new_name_.c_str(), target_name_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!stored) {
+    // A hidden or system new file must lose those bits before it can go.
+    SetFileAttributesA(new_name_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::_unlink(new_name_.c_str());
+    stream_.setstate(std::ios::badbit);
+  }
+  new_name_.clear();
+}
+
 InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
   int fd = name ? ::_open(name, _O_RDONLY | BINARY) : -1;
-  std::string bytes;
+  HeapString bytes;
   if (fd >= 0) {
     open_ = read_all(fd, bytes);
     ::_close(fd);

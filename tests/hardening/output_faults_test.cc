@@ -90,6 +90,7 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
        "other.hex", true},
   };
   for (const Case& c : cases) {
+    if (e2e_skip_row(c.why, c.links.empty() ? nullptr : "symbolic links")) continue;
     for (bool cut_short : {true, false}) {
       SCOPED_TRACE(std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds"));
       E2eSandbox dir;
@@ -121,7 +122,9 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
       if (c.hard_link) {
         EXPECT_EQ(dir.read(c.hard_link), expected);
       }
-      EXPECT_EQ(dir.mode_of(c.written), 0640);
+      if (!e2e_target_windows()) {  // Windows keeps no modes
+        EXPECT_EQ(dir.mode_of(c.written), 0640);
+      }
       EXPECT_EQ(dir.entries(), laid_out);
       for (std::size_t k = 0; k + 1 < c.links.size(); k += 2) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file(c.links[k]))) << c.links[k];
@@ -131,6 +134,7 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
 }
 
 TEST(OutputFaults, ADanglingLinkGetsItsFileOnlyFromAStoreThatSucceeds) {
+  E2E_POSIX_ONLY("symbolic links");
   E2eSandbox dir;
   ASSERT_TRUE(dir.make_symlink("made.hex", "link.hex"));
   E2eResult run = dir.run({"AfD0", "-ilink.hex"}, size_limit());
@@ -148,6 +152,7 @@ TEST(OutputFaults, ADanglingLinkGetsItsFileOnlyFromAStoreThatSucceeds) {
 }
 
 TEST(OutputFaults, DevStdoutIsWrittenInPlace) {
+  E2E_POSIX_ONLY("/dev/stdout");
   // A pipe can't be replaced: the image goes into it between the progress
   // line and the closing line, which the console flushes at the end.
   E2eSandbox dir;

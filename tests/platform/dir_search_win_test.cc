@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "support/file_entry.h"
 #include "temp_dir.h"
 
 namespace {
@@ -102,6 +103,41 @@ TEST_F(WindowsDirSearch, BackslashesAndDrivesAreSeparators) {
   std::filesystem::current_path(saved);
   EXPECT_EQ(relative, (Names{"a.hexagon", "a.txt"}));
   EXPECT_EQ(plain, (Names{"a.txt"}));
+}
+
+TEST_F(WindowsDirSearch, ThePrefixEndsAtTheLastSeparatorOrDrive) {
+  struct Case {
+    const char* pattern;
+    const char* prefix;
+  } cases[] = {
+      {"c:foo*", "c:"},         {"C:\\tools\\*.hex", "C:\\tools\\"}, {"sub\\f*", "sub\\"},
+      {"a/b\\c*", "a/b\\"},     {"d:x/y?", "d:x/"},          {"plain*", ""},
+      {"\\\\?\\", "\\\\?\\"}, {"1:a*", ""},  // no drive letter: ':' is no separator
+  };
+  for (const Case& c : cases) {
+    DirSearch search(c.pattern, 0);
+    EXPECT_STREQ(search.prefix(), c.prefix) << c.pattern;
+  }
+}
+
+// Found names stand where the pattern searched: after a drive, or after
+// the last separator of either kind, as the pattern wrote them, and keep
+// the case they have on the disk.
+TEST_F(WindowsDirSearch, ExpandedNamesKeepThePatternsDriveAndDirectory) {
+  const std::string backslash_dir = backslashed(dir.path());
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  FileList list;
+  list.append(FileEntry((backslash_dir.substr(0, 2) + "B.*").c_str()));
+  list.append(FileEntry("sub\\inner.*"));
+  list.append(FileEntry((backslash_dir + "\\q.*").c_str()));
+  const std::size_t found = list.expand_wildcards(0);
+  std::filesystem::current_path(saved);
+  EXPECT_EQ(found, 3u);
+  std::vector<std::string> paths;
+  for (list.rewind(); list.cursor(); list.advance()) paths.push_back(list.current().path());
+  EXPECT_EQ(paths, (Names{backslash_dir.substr(0, 2) + "B.TXT", "sub\\inner.txt",
+                          backslash_dir + "\\q.hex"}));
 }
 
 TEST_F(WindowsDirSearch, DevicesAreExistingFiles) {

@@ -1,9 +1,11 @@
 // file_stream_test.cc - line-end translation and failures of file streams.
 #include "platform/file_stream.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "temp_dir.h"
+#include "test_platform.h"
 
 namespace {
 
@@ -80,11 +83,15 @@ std::set<std::string> names_in(const std::string& directory) {
   return names;
 }
 
+#ifndef _WIN32
 bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+#endif
 
 TEST(OutputFile, TheTargetKeepsItsBytesUntilTheNewFileIsClosed) {
+  FUSEMILL_POSIX_ONLY("symbolic links");
+#ifndef _WIN32
   // Through a link into a subdirectory: the new file lies beside the file
   // the link points to, hidden, and is gone once it has taken its place.
   TempDir dir;
@@ -106,6 +113,7 @@ TEST(OutputFile, TheTargetKeepsItsBytesUntilTheNewFileIsClosed) {
   EXPECT_EQ(dir.read("sub/real.hex"), "new\r\n");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.hex")));
   EXPECT_EQ(names_in(dir.file("sub")), std::set<std::string>{"real.hex"});
+#endif
 }
 
 TEST(OutputFile, AFailedStreamRemovesTheNewFileAndKeepsTheTarget) {
@@ -129,6 +137,8 @@ TEST(OutputFile, AFailedStreamRemovesTheNewFileAndKeepsTheTarget) {
 }
 
 TEST(OutputFile, TheReplacementTakesTheTargetsModeAndOwner) {
+  FUSEMILL_POSIX_ONLY("file modes and owners");
+#ifndef _WIN32
   TempDir dir;
   dir.write("out.hex", "old");
   ASSERT_EQ(chmod(dir.file("out.hex").c_str(), 0604), 0);
@@ -153,9 +163,12 @@ TEST(OutputFile, TheReplacementTakesTheTargetsModeAndOwner) {
     EXPECT_EQ(after.st_uid, 65534u);
   }
   EXPECT_EQ(dir.read("out.hex"), "new");
+#endif
 }
 
 TEST(OutputFile, TheFileOfStandardErrorIsWrittenInPlace) {
+  FUSEMILL_POSIX_ONLY("descriptors moved onto standard error with dup2");
+#ifndef _WIN32
   TempDir dir;
   dir.write("err.txt", "old text");
   const int saved = dup(2);
@@ -179,9 +192,12 @@ TEST(OutputFile, TheFileOfStandardErrorIsWrittenInPlace) {
   ASSERT_TRUE(stated);
   EXPECT_TRUE(same_file(stream, named));  // still the file standard error writes to
   EXPECT_EQ(dir.read("err.txt"), "new");
+#endif
 }
 
 TEST(OutputFile, AFifoIsWrittenInPlace) {
+  FUSEMILL_POSIX_ONLY("FIFOs");
+#ifndef _WIN32
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
   // A reader that is already there, so that neither side waits.
@@ -197,6 +213,7 @@ TEST(OutputFile, AFifoIsWrittenInPlace) {
   close(reader);
   EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0u), "a\r\nb\r\n");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"pipe"});
+#endif
 }
 
 TEST(OutputFile, TwoWritersOfOneTargetEachLeaveAWholeText) {

@@ -363,6 +363,7 @@ TEST_F(ExpandWildcards, FoundNamesTooLongToComposeAreLeftOut) {
 // kept as found and not expanded again. The child's allocations are bounded,
 // so that a walk that would grow without end fails instead of hanging.
 TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
+  FUSEMILL_POSIX_ONLY("a '?' inside a file name");
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   dir_.write("q?.txt", "x");
   dir_.write("qa.txt", "x");
@@ -414,6 +415,7 @@ TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
 // searched, whatever the split of the pattern into drive and directory says:
 // on POSIX "c:" is no drive and "\\" no separator to a search.
 TEST_F(ExpandWildcards, FoundNamesStandWhereThePatternSearched) {
+  FUSEMILL_POSIX_ONLY("':' and '\\' inside file names; Windows's own rows are in dir_search_win_test");
   dir_.write("c:foo1", "x");
   dir_.write("q\\r1", "x");
   std::filesystem::create_directory(dir_.file("c:sub"));
