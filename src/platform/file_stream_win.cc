@@ -163,9 +163,15 @@ OutputFile::OutputFile(const char* name, FileMode mode)
 }
 
 void OutputFile::open_target(const char* name) {
+  // A read-only file takes no image, replaced or written; asked, the system
+  // would let an administrator (and Wine's root) open it all the same.
+  const DWORD found = GetFileAttributesA(name);
+  if (found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_READONLY) &&
+      !(found & FILE_ATTRIBUTE_DIRECTORY)) {
+    return;
+  }
   // Opening for writing, without creating or emptying, asks the system
-  // whether the target may be written, exactly as the old open did: a
-  // read-only file or a directory refuses.
+  // whether the target may be written, exactly as the old open did.
   const int target = ::_open(name, _O_WRONLY | BINARY);
   target_name_ = name;
   if (target < 0) {

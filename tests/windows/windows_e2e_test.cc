@@ -5,6 +5,8 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ bool set_dos_attributes(const E2eSandbox& box, const std::string& name, const ch
   }
   ADD_FAILURE() << "could not set user.DOSATTRIB on " << name;
   return false;
+}
+
+// The DOS attribute bits Wine keeps for a file, 0 when it keeps none.
+unsigned dos_attributes(const E2eSandbox& box, const std::string& name) {
+  char value[32] = {0};
+  const ssize_t size = getxattr(box.file(name).c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (size <= 0) return 0;
+  return static_cast<unsigned>(std::strtoul(value, nullptr, 16));
 }
 
 void expect_run(const E2eResult& result, const std::string& out, int exit_code) {
@@ -105,6 +115,29 @@ TEST(WindowsE2e, BackslashesAndDriveLettersNameFiles) {
   expect_run(box.run({"A0D0", "Z:" + backslashed(box.file("sub/A1D1")), "-i" + absolute}),
              success_out(2, {"A0D0"}, absolute), 0);
   EXPECT_EQ(box.read("drive.hex"), kA0D0Hex);
+}
+
+TEST(WindowsE2e, AReadOnlyTargetIsAnErrorWritingToAndKeepsItsBytes) {
+  E2E_WINDOWS_ONLY("the read-only attribute");
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  ASSERT_TRUE(box.write("out.hex", "old"));
+  ASSERT_TRUE(box.set_mode("out.hex", 0444));  // Wine's read-only bit
+  expect_run(box.run({"A0D0", "-iout.hex"}), write_error_out(2, {"A0D0"}, "out.hex"), 1);
+  EXPECT_EQ(box.read("out.hex"), "old");
+  EXPECT_EQ(box.entries(), std::set<std::string>{"out.hex"});
+}
+
+TEST(WindowsE2e, AHiddenTargetIsReplacedAndStaysHidden) {
+  E2E_WINDOWS_ONLY("DOS attributes");
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  ASSERT_TRUE(box.write("out.hex", "old"));
+  ASSERT_TRUE(set_dos_attributes(box, "out.hex", "0x2"));
+  expect_run(box.run({"A0D0", "-iout.hex"}), success_out(2, {"A0D0"}, "out.hex"), 0);
+  EXPECT_EQ(box.read("out.hex"), kA0D0Hex);
+  EXPECT_EQ(dos_attributes(box, "out.hex") & 0x2, 0x2u);
+  EXPECT_EQ(box.entries(), std::set<std::string>{"out.hex"});
 }
 
 TEST(WindowsE2e, DeviceNamesAreExistingFilesAndTakeTheImage) {
