@@ -2,35 +2,54 @@
 #ifndef FUSEMILL_TESTS_TEMP_DIR_H
 #define FUSEMILL_TESTS_TEMP_DIR_H
 
-#include <gtest/gtest.h>
-
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
-/// Made at construction, removed with everything in it at destruction. A
-/// directory that can't be made fails the test, so that no test writes
-/// elsewhere; std::filesystem alone, so the Windows build has it too.
+#include <gtest/gtest.h>
+
+/// Made at construction, removed with everything in it at destruction.
 class TempDir {
  public:
+  /// A directory that can't be made fails the test and ends its process:
+  /// going on with an empty path would put the test's files under "/".
   TempDir() {
+#ifndef _WIN32
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusemill-XXXXXX";
+    std::string made = pattern;
+    if (mkdtemp(made.data()) == nullptr) {
+      const char* reason = std::strerror(errno);
+      ADD_FAILURE() << "TempDir: mkdtemp(" << pattern << ") failed: " << reason;
+      std::fprintf(stderr, "TempDir: mkdtemp(%s) failed: %s\n", pattern.c_str(), reason);
+      std::abort();
+    }
+    path_ = made;
+#else
+    // No mkdtemp: a random name, made only if nothing has it yet.
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path base = fs::temp_directory_path(error);
     std::random_device seed;
-    for (int attempt = 0; !error && attempt < 100 && path_.empty(); ++attempt) {
+    for (int tries = 0; !error && tries < 100 && path_.empty(); ++tries) {
       const fs::path candidate = base / ("fusemill-" + std::to_string(seed()));
       if (fs::create_directory(candidate, error)) path_ = candidate.generic_string();
     }
-    made_ = !path_.empty();
-    if (made_) return;
-    ADD_FAILURE() << "no temporary directory could be made: " << error.message();
-    path_ = "no-temporary-directory";  // relative and missing: every write in it fails
+    if (path_.empty()) {
+      ADD_FAILURE() << "TempDir: no directory made under " << base.string() << ": "
+                    << error.message();
+      std::fprintf(stderr, "TempDir: no directory made under %s\n", base.string().c_str());
+      std::abort();
+    }
+#endif
   }
   ~TempDir() {
-    if (!made_) return;
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -59,7 +78,6 @@ class TempDir {
 
  private:
   std::string path_;
-  bool made_ = false;
 };
 
 #endif
