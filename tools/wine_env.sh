@@ -27,6 +27,7 @@ wine_start() {
   WINE64=$(wine_find wine64) || { echo "wine64 is not installed" >&2; return 1; }
   WINESERVER64=$(wine_find wineserver64) || { echo "wineserver64 is not installed" >&2; return 1; }
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/fusemill-wine-XXXXXX")
+  FUSEMILL_WINE_PREFIX=$WINEPREFIX  # the one prefix wine_stop may remove
   export WINE64 WINESERVER64 WINEPREFIX
   export WINEDEBUG=-all
   # No Mono or Gecko installers; a crash ends the program with a code
@@ -41,11 +42,12 @@ wine_start() {
   fi
 }
 
-# Stops the server and removes the prefix; safe to call more than once.
+# Stops the server and removes the prefix that wine_start made, never one
+# that the caller's environment named; safe to call more than once.
 wine_stop() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    "${WINESERVER64:-wineserver64}" -k >/dev/null 2>&1 || true
-    rm -rf "$WINEPREFIX"
+  if [ -n "${FUSEMILL_WINE_PREFIX:-}" ] && [ -d "$FUSEMILL_WINE_PREFIX" ]; then
+    WINEPREFIX=$FUSEMILL_WINE_PREFIX "${WINESERVER64:-wineserver64}" -k >/dev/null 2>&1 || true
+    rm -rf "$FUSEMILL_WINE_PREFIX"
   fi
-  WINEPREFIX=
+  FUSEMILL_WINE_PREFIX=
 }
