@@ -148,7 +148,7 @@ class Walk {
     std::string text(1, text_[p]);
     if (p + 1 >= length_) return text;
     const char digit = text_[p + 1];
-    const bool shown = (is_decimal(digit) || is_letter(digit)) &&
+    const bool shown = is_printable(digit) && digit != '&' && digit != '|' && digit != '!' &&
                        !(text_[p] == 'D' && (digit == 'A' || digit == 'D'));
     if (shown) text += digit;
     return text;
@@ -183,9 +183,10 @@ class Walk {
                   ", so this \"" + digit + "\" is no " + (is_letter(digit) ? "token" : "operator") +
                   skipped + "; write " + range);
     } else if (is_printable(digit)) {
-      warn(p, quoted(token(p)) + " selects no " + (text_[p] == 'A' ? "address" : "data") + " bit and " +
-                  what + skipped + "; " + (text_[p] == 'A' ? "address" : "data") + " bits go from " +
-                  range);
+      const bool address = text_[p] == 'A';
+      warn(p, quoted(token(p)) + " selects no " + (address ? "address" : "data") + " bit and " +
+                  (address ? what : "sets nothing") + skipped + "; " +
+                  (address ? "address" : "data") + " bits go from " + range);
     } else {
       warn(p, "\"" + letter + "\" takes the byte " + hex_byte(digit) + " after it as its digit and " +
                   what + skipped + "; write " + range);
@@ -288,14 +289,18 @@ class Walk {
       return;
     }
     skipped_tail(p, true);
-    if (digit >= 'A' && digit <= 'F' && bit > context_.image_top_bit) {
+    // A digit that selects a bit but is no needle ("E", or ":" to "?" for
+    // 10 to 15) never sizes the image: above its top bit it tests a 0.
+    if (needle_bit(digit) < 0 && bit > context_.image_top_bit) {
       const std::string where =
           context_.image_top_bit >= 0
               ? ", which lies above the image's top address bit " + std::to_string(context_.image_top_bit) + ":"
               : ", but";
-      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where +
-                  " an uppercase digit does not size the image; write A" + HEX_DIGITS[bit] +
-                  " to size the image");
+      const char* why = digit >= 'A' && digit <= 'F'
+                            ? " an uppercase digit does not size the image"
+                            : " only the digits 0 to 9 and a to f size the image";
+      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where + why +
+                  "; write A" + HEX_DIGITS[bit] + " to size the image");
     }
   }
 
