@@ -49,12 +49,11 @@ std::string with_count(std::size_t count, const char* one, const char* many) {
 }
 
 // The hint for a run of skipped characters, by its first one.
-std::string skipped_hint(const char* at) {
+std::string skipped_hint(const char* at, std::size_t length) {
+  if (length == 1 && (at[0] == '-' || at[0] == '/')) return "; write ! for NOT";
   switch (at[0]) {
     case '~':
-    case '-':
     case '\'':
-    case '/':
       return "; write ! for NOT";
     case '+':
       return "; write | for OR";
@@ -340,7 +339,8 @@ class Walk {
     while (end < length_ && !is_whitespace(text_[end]) && !is_token(text_[end])) ++end;
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
-    warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" + skipped_hint(text_ + from));
+    warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
+                    skipped_hint(text_ + from, end - from));
     return end;
   }
 

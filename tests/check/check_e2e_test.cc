@@ -3,6 +3,7 @@
 // from a response file with CR LF line ends, and fusemill itself run on the
 // same arguments to show that an error is found exactly when it fails.
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -447,5 +448,255 @@ std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, CheckTrap, ::testing::ValuesIn(TRAPS), trap_name);
+
+// Traps of the response file itself, each with its CR LF lines.
+struct FileTrap {
+  const char* name;
+  std::string bytes;  // t.xcl
+  std::string out;
+  int exit_code;
+};
+
+const FileTrap FILE_TRAPS[] = {
+    {"byte-order mark before an option",  // the -i on line 1 becomes a string
+     "\xEF\xBB\xBF-iout.hex\r\nA0 A1 & D0\r\n",
+     "t.xcl:1:1: warning: a UTF-8 byte-order mark starts the file: fusemill reads it as part of "
+     "the first line, so it takes \"-i\" for an RPN string, not an option; save the file without "
+     "the mark\n"
+     "\xEF\xBB\xBF-iout.hex\n"
+     "^\n"
+     "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; name "
+     "the output file with -i<file>\n",
+     1},
+    {"byte-order mark before a string",  // its bytes are skipped; columns count them
+     "\xEF\xBB\xBF" "A0 ~ D0\r\n-iout.hex\r\n",
+     "t.xcl:1:1: warning: a UTF-8 byte-order mark starts the file: fusemill reads it as part of "
+     "the first line; save the file without the mark\n"
+     "\xEF\xBB\xBF" "A0 ~ D0\n"
+     "^\n"
+     "t.xcl:1:7: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+     "\xEF\xBB\xBF" "A0 ~ D0\n"
+     "   ^\n",  // the mark takes no column on the screen
+     1},
+    {"carriage returns alone",  // the whole file is one argument
+     "A0 D0\rA1 D1\r-iout.hex\r",
+     "t.xcl:1:6: warning: a carriage return without a line feed ends no line: fusemill reads what "
+     "follows as part of this argument, so \"-i\" there is no option; end lines with LF or CR LF\n"
+     "A0 D0?A1 D1?-iout.hex?\n"
+     "     ^\n"
+     "t.xcl:1:13: warning: \"-iout.hex\" is no token and is skipped\n"
+     "A0 D0?A1 D1?-iout.hex?\n"
+     "            ^\n"
+     "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; name "
+     "the output file with -i<file>\n",
+     1},
+    {"line over 255 characters",  // the D0 at column 259 is cut off into its own argument
+     "A0 A1 &" + std::string(251, ' ') + "D0\r\n-iout.hex\r\n",
+     "t.xcl:1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "^\n"
+     "t.xcl:1:7: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "      ^\n"
+     "t.xcl:1:256: warning: this line is longer than 255 characters: fusemill cuts it here and "
+     "reads the rest as an argument of its own; keep lines to 255 characters\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(255, ' ') + "^\n"
+     "t.xcl:1:259: error: stack underflow: \"D0\" pops a value from an empty stack; fusemill stops "
+     "with \"stack underflow error\"; push its value first: A0 D0\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(258, ' ') + "^\n",
+     1},
+    {"line of exactly 255 characters",  // not cut: no finding
+     "A0 A1 &" + std::string(246, ' ') + "D0\r\n-iout.hex\r\n",
+     "",
+     0},
+    {"response file named in a response file",  // never read
+     "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
+     "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
+     "files named on its command line; name the file with -x there\n"
+     "-xmore.xcl\n"
+     "^\n",
+     1},
+    {"NUL byte in a line",  // the argument ends there
+     std::string("A0 D0\0 A1 D1\r\n-iout.hex\r\n", 24),
+     "t.xcl:1:6: warning: a NUL byte ends this argument: fusemill drops the 6 bytes after it\n"
+     "A0 D0? A1 D1\n"
+     "     ^\n",
+     1},
+};
+
+class CheckFileTrap : public ::testing::TestWithParam<FileTrap> {};
+
+TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
+  const FileTrap& trap = GetParam();
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  ASSERT_TRUE(box.write("t.xcl", trap.bytes));
+  ASSERT_TRUE(box.write("more.xcl", "A1 D1\r\n"));
+  E2eResult result = run_check(box, {"-xt.xcl", "-q"});
+  EXPECT_EQ(result.out, trap.out);
+  EXPECT_EQ(result.exit_code, trap.exit_code);
+  E2eSandbox fusemill_box;
+  ASSERT_TRUE(fusemill_box.ok());
+  ASSERT_TRUE(fusemill_box.write("t.xcl", trap.bytes));
+  ASSERT_TRUE(fusemill_box.write("more.xcl", "A1 D1\r\n"));
+  const bool error = trap.out.find(": error: ") != std::string::npos;
+  EXPECT_EQ(fusemill_box.run({"-xt.xcl"}).exit_code, error ? 1 : 0);
+}
+
+std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+    name += letter ? *p : '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileTraps, CheckFileTrap, ::testing::ValuesIn(FILE_TRAPS), file_trap_name);
+
+TEST(CheckSummary, SmallDesignByteForByte) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  // D0 = A0 AND A1 (addresses 3 and 7), D1 = A0 OR A1 OR A2 (all but 0),
+  // D3 = A2 OR NOT A2 (everywhere).
+  E2eResult result =
+      run_check(box, {"A0 A1 & D0", "A0 A1 | D1", "A2 D1", "A2 A2 ! | D3", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 3:4: note: data bit 1 is also set by argument 2:1; fusemill ORs the strings\n"
+            "A2 D1\n"
+            "   ^\n"
+            "image: 8 bytes, addresses 0000 to 0007, sized by \"A2\" at argument 3:1\n"
+            "D0: 1 at 2 of 8 addresses, set by argument 1:1\n"
+            "D1: 1 at 7 of 8 addresses, set by argument 2:1, argument 3:1\n"
+            "D2: set by no string\n"
+            "D3: 1 at every address (constant), set by argument 4:1\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: set by no string\n"
+            "0 errors, 0 warnings, 1 note\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(box.entries(), std::set<std::string>());  // no image written
+}
+
+TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  // Bit 15 high on the upper half; bits 14 and 0 both high on a quarter of it.
+  ASSERT_TRUE(box.write("t.xcl", "  Af D7   # the top half\r\nAe A0 & D0\r\n-iout.hex\r\n"));
+  E2eResult result = run_check(box, {"-xt.xcl"});
+  EXPECT_EQ(result.out,
+            "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" at t.xcl:1:3\n"
+            "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2:1\n"
+            "D1: set by no string\n"
+            "D2: set by no string\n"
+            "D3: set by no string\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: 1 at 32768 of 65536 addresses, set by t.xcl:1:3\n"
+            "0 errors, 0 warnings, 0 notes\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eResult result = run_check(box, {"A3 D0", "A1 & D1", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 2:4: error: stack underflow: \"&\" needs two values and the stack holds 1; "
+            "fusemill stops with \"stack underflow error\"; in RPN the operator follows its "
+            "operands: A0 A1 &\n"
+            "A1 & D1\n"
+            "   ^\n"
+            "image: 16 bytes, addresses 0000 to 000f, sized by \"A3\" at argument 1:1; not "
+            "computed: a string has a stack error\n"
+            "D0: set by argument 1:1\n"
+            "D1: set by argument 2:1\n"
+            "D2: set by no string\n"
+            "D3: set by no string\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: set by no string\n"
+            "1 error, 0 warnings, 0 notes\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eResult result = run_check(box, {});
+  EXPECT_EQ(result.out,
+            "usage   : fusemill-check [-q] <fusemill arguments>\n"
+            "          tells what fusemill will make of the same arguments\n"
+            "options :\n"
+            "  -q           the findings alone, no summary\n"
+            "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
+            "read\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eResult result = run_check(box, {"-qq"});
+  EXPECT_EQ(result.out,
+            "fusemill-check: warning: no arguments for fusemill: it prints its usage and writes "
+            "no image\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// A cluster of the checker's letters is split; anything else with its
+// option character is fusemill's, numbered where it stands.
+TEST(CheckRun, OnlyArgumentsOfSwitchLettersAloneAreTheCheckersOwn) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eResult result = run_check(box, {"-qq", "A0D0", "-qiout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 3:1: error: unrecognised option \"-q\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill knows only -i<file> and -x<file>\n"
+            "-qiout.hex\n"
+            "^\n"
+            "fusemill-check: error: no -i option: fusemill stops with \"no output file "
+            "specified\"; name the output file with -i<file>\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// fusemill A0D0 -iA0D0 works once; the check says so before, and after the
+// first run finds the string gone.
+TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eResult first = box.run({"A0D0", "-iA0D0"});
+  ASSERT_EQ(first.exit_code, 0);
+  E2eResult result = run_check(box, {"A0D0", "-iA0D0", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: warning: this argument names the existing file \"A0D0\": fusemill "
+            "takes it for a file name and drops the string; write it with a blank between its "
+            "tokens\n"
+            "A0D0\n"
+            "^\n"
+            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings specified\"\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
+}
+
+// A name longer than a file entry takes is still told, by its own text.
+TEST(CheckRun, LongFileNameIsReportedNotDropped) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  const std::string name = "A0D0" + std::string(120, 'x');
+  ASSERT_TRUE(box.write(name, ""));
+  E2eResult result = run_check(box, {name, "A1D1", "-iout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: warning: this argument names the existing file \"" + name +
+                "\": fusemill takes it for a file name and drops the string; write it with a blank "
+                "between its tokens\n" +
+                name + "\n^\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
 
 }  // namespace
