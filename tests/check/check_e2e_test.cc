@@ -3,6 +3,7 @@
 // from a response file with CR LF line ends, and fusemill itself run on the
 // same arguments to show that an error is found exactly when it fails.
 #include <cstddef>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct Trap {
   int exit_code;
   bool also_from_file;            // every argument also works as a line of t.xcl
 };
+
+struct FileTrap;
 
 E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& args) {
   return box.run_program(FUSEMILL_CHECK_BINARY, args);
@@ -401,7 +404,18 @@ const Trap TRAPS[] = {
      1, true},
 };
 
+void PrintTo(const Trap& trap, std::ostream* out) { *out << trap.name; }
+
 class CheckTrap : public ::testing::TestWithParam<Trap> {};
+class CheckTrapFromFile : public ::testing::TestWithParam<Trap> {};
+
+std::vector<Trap> traps_from_file() {
+  std::vector<Trap> traps;
+  for (const Trap& trap : TRAPS) {
+    if (trap.also_from_file) traps.push_back(trap);
+  }
+  return traps;
+}
 
 TEST_P(CheckTrap, FoundAtItsColumnWithItsExitCode) {
   const Trap& trap = GetParam();
@@ -421,9 +435,8 @@ TEST_P(CheckTrap, FoundAtItsColumnWithItsExitCode) {
   EXPECT_EQ(box.entries(), expected);
 }
 
-TEST_P(CheckTrap, SameColumnsFromAResponseFileWithCrLfLines) {
+TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
   const Trap& trap = GetParam();
-  if (!trap.also_from_file) GTEST_SKIP() << "the trap needs the command line";
   E2eSandbox box;
   ASSERT_TRUE(box.ok());
   std::string lines;
@@ -448,6 +461,8 @@ std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, CheckTrap, ::testing::ValuesIn(TRAPS), trap_name);
+INSTANTIATE_TEST_SUITE_P(Traps, CheckTrapFromFile, ::testing::ValuesIn(traps_from_file()),
+                         trap_name);
 
 // Traps of the response file itself, each with its CR LF lines.
 struct FileTrap {
@@ -525,6 +540,8 @@ const FileTrap FILE_TRAPS[] = {
      "     ^\n",
      1},
 };
+
+void PrintTo(const FileTrap& trap, std::ostream* out) { *out << trap.name; }
 
 class CheckFileTrap : public ::testing::TestWithParam<FileTrap> {};
 
