@@ -44,12 +44,13 @@ TEST(Finding, CaretKeepsTabsAndSkipsWhatTakesNoColumn) {
 TEST(Finding, OrderedByArgumentThenColumnThenAddingPlacelessLast) {
   Findings findings;
   findings.add(Severity::ERROR, "placeless");
-  findings.add(Severity::WARNING, origin("argument 2", "xy", 1, 1), 1, "second, column 2");
-  findings.add(Severity::WARNING, origin("argument 2", "xy", 1, 1), 0, "second, column 1");
+  findings.add(Severity::WARNING, origin("argument 2", "xy", 2, 1), 1, "second, column 2");
+  findings.add(Severity::WARNING, origin("argument 2", "xy", 2, 1), 0, "second, column 1");
   findings.add(Severity::NOTE, origin("argument 1", "ab", 0, 1), 1, "first, b");
   findings.add(Severity::NOTE, origin("argument 1", "ab", 0, 1), 1, "first, b again");
-  // A piece of a cut line sorts with its line: its order is the line's.
-  findings.add(Severity::WARNING, origin("t.xcl:1", "l", 0, 256), 0, "cut piece");
+  // A piece of a cut line sorts with its line: its order is the line's
+  // first piece, 1 here, though the piece itself is argument 2.
+  findings.add(Severity::WARNING, origin("t.xcl:1", "l", 1, 256), 0, "cut piece");
   EXPECT_EQ(printed(findings),
             "argument 1:2: note: first, b\nab\n ^\n"
             "argument 1:2: note: first, b again\nab\n ^\n"
