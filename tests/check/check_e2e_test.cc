@@ -32,8 +32,6 @@ struct Trap {
   bool also_from_file;            // every argument also works as a line of t.xcl
 };
 
-struct FileTrap;
-
 E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& args) {
   return box.run_program(FUSEMILL_CHECK_BINARY, args);
 }
@@ -51,7 +49,8 @@ std::string as_file_places(std::string out) {
   const std::string from = "argument ";
   for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 1)) {
     const std::size_t digit = at + from.size();
-    if (digit < out.size() && out[digit] >= '0' && out[digit] <= '9') out.replace(at, from.size(), "t.xcl:");
+    const bool number = digit < out.size() && out[digit] >= '0' && out[digit] <= '9';
+    if (number) out.replace(at, from.size(), "t.xcl:");
   }
   return out;
 }
@@ -454,7 +453,8 @@ TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
 std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) {
-    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
     name += letter ? *p : '_';
   }
   return name;
@@ -565,7 +565,8 @@ TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
 std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) {
-    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
     name += letter ? *p : '_';
   }
   return name;
@@ -696,7 +697,8 @@ TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
             "tokens\n"
             "A0D0\n"
             "^\n"
-            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings specified\"\n");
+            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings "
+            "specified\"\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
 }

@@ -34,7 +34,8 @@ const Case CASES[] = {
     {"cr lf lines, no final end", "A0D0\r\nA1D1",
      {{"r:1", 1, false, "A0D0"}, {"r:2", 1, false, "A1D1"}}},
     {"empty file", "", {{"r:1", 1, false, ""}}},
-    {"lone cr stays in the line", "A0\rD0\r\n", {{"r:1", 1, false, "A0\rD0"}, {"r:2", 1, false, ""}}},
+    {"lone cr stays in the line", "A0\rD0\r\n",
+     {{"r:1", 1, false, "A0\rD0"}, {"r:2", 1, false, ""}}},
     {"cut line keeps the whole line's columns", kLong + "\r\nA0\n",
      {{"r:1", 1, false, kLong}, {"r:1", 256, true, kLong}, {"r:2", 1, false, "A0"},
       {"r:3", 1, false, ""}}},
@@ -75,7 +76,9 @@ TEST_P(OriginCase, OnePerArgumentInOrder) {
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p : '_';
+  for (const char* p = info.param.name; *p; ++p) {
+    name += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p : '_';
+  }
   return name;
 }
 
