@@ -99,6 +99,8 @@ class Reader {
     missing.rewind();
     ListNode<String>* arg = command_line_.args.head();
     ListNode<ArgOrigin>* origin = origins_.head();
+    String last_name("response file");
+    std::size_t read_count = 0;
     for (std::size_t k = 0; k < given; ++k, arg = arg->next, origin = origin->next) {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
@@ -116,16 +118,31 @@ class Reader {
         continue;
       }
       locate_response_lines(name, origins_.count(), origins_);
+      last_name = read_count++ == 0 ? String(name) : String("response files");
     }
-    // A file that changed between the two readings: its lines keep a place
-    // that names the file alone.
-    while (origins_.count() < command_line_.args.count()) {
-      ArgOrigin lost;
-      lost.where = String("response file");
-      lost.shown = String("");
-      lost.order = origins_.count();
-      origins_.append(lost);
+    if (origins_.count() != command_line_.args.count()) renumber_lines(given, last_name);
+  }
+
+  // A response file that gave other lines when read again (a pipe, or a
+  // file changed meanwhile): its arguments are numbered as lines of their
+  // own, each shown as fusemill has it.
+  void renumber_lines(std::size_t given, const String& name) {
+    origins_.rewind();
+    origins_.skip(given);
+    while (origins_.cursor()) origins_.remove(origins_.cursor());
+    ListNode<String>* arg = command_line_.args.head();
+    for (std::size_t k = 0; k < given; ++k) arg = arg->next;
+    for (std::size_t line = 1; arg; arg = arg->next, ++line) {
+      ArgOrigin origin;
+      origin.where = String((std::string(name.text()) + ":" + std::to_string(line)).c_str());
+      origin.shown = arg->element;
+      origin.order = origins_.count();
+      origin.length = std::strlen(arg->element.text());
+      origin.from_file = true;
+      origins_.append(origin);
     }
+    findings_.add(Severity::NOTE, "a response file gave other lines when read again (a pipe?): "
+                                  "its places are numbered by the arguments fusemill took");
   }
 
   void argument(const char* text, const ArgOrigin& origin) {

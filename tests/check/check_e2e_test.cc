@@ -719,3 +719,24 @@ TEST(CheckRun, LongFileNameIsReportedNotDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pipe can be read once: fusemill's own reading of it gives the
+// arguments, and their places are numbered from them.
+TEST(CheckRun, ResponseFileFromAPipe) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eRunOptions options;
+  options.stdin_bytes = "A0 ~ D0\n-iout.hex\n";
+  E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, {"-x/dev/stdin", "-q"}, options);
+  EXPECT_EQ(result.out,
+            "/dev/stdin:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "fusemill-check: note: a response file gave other lines when read again (a pipe?): "
+            "its places are numbered by the arguments fusemill took\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+}  // namespace
