@@ -69,11 +69,12 @@ class Reader {
       : design_(design), findings_(findings), command_line_(FUSEMILL_FLAGS, '#', '-') {}
 
   void read(int argc, const char* const* argv) {
+    std::size_t order = 0;  // counted here: List::count walks the list
     for (int k = 1; k < argc; ++k) {
       if (!argv[k] || is_check_switch(argv[k])) continue;
       const char* texts[] = {argv[k]};
       command_line_.add_arguments(texts, 1);
-      origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], origins_.count()));
+      origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], order++));
     }
     expand();
     if (command_line_.args.is_empty()) {
@@ -101,6 +102,7 @@ class Reader {
     ListNode<ArgOrigin>* origin = origins_.head();
     String last_name("response file");
     std::size_t read_count = 0;
+    std::size_t located = given;
     for (std::size_t k = 0; k < given; ++k, arg = arg->next, origin = origin->next) {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
@@ -117,10 +119,10 @@ class Reader {
                           ": fusemill stops with \"can't open\"");
         continue;
       }
-      locate_response_lines(name, origins_.count(), origins_);
+      located += locate_response_lines(name, located, origins_);
       last_name = read_count++ == 0 ? String(name) : String("response files");
     }
-    if (origins_.count() != command_line_.args.count()) renumber_lines(given, last_name);
+    if (located != command_line_.args.count()) renumber_lines(given, last_name);
   }
 
   // A response file that gave other lines when read again (a pipe, or a
@@ -136,13 +138,14 @@ class Reader {
       ArgOrigin origin;
       origin.where = String((std::string(name.text()) + ":" + std::to_string(line)).c_str());
       origin.shown = arg->element;
-      origin.order = origins_.count();
+      origin.order = given + line - 1;
       origin.length = std::strlen(arg->element.text());
       origin.from_file = true;
       origins_.append(origin);
     }
-    findings_.add(Severity::NOTE, "a response file gave other lines when read again (a pipe?): "
-                                  "its places are numbered by the arguments fusemill took");
+    findings_.add(Severity::NOTE,
+                  "a response file gave other lines when read again (a pipe?): "
+                  "its places are numbered by the arguments fusemill took");
   }
 
   void argument(const char* text, const ArgOrigin& origin) {

@@ -30,8 +30,8 @@ ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t 
 /// for the file, in the same order and by the same line rules (CR LF ends a
 /// line, a lone CR doesn't, lines are cut into runs of 255 characters, a
 /// final line feed leaves one more empty argument). `order` is the index in
-/// `args` of the first of them. Returns false, appending nothing, when the
-/// file can't be read.
-bool locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins);
+/// `args` of the first of them. Returns the number appended (a readable
+/// file gives at least one), 0 when the file can't be read.
+std::size_t locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins);
 
 #endif
