@@ -28,6 +28,8 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
+  // Steps that hold the design against something else (a read-back) add
+  // their findings here, before any is printed; the exit code counts them.
   findings.print(out);
   if (!switches.quiet) {
     print_summary(out, design);
