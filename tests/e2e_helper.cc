@@ -26,6 +26,9 @@
 #ifndef FUSEMILL_BINARY
 #error "FUSEMILL_BINARY must name the fusemill binary under test"
 #endif
+#ifndef FUSEMILL_CHECK_BINARY
+#error "FUSEMILL_CHECK_BINARY must name the fusemill-check binary under test"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -187,12 +190,16 @@ std::string e2e_binary() {
   return given && *given ? given : FUSEMILL_BINARY;
 }
 
-bool e2e_target_windows() {
-  const std::string binary = e2e_binary();
-  return binary.size() > 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
+std::string e2e_check_binary() {
+  const char* given = std::getenv("FUSEMILL_E2E_CHECK_BINARY");
+  return given && *given ? given : FUSEMILL_CHECK_BINARY;
 }
 
 namespace {
+
+bool is_windows_program(const std::string& program) {
+  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
 
 // The Windows console writes every line feed as CR LF; a CR of the
 // program's own stays, since it reaches the console as CR CR LF.
@@ -208,6 +215,8 @@ std::string console_text(const std::string& bytes) {
 
 }  // namespace
 
+bool e2e_target_windows() { return is_windows_program(e2e_binary()); }
+
 bool e2e_skip_row(const std::string& why, const char* posix_only_reason) {
   if (!posix_only_reason || !e2e_target_windows()) return false;
   std::printf("row skipped: %s: holds on POSIX only: %s\n", why.c_str(), posix_only_reason);
@@ -216,11 +225,16 @@ bool e2e_skip_row(const std::string& why, const char* posix_only_reason) {
 
 E2eResult E2eSandbox::run(const std::vector<std::string>& args,
                           const E2eRunOptions& options) const {
-  if (!e2e_target_windows()) return run_program(e2e_binary(), args, options);
+  return run_program(e2e_binary(), args, options);
+}
+
+E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
+                                  const E2eRunOptions& options) const {
+  if (!is_windows_program(program)) return run_native(program, args, options);
   const char* wrapper = std::getenv("FUSEMILL_E2E_WINE");
-  std::vector<std::string> wrapped{e2e_binary()};
+  std::vector<std::string> wrapped{program};
   wrapped.insert(wrapped.end(), args.begin(), args.end());
-  E2eResult result = run_program(
+  E2eResult result = run_native(
       wrapper && *wrapper ? wrapper : FUSEMILL_SOURCE_DIR "/tools/wine_run.sh", wrapped, options);
   if (options.raw_console) return result;
   result.out = console_text(result.out);
@@ -228,8 +242,8 @@ E2eResult E2eSandbox::run(const std::vector<std::string>& args,
   return result;
 }
 
-E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
-                                  const E2eRunOptions& options) const {
+E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<std::string>& args,
+                                 const E2eRunOptions& options) const {
   E2eResult result;
   if (path_.empty()) {
     ADD_FAILURE() << "no sandbox directory to run in";

@@ -93,11 +93,15 @@ class E2eSandbox {
   /// failing in the child gives exit code 127 and a note on stderr.
   E2eResult run(const std::vector<std::string>& args,
                 const E2eRunOptions& options = E2eRunOptions()) const;
-  /// The same for another program, looked up in PATH when it has no "/".
+  /// The same for another program, looked up in PATH when it has no "/". A
+  /// name that ends in ".exe" runs under Wine as `e2e_binary()` says.
   E2eResult run_program(const std::string& program, const std::vector<std::string>& args,
                         const E2eRunOptions& options = E2eRunOptions()) const;
 
  private:
+  E2eResult run_native(const std::string& program, const std::vector<std::string>& args,
+                       const E2eRunOptions& options) const;
+
   std::string path_;
 };
 
@@ -108,6 +112,10 @@ class E2eSandbox {
 /// mode's CR LF is turned back into LF in `E2eResult`, so the same expected
 /// bytes hold for both builds.
 std::string e2e_binary();
+
+/// The fusemill-check binary under test: the one this suite was built
+/// with, or the one that FUSEMILL_E2E_CHECK_BINARY names.
+std::string e2e_check_binary();
 
 /// True when the binary under test is a Windows build.
 bool e2e_target_windows();
