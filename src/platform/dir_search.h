@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-/// Attribute bits of a search mask. This platform knows no hidden, system or
-/// volume-label entries, so only DIR_SUBDIR changes what a search finds:
-/// without it directories never match, with it they match too.
+/// Attribute bits of a search mask, with DOS's values. An entry matches when
+/// each of its hidden, system and directory bits is in the mask too;
+/// read-only and archive never keep it out, and "." and ".." never match.
+/// POSIX has no hidden or system entries, so there only DIR_SUBDIR changes
+/// what a search finds.
 enum : std::uint16_t {
   DIR_READ_ONLY = 1,
   DIR_HIDDEN = 2,
@@ -21,8 +23,10 @@ enum : std::uint16_t {
 /// A search for the entries that match a name: a path whose last component
 /// may hold the wildcards "*" and "?" (nowhere else: a "*" in a directory
 /// component is an ordinary character). A name without wildcards is looked
-/// up directly, links followed. On POSIX matching is case-sensitive and a
-/// leading "." is matched only by a ".".
+/// up directly, links followed. A leading "." is matched only by a ".". On
+/// POSIX matching is case-sensitive. On Windows it is not; "\" and "/" both
+/// separate, a drive ("c:") ends the directory part, and a pattern matches
+/// the long name only, never the 8.3 short one.
 class DirSearch {
  public:
   DirSearch(const char* pattern, std::uint16_t mask);
@@ -44,10 +48,10 @@ class DirSearch {
  private:
   bool accepts(const char* entry_name);
 
-  char* directory_;  // the pattern up to and including its last "/", or ""
-  char* glob_;       // the last component, escaped for fnmatch
+  char* directory_;  // the pattern up to and including its last separator, or ""
+  char* glob_;       // the wildcard part as the platform's matcher takes it
   char* plain_name_;  // a copy of the pattern when it holds no wildcard
-  void* dir_;               // DIR*, opened on the first call of next()
+  void* dir_;               // the platform's open search, made on the first call of next()
   std::uint16_t mask_;
   bool started_;
 };

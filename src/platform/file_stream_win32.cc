@@ -1,4 +1,4 @@
-// file_stream_win.cc - OutputFile and InputFile on the C runtime's binary-mode handles.
+// file_stream_win32.cc - OutputFile and InputFile on the C runtime's binary-mode handles.
 #include "platform/file_stream.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-// startup_win.cc - what the Windows C runtime does before main: nothing to argv.
+// startup_win32.cc - what the Windows C runtime does before main: nothing to argv.
 //
 // Linked into each executable itself, not the library, so the linker takes
 // this definition before the runtime's own.

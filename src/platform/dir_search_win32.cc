@@ -1,4 +1,4 @@
-// dir_search_win.cc - DirSearch with GetFileAttributesA and FindFirstFileA.
+// dir_search_win32.cc - DirSearch with GetFileAttributesA and FindFirstFileA.
 #include "platform/dir_search.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-// dir_search_win_test.cc - which names the directory search finds on Windows.
+// dir_search_win32_test.cc - which names the directory search finds on Windows.
 #include "platform/dir_search.h"
 
 #include <gtest/gtest.h>
