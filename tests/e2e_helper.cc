@@ -231,11 +231,21 @@ E2eResult E2eSandbox::run(const std::vector<std::string>& args,
 E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
                                   const E2eRunOptions& options) const {
   if (!is_windows_program(program)) return run_native(program, args, options);
-  const char* wrapper = std::getenv("FUSEMILL_E2E_WINE");
+  const char* given = std::getenv("FUSEMILL_E2E_WINE");
+  const std::string wrapper = given && *given ? given : FUSEMILL_SOURCE_DIR "/tools/wine_run.sh";
   std::vector<std::string> wrapped{program};
   wrapped.insert(wrapped.end(), args.begin(), args.end());
-  E2eResult result = run_native(
-      wrapper && *wrapper ? wrapper : FUSEMILL_SOURCE_DIR "/tools/wine_run.sh", wrapped, options);
+  E2eResult result = run_native(wrapper, wrapped, options);
+  // Now and then Wine ends a run with code 1 and not a byte on either
+  // stream, which no run of our programs does: each prints before it fails.
+  // That run is made again, and the retry is shown.
+  for (int retry = 1; retry <= 2 && result.exit_code == 1 && result.out.empty() &&
+                      result.err.empty() && !result.timed_out;
+       ++retry) {
+    std::printf("Wine gave no output and exit code 1: run %d of %s again\n", retry,
+                program.c_str());
+    result = run_native(wrapper, wrapped, options);
+  }
   if (options.raw_console) return result;
   result.out = console_text(result.out);
   result.err = console_text(result.err);

@@ -37,8 +37,13 @@ wine_start() {
   "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }
   "$WINESERVER64" -w
   "$WINESERVER64" -p </dev/null >/dev/null 2>&1
+  # A few runs, until the services that the first one starts have settled.
   if [ $# -gt 0 ]; then
-    "$WINE64" "$1" </dev/null >/dev/null 2>&1 || true
+    local run
+    for run in 1 2 3; do
+      "$WINE64" "$1" </dev/null >/dev/null 2>&1 || true
+    done
+    sleep 1
   fi
 }
 

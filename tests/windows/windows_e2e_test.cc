@@ -1,5 +1,6 @@
-// windows_e2e_test.cc - what only the Windows build does, run on the .exe:
-// DOS attributes, names without case, "\" and drives, devices, CR LF console.
+// windows_e2e_test.cc - what only the Windows builds do, run on the .exe
+// files: DOS attributes, names without case, "\" and drives, devices, the
+// CR LF console.
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -146,6 +147,26 @@ TEST(WindowsE2e, DeviceNamesAreExistingFilesAndTakeTheImage) {
   ASSERT_TRUE(box.ok());
   expect_run(box.run({"A0D0", "NUL", "-iNUL"}), success_out(2, {"A0D0"}, "NUL"), 0);
   EXPECT_TRUE(box.entries().empty());
+}
+
+// fusemill-check searches as fusemill does: a hidden response file is one
+// that can't be opened, and its console ends lines in CR LF as well.
+TEST(WindowsE2e, TheCheckerFindsWhatFusemillFinds) {
+  E2E_WINDOWS_ONLY("DOS attributes and the text-mode console");
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  ASSERT_TRUE(box.write("list.rsp", "A0D0\n"));
+  ASSERT_TRUE(set_dos_attributes(box, "list.rsp", "0x2"));
+  E2eRunOptions options;
+  options.raw_console = true;
+  const std::string expected =
+      "argument 1:1: error: can't open the response file \"list.rsp\": fusemill stops with "
+      "\"can't open\"\r\n"
+      "-xlist.rsp\r\n"
+      "^\r\n";
+  expect_run(box.run_program(e2e_check_binary(), {"-xlist.rsp", "A0D0", "-iout.hex", "-q"}, options),
+             expected, 2);
+  EXPECT_EQ(box.run({"-xlist.rsp", "A0D0", "-iout.hex"}).exit_code, 2);
 }
 
 // The console is text mode, as DOS's was: every line ends in CR LF, and the
