@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cmdline/command_line_fixture.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 

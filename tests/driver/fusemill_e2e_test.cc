@@ -59,9 +59,7 @@ bool prepare(const E2eSandbox& box, const Layout& layout) {
 
 void expect_run(const E2eResult& result, const std::string& out, int exit_code) {
   EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.exit_code, exit_code);
-  EXPECT_EQ(result.term_signal, 0);
-  EXPECT_EQ(result.err, "");  // nothing ever goes to standard error
+  expect_clean_exit(result, exit_code);  // nothing ever goes to standard error
 }
 
 std::vector<std::string> with(std::vector<std::string> args, const std::string& extra) {
