@@ -57,10 +57,10 @@ TEST(TempDir, RemovalUnlocksItsOwnDirectoriesAndNeverFollowsALink) {
     ASSERT_TRUE(dir.make_dir("locked/deeper"));
     ASSERT_TRUE(dir.write("locked/deeper/file", "x"));
     ASSERT_TRUE(dir.make_symlink(outside.file("kept"), "locked/link"));
-    ASSERT_TRUE(dir.set_mode("locked/deeper", 0));
-    ASSERT_TRUE(dir.set_mode("locked", 0500));
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"locked", "locked/deeper",
                                                     "locked/deeper/file", "locked/link"}));
+    ASSERT_TRUE(dir.set_mode("locked/deeper", 0));
+    ASSERT_TRUE(dir.set_mode("locked", 0500));
   }
   EXPECT_FALSE(fs::exists(path));
   EXPECT_EQ(outside.mode_of("kept"), 0500);
