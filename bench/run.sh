@@ -3,6 +3,8 @@
 #
 # Usage: bench/run.sh [--quick]
 #   FUSEMILL=path   time this binary instead of building one (e.g. an older build)
+#   FUSEMILL_CHECK=path  the same for fusemill-check (default: beside FUSEMILL,
+#                   or built with it)
 #   PEER=path       the peer script (default ../shared/bench/peer_intelhex.py
 #                   beside the project root)
 #   RUNS=n          hyperfine runs per command (default 100; the peer gets 3)
@@ -22,10 +24,11 @@ fusemill=${FUSEMILL:-}
 if [ -z "$fusemill" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
     -DFUSEMILL_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" --target fusemill -j4 >/dev/null
+  cmake --build "$root/build-bench" --target fusemill fusemill-check -j4 >/dev/null
   fusemill=$root/build-bench/fusemill
 fi
 fusemill=$(cd "$(dirname "$fusemill")" && pwd)/$(basename "$fusemill")
+check=${FUSEMILL_CHECK:-$(dirname "$fusemill")/fusemill-check}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -70,6 +73,24 @@ for w in w1 w2; do
   printf '%-8s %12s %10s %10s %14s %12s %10s\n' \
     "$w" "$fm" "$cp_ms" "$ratio" "$peer" "$peer_ratio" "$rss"
 done
+
+# fusemill-check evaluates the same strings with the same sliced evaluator,
+# so checking a 64 KiB design costs about a fusemill run. Its exit code says
+# whether it found something (W2's random strings hold constant ones), so
+# failures are not errors here.
+if [ -x "$check" ]; then
+  echo
+  printf '%-8s %12s %12s %10s\n' workload "fusemill ms" "check ms" "check/fm"
+  for w in w1 w2; do
+    args=$(words "$w.txt")
+    hyperfine -N -i --style none --warmup 10 --runs "$runs" --export-json "$w.check.json" \
+      "$fusemill $args -i$w.out" "$check -q $args -i$w.out" >/dev/null 2>&1
+    fm=$(median_ms "$w.check.json" 0)
+    ck=$(median_ms "$w.check.json" 1)
+    ratio=$(/usr/bin/python3 -c "print('%.2f' % ($ck / $fm))")
+    printf '%-8s %12s %12s %10s\n' "$w" "$fm" "$ck" "$ratio"
+  done
+fi
 
 [ "$quick" = 1 ] && exit 0
 
