@@ -187,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FUZZ_CHECK(values == grammar.option_values(args, set));
   String first = command_line.option_value(set);
   FUZZ_CHECK(values.empty() ? first.is_null() : !first.is_null() && first.text() == values[0]);
-  FUZZ_CHECK(non_null_texts_of(command_line.unrecognised_options(set)) == grammar.unrecognised(args, set));
+  FUZZ_CHECK(non_null_texts_of(command_line.unrecognised_options(set)) ==
+             grammar.unrecognised(args, set));
   FUZZ_CHECK(non_null_texts_of(command_line.plain_strings(explicit_set, set)) ==
              grammar.plain(args, explicit_set, set));
   if (set) FUZZ_CHECK(command_line.args.cursor() == nullptr);  // a walk ran
