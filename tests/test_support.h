@@ -93,8 +93,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  /// True once made; a directory that can't be made ends the process
-  /// before a test sees it.
+  /// Always true where a test gets to ask: a directory that can't be made
+  /// ends the process first. Kept for the tests that check it.
   bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   /// The absolute name of an entry of the directory.
