@@ -1,0 +1,242 @@
+// image_compare.cc - overlaps, differing addresses and the bytes beyond.
+#include "check/image_compare.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "check/hex_digits.h"
+#include "platform/heap.h"
+
+namespace {
+
+// Addresses of the image: the byte read at each, and the line it came from.
+class ReadImage {
+ public:
+  explicit ReadImage(std::uint32_t size)
+      : size_(size),
+        bytes_(static_cast<std::uint8_t*>(object_alloc(size))),
+        covered_(static_cast<std::uint8_t*>(object_alloc(size))),
+        lines_(static_cast<std::uint32_t*>(object_alloc(size * sizeof(std::uint32_t)))) {
+    if (!bytes_ || !covered_ || !lines_) heap_exhausted();
+    std::memset(covered_, 0, size);
+  }
+  ~ReadImage() {
+    object_free(bytes_);
+    object_free(covered_);
+    object_free(lines_);
+  }
+  ReadImage(const ReadImage&) = delete;
+  ReadImage& operator=(const ReadImage&) = delete;
+
+  bool holds(std::uint32_t address) const { return address < size_; }
+  void set(std::uint32_t address, std::uint8_t value, std::uint32_t line) {
+    bytes_[address] = value;
+    lines_[address] = line;
+    covered_[address] = 1;
+  }
+  bool covered(std::uint32_t address) const { return covered_[address] != 0; }
+  std::uint8_t byte(std::uint32_t address) const { return bytes_[address]; }
+  std::uint32_t line(std::uint32_t address) const { return lines_[address]; }
+
+ private:
+  std::uint32_t size_;
+  std::uint8_t* bytes_;
+  std::uint8_t* covered_;
+  std::uint32_t* lines_;
+};
+
+// The bytes beyond the image, counted once per address.
+struct Beyond {
+  std::uint64_t total = 0;
+  std::uint64_t ff = 0;
+  std::uint64_t zero = 0;
+  bool any_not_ff = false;
+  bool any_not_zero = false;
+  std::uint32_t first_not_ff = 0;  // records come in address order, so the
+  std::uint32_t first_not_zero = 0;  // first one placed is the lowest
+
+  void add(std::uint32_t address, std::uint8_t value) {
+    ++total;
+    ff += value == 0xFF;
+    zero += value == 0x00;
+    if (value != 0xFF && !any_not_ff) {
+      any_not_ff = true;
+      first_not_ff = address;
+    }
+    if (value != 0x00 && !any_not_zero) {
+      any_not_zero = true;
+      first_not_zero = address;
+    }
+  }
+  // A later line's byte replaces an earlier one's at the same address.
+  void replace(std::uint8_t old_value, std::uint8_t value) {
+    ff -= old_value == 0xFF;
+    zero -= old_value == 0x00;
+    ff += value == 0xFF;
+    zero += value == 0x00;
+  }
+};
+
+// The bytes placed at the last 512 addresses. A record holds at most 255
+// bytes and records come by start address, so every byte that a record can
+// overlap still lies here, at its address modulo 512.
+struct Placed {
+  std::uint32_t address;
+  std::uint32_t line;
+  std::uint8_t value;
+  bool used;
+};
+const std::uint32_t WINDOW = 512;
+
+void put_range(std::ostream& out, std::uint32_t first, std::uint32_t last) {
+  put_hex(out, first, 4);
+  if (last == first) return;
+  out << " to ";
+  put_hex(out, last, 4);
+}
+
+class Comparison {
+ public:
+  Comparison(const ExpectedImage& image, List<ReadbackFinding>& findings)
+      : image_(image), read_(image.size), findings_(findings) {
+    std::memset(window_, 0, sizeof window_);
+  }
+
+  void place(const ReadRecord& read);
+  bool report_differences();
+  void report_beyond();
+
+ private:
+  void report_difference(std::uint32_t address);
+
+  const ExpectedImage& image_;
+  ReadImage read_;
+  Beyond beyond_;
+  Placed window_[WINDOW];
+  List<ReadbackFinding>& findings_;
+};
+
+void Comparison::place(const ReadRecord& read) {
+  const HexRecord& record = read.record;
+  bool overlaps = false;
+  bool differ = false;
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::uint32_t other_line = 0;
+  for (std::uint32_t i = 0; i < record.length; ++i) {
+    const std::uint32_t address = record.address + i;
+    const std::uint8_t value = record.data[i];
+    Placed& placed = window_[address % WINDOW];
+    if (!placed.used || placed.address != address) {
+      placed = Placed{address, read.line, value, true};
+      if (read_.holds(address)) {
+        read_.set(address, value, read.line);
+      } else {
+        beyond_.add(address, value);
+      }
+      continue;
+    }
+    if (!overlaps) {
+      overlaps = true;
+      first = address;
+      other_line = placed.line;
+    }
+    last = address;
+    if (placed.value == value) continue;
+    differ = true;
+    if (read.line < placed.line) continue;  // the later line's byte stands
+    if (read_.holds(address)) {
+      read_.set(address, value, read.line);
+    } else {
+      beyond_.replace(placed.value, value);
+    }
+    placed.value = value;
+    placed.line = read.line;
+  }
+  if (!overlaps) return;
+  std::ostringstream text;
+  text << "record overlaps line " << (other_line < read.line ? other_line : read.line) << " at ";
+  put_range(text, first, last);
+  text << (differ ? " with different bytes" : "; the bytes agree");
+  add_finding(findings_, differ ? READBACK_ERROR : READBACK_WARNING,
+              other_line < read.line ? read.line : other_line, 0, text.str().c_str());
+}
+
+void Comparison::report_difference(std::uint32_t address) {
+  const std::uint8_t expected = image_.bytes[address];
+  std::ostringstream text;
+  text << "address ";
+  put_hex(text, address, 4);
+  text << " reads ";
+  if (!read_.covered(address)) {
+    text << "--, expected ";
+    put_hex(text, expected, 2);
+    add_finding(findings_, READBACK_ERROR, 0, 0, text.str().c_str());
+    return;
+  }
+  const std::uint8_t byte = read_.byte(address);
+  put_hex(text, byte, 2);
+  text << ", expected ";
+  put_hex(text, expected, 2);
+  const char* separator = ": ";
+  const unsigned differing = static_cast<unsigned>(byte ^ expected);
+  for (int bit = 7; bit >= 0; --bit) {
+    if (((differing >> bit) & 1u) == 0) continue;
+    const char* setters = image_.setters[bit];
+    text << separator << 'D' << bit << " set by "
+         << (setters && *setters ? setters : "no string");
+    separator = "; ";
+  }
+  add_finding(findings_, READBACK_ERROR, read_.line(address), 0, text.str().c_str());
+}
+
+bool Comparison::report_differences() {
+  std::uint64_t differing = 0;
+  for (std::uint32_t address = 0; address < image_.size; ++address) {
+    if (read_.covered(address) && read_.byte(address) == image_.bytes[address]) continue;
+    if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address);
+  }
+  std::ostringstream text;
+  if (differing > MAX_LISTED_DIFFERENCES) {
+    text << differing - MAX_LISTED_DIFFERENCES << " more differing addresses";
+    add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+    return false;
+  }
+  if (differing > 0) return false;
+  text << "holds the image: " << image_.size << " bytes, ";
+  put_range(text, 0, image_.size - 1);
+  add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+  return true;
+}
+
+void Comparison::report_beyond() {
+  if (beyond_.total == 0) return;
+  // Erased chips read FF, some read 00; a mix is measured against the more
+  // common of the two.
+  const bool ff = beyond_.ff >= beyond_.zero;
+  const std::uint64_t blank = ff ? beyond_.ff : beyond_.zero;
+  const char* blank_name = ff ? " (FF)" : " (00)";
+  std::ostringstream text;
+  if (blank == beyond_.total) {
+    text << "the " << beyond_.total << " bytes beyond the image are blank" << blank_name;
+    add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+    return;
+  }
+  text << beyond_.total - blank << " of the " << beyond_.total
+       << " bytes beyond the image are not blank" << blank_name << ", the first at ";
+  put_hex(text, ff ? beyond_.first_not_ff : beyond_.first_not_zero, 4);
+  add_finding(findings_, READBACK_WARNING, 0, 0, text.str().c_str());
+}
+
+}  // namespace
+
+bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
+                      List<ReadbackFinding>& findings) {
+  Comparison comparison(image, findings);
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    comparison.place(node->element);
+  }
+  const bool same = comparison.report_differences();
+  comparison.report_beyond();
+  return same;
+}

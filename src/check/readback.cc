@@ -1,0 +1,338 @@
+// readback.cc - a read-back's records from Intel HEX lines or a binary image.
+#include "check/readback.h"
+
+#include <cstddef>
+#include <sstream>
+#include <streambuf>
+
+#include "check/hex_digits.h"
+#include "platform/file_stream.h"
+#include "support/list_sort.h"
+#include "support/whitespace.h"
+
+namespace {
+
+typedef std::char_traits<char> Traits;
+
+// Room for the longest record (":" and 520 digits) with blanks around it.
+const std::size_t LINE_AREA = 600;
+const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
+const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
+// Binary images are held in records of this many bytes.
+const std::size_t BINARY_CHUNK = 255;
+
+enum : std::int16_t {
+  TYPE_DATA = 0,
+  TYPE_END = 1,
+  TYPE_SEGMENT = 2,
+  TYPE_START_SEGMENT = 3,
+  TYPE_LINEAR = 4,
+  TYPE_START_LINEAR = 5,
+};
+
+// The extractor reads from a stream; this one serves a line held in memory.
+class LineSource : public std::streambuf {
+ public:
+  LineSource(char* begin, char* end) { setg(begin, begin, end); }
+};
+
+// One line of the file, its line feed and trailing blanks dropped.
+struct Line {
+  char text[LINE_AREA + 1];  // one more for the line feed the extractor wants
+  std::size_t length = 0;    // bytes kept in text
+  std::size_t first = 0;   // index of the first non-blank byte
+  bool too_long = false;   // non-blank bytes beyond LINE_AREA
+};
+
+// Reads the next line; false at the end of input when no byte is left.
+bool next_line(std::streambuf* source, Line& line) {
+  line.length = 0;
+  line.first = 0;
+  line.too_long = false;
+  int next = source->sbumpc();
+  if (next == Traits::eof()) return false;
+  std::size_t kept_to = 0;  // length once trailing blanks are dropped
+  for (; next != Traits::eof() && next != '\n'; next = source->sbumpc()) {
+    const char ch = static_cast<char>(next);
+    if (line.length == LINE_AREA) {
+      if (!is_whitespace(ch)) line.too_long = true;
+      continue;
+    }
+    line.text[line.length++] = ch;
+    if (!is_whitespace(ch)) kept_to = line.length;
+  }
+  line.length = kept_to;
+  while (line.first < line.length && is_whitespace(line.text[line.first])) ++line.first;
+  return true;
+}
+
+int digit_value(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// Builds one finding's text.
+class Message {
+ public:
+  Message() = default;
+  std::ostream& out() { return out_; }
+  void add(List<ReadbackFinding>& findings, ReadbackSeverity severity, std::uint32_t line,
+           std::uint32_t column = 0) {
+    add_finding(findings, severity, line, column, out_.str().c_str());
+  }
+
+ private:
+  std::ostringstream out_;
+};
+
+void show_byte(std::ostream& out, char ch) {
+  const unsigned byte = static_cast<unsigned char>(ch);
+  if (byte > ' ' && byte < 0x7F) {
+    out << '\'' << ch << '\'';
+    return;
+  }
+  out << "byte ";
+  put_hex(out, byte, 2);
+}
+
+// Where the data bytes of the following records lie.
+struct AddressBase {
+  std::uint32_t base = 0;
+  bool segment = false;  // offsets wrap at 64 KiB within the segment
+  std::uint32_t address_of(std::uint32_t offset) const {
+    if (segment) return base + (offset & 0xFFFFu);
+    return base + offset;  // modulo 2^32, as linear addresses are
+  }
+};
+
+// Appends the data record's bytes at their load addresses: one record, or
+// several where the addresses wrap.
+void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressBase& where,
+              std::uint32_t line) {
+  std::uint32_t start = 0;
+  while (start < record.length) {
+    const std::uint32_t first = where.address_of(record.address + start);
+    std::uint32_t end = start + 1;
+    while (end < record.length && where.address_of(record.address + end) == first + (end - start))
+      ++end;
+    records.append(
+        ReadRecord{HexRecord(first, static_cast<std::uint8_t>(end - start), record.data + start,
+                             TYPE_DATA),
+                   line});
+    start = end;
+  }
+}
+
+class HexReader {
+ public:
+  HexReader(std::streambuf* source, List<ReadRecord>& records, List<ReadbackFinding>& findings)
+      : source_(source), records_(records), findings_(findings) {}
+
+  ReadbackStatus read();
+
+ private:
+  // Checks the line's form and reads it into the record; false after adding
+  // the error.
+  bool read_record(HexRecord& record);
+  bool apply(const HexRecord& record);
+  void note_text_after_end();
+  ReadbackStatus error(std::uint32_t column, Message& message) {
+    message.add(findings_, READBACK_ERROR, line_number_, column);
+    return ReadbackStatus::BAD;
+  }
+
+  std::streambuf* source_;
+  List<ReadRecord>& records_;
+  List<ReadbackFinding>& findings_;
+  Line line_;
+  std::uint32_t line_number_ = 0;
+  AddressBase where_;
+};
+
+ReadbackStatus HexReader::read() {
+  std::uint32_t last_record_line = 0;
+  while (next_line(source_, line_)) {
+    ++line_number_;
+    if (line_.first == line_.length && !line_.too_long) continue;
+    HexRecord record;
+    if (!read_record(record)) return ReadbackStatus::BAD;
+    last_record_line = line_number_;
+    if (record.type == TYPE_END) {
+      note_text_after_end();
+      return ReadbackStatus::READ;
+    }
+    if (!apply(record)) return ReadbackStatus::BAD;
+  }
+  Message message;
+  message.out() << "missing end-of-file record";
+  line_number_ = last_record_line;
+  return error(0, message);
+}
+
+bool HexReader::read_record(HexRecord& record) {
+  Message message;
+  char* text = line_.text;
+  const std::size_t first = line_.first;
+  if (text[first] != ':') {
+    message.out() << "a record starts with ':', not ";
+    show_byte(message.out(), text[first]);
+    error(static_cast<std::uint32_t>(first + 1), message);
+    return false;
+  }
+  for (std::size_t k = first + 1; k < line_.length; ++k) {
+    if (digit_value(text[k]) >= 0) continue;
+    message.out() << "bad digit ";
+    show_byte(message.out(), text[k]);
+    error(static_cast<std::uint32_t>(k + 1), message);
+    return false;
+  }
+  if (line_.too_long) {
+    message.out() << "record too long: more than " << LINE_AREA << " characters";
+    error(0, message);
+    return false;
+  }
+  const std::size_t digits = line_.length - first - 1;
+  if (digits % 2 != 0) {
+    message.out() << "odd number of digits (" << digits << ")";
+    error(0, message);
+    return false;
+  }
+  const std::size_t pairs = digits / 2;
+  if (pairs < MIN_PAIRS || pairs > MAX_PAIRS) {
+    message.out() << "record of " << pairs << " bytes; a record has " << MIN_PAIRS << " to "
+                  << MAX_PAIRS;
+    error(0, message);
+    return false;
+  }
+  unsigned bytes[MAX_PAIRS];
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < pairs; ++k) {
+    bytes[k] = static_cast<unsigned>(16 * digit_value(text[first + 1 + 2 * k]) +
+                                     digit_value(text[first + 2 + 2 * k]));
+    sum += bytes[k];
+  }
+  if (bytes[0] + MIN_PAIRS != pairs) {
+    message.out() << "length byte ";
+    put_hex(message.out(), bytes[0], 2);
+    message.out() << " but " << pairs - MIN_PAIRS << " data bytes";
+    error(0, message);
+    return false;
+  }
+  if ((sum & 0xFFu) != 0) {
+    message.out() << "bad checksum ";
+    put_hex(message.out(), bytes[pairs - 1], 2);
+    message.out() << ", expected ";
+    put_hex(message.out(), (bytes[pairs - 1] - sum) & 0xFFu, 2);
+    error(0, message);
+    return false;
+  }
+  // The form is sound: the record comes from the library's extractor, fed
+  // the line as it would be written.
+  char* begin = text + first;
+  char* end = text + line_.length;
+  *end = '\n';
+  LineSource line_source(begin, end + 1);
+  std::istream in(&line_source);
+  in >> record;
+  if (in.fail()) {
+    message.out() << "unreadable record";
+    error(0, message);
+    return false;
+  }
+  return true;
+}
+
+bool HexReader::apply(const HexRecord& record) {
+  Message message;
+  switch (record.type) {
+    case TYPE_DATA:
+      add_data(records_, record, where_, line_number_);
+      return true;
+    case TYPE_SEGMENT:
+    case TYPE_LINEAR: {
+      if (record.length != 2) {
+        message.out() << "extended address record of " << unsigned{record.length}
+                      << " data bytes; it has 2";
+        error(0, message);
+        return false;
+      }
+      const std::uint32_t value = static_cast<std::uint32_t>(record.data[0]) << 8 | record.data[1];
+      where_.segment = record.type == TYPE_SEGMENT;
+      where_.base = where_.segment ? value << 4 : value << 16;
+      return true;
+    }
+    case TYPE_START_SEGMENT:
+    case TYPE_START_LINEAR:
+      return true;  // where a processor starts says nothing about the chip
+    default:
+      message.out() << "unknown record type ";
+      put_hex(message.out(), static_cast<std::uint32_t>(record.type) & 0xFFu, 2);
+      error(0, message);
+      return false;
+  }
+}
+
+void HexReader::note_text_after_end() {
+  while (next_line(source_, line_)) {
+    ++line_number_;
+    if (line_.first == line_.length && !line_.too_long) continue;
+    Message message;
+    message.out() << "ignored: text after the end-of-file record";
+    message.add(findings_, READBACK_NOTE, line_number_);
+    return;
+  }
+}
+
+ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
+                           List<ReadbackFinding>& findings) {
+  std::uint8_t chunk[BINARY_CHUNK];
+  std::uint64_t address = 0;
+  for (;;) {
+    const std::streamsize got =
+        source->sgetn(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(BINARY_CHUNK));
+    if (got <= 0) return ReadbackStatus::READ;
+    if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
+      add_finding(findings, READBACK_ERROR, 0, 0, "binary image larger than 4 GiB");
+      return ReadbackStatus::BAD;
+    }
+    records.append(ReadRecord{HexRecord(static_cast<std::uint32_t>(address),
+                                        static_cast<std::uint8_t>(got), chunk, TYPE_DATA),
+                              0});
+    address += static_cast<std::uint64_t>(got);
+  }
+}
+
+}  // namespace
+
+ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
+                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
+  std::streambuf* source = in.rdbuf();
+  if (!source) {
+    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  int next = source->sgetc();
+  while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
+  format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
+  if (source->pubseekpos(0, std::ios::in) != std::streampos(0)) {
+    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  ReadbackStatus status = format == ReadbackFormat::HEX
+                              ? HexReader(source, records, findings).read()
+                              : read_binary(source, records, findings);
+  if (status == ReadbackStatus::READ) sort(records);
+  return status;
+}
+
+ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
+                             List<ReadbackFinding>& findings, ReadbackFormat& format) {
+  InputFile file(name, FileMode::RAW);
+  if (!file.is_open()) {
+    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  return parse_readback(file.stream(), records, findings, format);
+}

@@ -1,0 +1,54 @@
+// readback.h - reading a chip's read-back: Intel HEX or a raw binary image.
+#ifndef FUSEMILL_CHECK_READBACK_H
+#define FUSEMILL_CHECK_READBACK_H
+
+#include <cstdint>
+#include <istream>
+
+#include "check/readback_finding.h"
+#include "hex/hex_record.h"
+#include "hex/hex_record_parse.h"
+#include "support/list.h"
+
+/// One run of bytes that a read-back holds, at its full 32-bit load address,
+/// with the line of the file it came from (0 for a binary image).
+struct ReadRecord {
+  HexRecord record;
+  std::uint32_t line;
+};
+
+/// Read records are ordered by their load address alone.
+inline bool operator<(const ReadRecord& a, const ReadRecord& b) { return a.record < b.record; }
+inline bool operator==(const ReadRecord& a, const ReadRecord& b) {
+  return a.record == b.record;
+}
+
+enum class ReadbackFormat : std::uint8_t { HEX, BINARY };
+
+/// How a read ended: the file held an image, could not be read at all, or
+/// is not a read-back that can be compared.
+enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
+
+/// Reads a read-back from the stream. Input whose first non-blank byte is ":"
+/// is Intel HEX, any other a binary image whose byte n lies at address n.
+/// Intel HEX is read line by line: blank lines are passed over; a record is
+/// refused, as an error at its line, for a missing ":", a bad digit (at its
+/// column), an odd digit count, too few or too many bytes, a length byte that
+/// disagrees, a bad checksum, an unknown type, or an extended address record
+/// whose length isn't 2; extended segment (02) and linear (04) addresses
+/// apply to the data records that follow, start addresses (03, 05) are
+/// passed over; the end-of-file record ends the image, and a note tells of
+/// text after it; input that ends without it is an error. The first error
+/// ends the read with BAD, `records` then holding what came before it.
+/// Otherwise the records are appended to `records` (a record whose addresses
+/// wrap is split where they do), the whole list is sorted by address, and the
+/// result is READ. `format` tells what the input was taken for.
+ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
+                              List<ReadbackFinding>& findings, ReadbackFormat& format);
+
+/// Reads the named file as parse_readback does. A file that can't be opened
+/// or read gives UNREADABLE and the error "can't read the file".
+ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
+                             List<ReadbackFinding>& findings, ReadbackFormat& format);
+
+#endif
