@@ -115,7 +115,9 @@ void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressB
   while (start < record.length) {
     const std::uint32_t first = where.address_of(record.address + start);
     std::uint32_t end = start + 1;
-    while (end < record.length && where.address_of(record.address + end) == first + (end - start))
+    // Counted in 64 bits, so that the step from FFFFFFFF to 0 splits too.
+    while (end < record.length &&
+           where.address_of(record.address + end) == std::uint64_t{first} + (end - start))
       ++end;
     records.append(
         ReadRecord{HexRecord(first, static_cast<std::uint8_t>(end - start), record.data + start,

@@ -17,10 +17,14 @@ struct ReadRecord {
   std::uint32_t line;
 };
 
-/// Read records are ordered by their load address alone.
-inline bool operator<(const ReadRecord& a, const ReadRecord& b) { return a.record < b.record; }
+/// Read records are ordered by load address, records of one address by
+/// line, so that a sort gives the same order whatever the file's order.
+inline bool operator<(const ReadRecord& a, const ReadRecord& b) {
+  if (a.record != b.record) return a.record < b.record;
+  return a.line < b.line;
+}
 inline bool operator==(const ReadRecord& a, const ReadRecord& b) {
-  return a.record == b.record;
+  return a.record == b.record && a.line == b.line;
 }
 
 enum class ReadbackFormat : std::uint8_t { HEX, BINARY };
