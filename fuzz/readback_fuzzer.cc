@@ -127,12 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(status != ReadbackStatus::UNREADABLE);
   if (!expected.reads) {
     // One error, the last finding, and nothing to compare.
-    FUZZ_CHECK(count_severity(findings, READBACK_ERROR) == 1);
-    FUZZ_CHECK(findings.tail()->element.severity == READBACK_ERROR);
+    FindingCounts counts;
+    count_findings(findings, counts);
+    FUZZ_CHECK(counts.errors == 1);
+    FUZZ_CHECK(findings.tail()->element.severity == Severity::ERROR);
     return 0;
   }
-  FUZZ_CHECK(count_severity(findings, READBACK_ERROR) == 0);
-  FUZZ_CHECK(count_severity(findings, READBACK_WARNING) == 0);
+  FindingCounts counts;
+  count_findings(findings, counts);
+  FUZZ_CHECK(counts.errors == 0 && counts.warnings == 0);
   FUZZ_CHECK(findings.count() <= 1);
 
   Bytes read;

@@ -158,8 +158,8 @@ void Comparison::place(const ReadRecord& read) {
   text << "record overlaps line " << (other_line < read.line ? other_line : read.line) << " at ";
   put_range(text, first, last);
   text << (differ ? " with different bytes" : "; the bytes agree");
-  add_finding(findings_, differ ? READBACK_ERROR : READBACK_WARNING,
-              other_line < read.line ? read.line : other_line, 0, text.str().c_str());
+  add_finding(findings_, differ ? Severity::ERROR : Severity::WARNING,
+              other_line < read.line ? read.line : other_line, text.str().c_str());
 }
 
 void Comparison::report_difference(std::uint32_t address) {
@@ -171,7 +171,7 @@ void Comparison::report_difference(std::uint32_t address) {
   if (!read_.covered(address)) {
     text << "--, expected ";
     put_hex(text, expected, 2);
-    add_finding(findings_, READBACK_ERROR, 0, 0, text.str().c_str());
+    add_finding(findings_, Severity::ERROR, 0, text.str().c_str());
     return;
   }
   const std::uint8_t byte = read_.byte(address);
@@ -187,7 +187,7 @@ void Comparison::report_difference(std::uint32_t address) {
          << (setters && *setters ? setters : "no string");
     separator = "; ";
   }
-  add_finding(findings_, READBACK_ERROR, read_.line(address), 0, text.str().c_str());
+  add_finding(findings_, Severity::ERROR, read_.line(address), text.str().c_str());
 }
 
 bool Comparison::report_differences() {
@@ -199,13 +199,13 @@ bool Comparison::report_differences() {
   std::ostringstream text;
   if (differing > MAX_LISTED_DIFFERENCES) {
     text << differing - MAX_LISTED_DIFFERENCES << " more differing addresses";
-    add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
     return false;
   }
   if (differing > 0) return false;
   text << "holds the image: " << image_.size << " bytes, ";
   put_range(text, 0, image_.size - 1);
-  add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+  add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
   return true;
 }
 
@@ -219,13 +219,13 @@ void Comparison::report_beyond() {
   std::ostringstream text;
   if (blank == beyond_.total) {
     text << "the " << beyond_.total << " bytes beyond the image are blank" << blank_name;
-    add_finding(findings_, READBACK_NOTE, 0, 0, text.str().c_str());
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
     return;
   }
   text << beyond_.total - blank << " of the " << beyond_.total
        << " bytes beyond the image are not blank" << blank_name << ", the first at ";
   put_hex(text, ff ? beyond_.first_not_ff : beyond_.first_not_zero, 4);
-  add_finding(findings_, READBACK_WARNING, 0, 0, text.str().c_str());
+  add_finding(findings_, Severity::WARNING, 0, text.str().c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <sstream>
+#include <string>
 #include <streambuf>
 
 #include "check/hex_digits.h"
@@ -73,15 +74,12 @@ int digit_value(char ch) {
   return -1;
 }
 
-// Builds one finding's text.
+// Builds one finding's text. std::string is used for composing text only.
 class Message {
  public:
   Message() = default;
   std::ostream& out() { return out_; }
-  void add(List<ReadbackFinding>& findings, ReadbackSeverity severity, std::uint32_t line,
-           std::uint32_t column = 0) {
-    add_finding(findings, severity, line, column, out_.str().c_str());
-  }
+  std::string text() const { return out_.str(); }
 
  private:
   std::ostringstream out_;
@@ -140,8 +138,15 @@ class HexReader {
   bool read_record(HexRecord& record);
   bool apply(const HexRecord& record);
   void note_text_after_end();
-  ReadbackStatus error(std::uint32_t column, Message& message) {
-    message.add(findings_, READBACK_ERROR, line_number_, column);
+  // An error at the line, or at a column of it, showing the line then.
+  ReadbackStatus error(std::uint32_t column, const Message& message) {
+    if (column == 0) {
+      add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
+      return ReadbackStatus::BAD;
+    }
+    line_.text[line_.length] = '\0';
+    add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
+                message.text().c_str());
     return ReadbackStatus::BAD;
   }
 
@@ -282,7 +287,7 @@ void HexReader::note_text_after_end() {
     if (line_.first == line_.length && !line_.too_long) continue;
     Message message;
     message.out() << "ignored: text after the end-of-file record";
-    message.add(findings_, READBACK_NOTE, line_number_);
+    add_finding(findings_, Severity::NOTE, line_number_, message.text().c_str());
     return;
   }
 }
@@ -296,7 +301,7 @@ ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
         source->sgetn(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(BINARY_CHUNK));
     if (got <= 0) return ReadbackStatus::READ;
     if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
-      add_finding(findings, READBACK_ERROR, 0, 0, "binary image larger than 4 GiB");
+      add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
       return ReadbackStatus::BAD;
     }
     records.append(ReadRecord{HexRecord(static_cast<std::uint32_t>(address),
@@ -312,14 +317,14 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
                               List<ReadbackFinding>& findings, ReadbackFormat& format) {
   std::streambuf* source = in.rdbuf();
   if (!source) {
-    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
   int next = source->sgetc();
   while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
   format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
   if (source->pubseekpos(0, std::ios::in) != std::streampos(0)) {
-    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
   ReadbackStatus status = format == ReadbackFormat::HEX
@@ -333,7 +338,7 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
   InputFile file(name, FileMode::RAW);
   if (!file.is_open()) {
-    add_finding(findings, READBACK_ERROR, 0, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
   return parse_readback(file.stream(), records, findings, format);

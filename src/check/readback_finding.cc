@@ -1,40 +1,44 @@
 // readback_finding.cc - building, printing and counting read-back findings.
 #include "check/readback_finding.h"
 
-namespace {
+#include <sstream>
 
-const char* severity_word(ReadbackSeverity severity) {
-  switch (severity) {
-    case READBACK_ERROR:
-      return "error";
-    case READBACK_WARNING:
-      return "warning";
-    case READBACK_NOTE:
-      break;
-  }
-  return "note";
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 const char* text) {
+  findings.append(ReadbackFinding{severity, line, 0, String(text), String()});
 }
 
-}  // namespace
-
-void add_finding(List<ReadbackFinding>& findings, ReadbackSeverity severity, std::uint32_t line,
-                 std::uint32_t column, const char* text) {
-  findings.append(ReadbackFinding{severity, line, column, String(text)});
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 std::uint32_t column, const char* shown, const char* text) {
+  findings.append(ReadbackFinding{severity, line, column, String(text), String(shown)});
 }
 
 void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding) {
-  out << file;
-  // Decimal whatever an earlier record print left on the stream.
-  out << std::dec;
-  if (finding.line != 0) out << ':' << finding.line;
-  if (finding.line != 0 && finding.column != 0) out << ':' << finding.column;
-  out << ": " << severity_word(finding.severity) << ": " << finding.text << '\n';
+  std::ostringstream where;
+  where << file;
+  if (finding.line != 0) where << ':' << finding.line;
+  Finding printed;
+  printed.severity = finding.severity;
+  printed.text = finding.text;
+  printed.where = String(where.str().c_str());
+  const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
+  printed.column = column ? finding.column : 0;
+  printed.shown = column ? finding.shown : String("");
+  out << printed;
 }
 
-std::size_t count_severity(const List<ReadbackFinding>& findings, ReadbackSeverity severity) {
-  std::size_t n = 0;
+void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts) {
   for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
-    if (node->element.severity == severity) ++n;
+    switch (node->element.severity) {
+      case Severity::ERROR:
+        ++counts.errors;
+        break;
+      case Severity::WARNING:
+        ++counts.warnings;
+        break;
+      case Severity::NOTE:
+        ++counts.notes;
+        break;
+    }
   }
-  return n;
 }

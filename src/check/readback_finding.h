@@ -5,31 +5,34 @@
 #include <cstdint>
 #include <ostream>
 
+#include "check/finding.h"
 #include "support/list.h"
 #include "support/string.h"
 
-/// How much a finding weighs: an error or a warning fails the check, a note
-/// only informs.
-enum ReadbackSeverity : std::uint8_t { READBACK_ERROR, READBACK_WARNING, READBACK_NOTE };
-
-/// What was found, and where in the file: `line` and `column` count from 1;
-/// 0 means the finding has no line (the file as a whole) or no column.
+/// What was found in a read-back, and where in the file: `line` and
+/// `column` count from 1; 0 means the finding has no line (the file as a
+/// whole) or no column. A finding with a column shows the line as read.
 struct ReadbackFinding {
-  ReadbackSeverity severity;
+  Severity severity;
   std::uint32_t line;
   std::uint32_t column;
   String text;
+  String shown;  ///< the line without its line end, where there is a column
 };
 
-/// Appends a finding; the text is copied.
-void add_finding(List<ReadbackFinding>& findings, ReadbackSeverity severity, std::uint32_t line,
-                 std::uint32_t column, const char* text);
+/// Appends a finding; the texts are copied.
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 const char* text);
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 std::uint32_t column, const char* shown, const char* text);
 
-/// Writes "FILE:LINE:COL: SEVERITY: TEXT" and a line feed, leaving out the
-/// line and the column where they are 0.
+/// Writes the finding with the checker's one formatter: "FILE:LINE:COL:
+/// SEVERITY: TEXT" and the line with a caret under the column, or
+/// "FILE:LINE: SEVERITY: TEXT" or "FILE: SEVERITY: TEXT" alone where there
+/// is no column or no line.
 void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding);
 
-/// The number of findings of that severity.
-std::size_t count_severity(const List<ReadbackFinding>& findings, ReadbackSeverity severity);
+/// Adds the findings to the counts by their severity.
+void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts);
 
 #endif

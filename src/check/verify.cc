@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "check/readback.h"
 #include "check/readback_finding.h"
@@ -12,20 +13,8 @@
 
 namespace {
 
-const char* const PROGRAM = "fusemill-check";
-
-void print_all(std::ostream& out, const char* file, const List<ReadbackFinding>& findings,
-               VerifyCounts& counts) {
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
-    print_finding(out, file, node->element);
-  }
-  counts.errors += count_severity(findings, READBACK_ERROR);
-  counts.warnings += count_severity(findings, READBACK_WARNING);
-  counts.notes += count_severity(findings, READBACK_NOTE);
-}
-
 void verify_file(const char* name, const ExpectedImage& image, std::ostream& out,
-                 VerifyCounts& counts) {
+                 FindingCounts& counts) {
   List<ReadRecord> records;
   List<ReadbackFinding> findings;
   ReadbackFormat format;
@@ -33,27 +22,29 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
   if (status == ReadbackStatus::READ) {
     compare_readback(records, image, findings);
   } else {
-    counts.unreadable = true;
+    ++counts.unreadable;
   }
-  print_all(out, name, findings, counts);
+  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+    print_finding(out, name, node->element);
+  }
+  count_findings(findings, counts);
 }
 
-// A finding of the program itself, about a pattern: the text before the
-// quoted pattern, and the text after it.
-void pattern_finding(std::ostream& out, const char* before, const char* pattern,
-                     const char* after, VerifyCounts& counts) {
-  List<ReadbackFinding> findings;
-  std::ostringstream message;
-  message << before << " '" << pattern << "'" << after;
-  add_finding(findings, READBACK_ERROR, 0, 0, message.str().c_str());
-  print_all(out, PROGRAM, findings, counts);
-  counts.unreadable = true;
+// An error of the program itself, about a pattern that gave no file to read.
+void pattern_error(std::ostream& out, const std::string& text, FindingCounts& counts) {
+  Finding finding;
+  finding.severity = Severity::ERROR;
+  finding.text = String(text.c_str());
+  out << finding;
+  ++counts.errors;
+  ++counts.unreadable;
 }
 
 void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostream& out,
-                    VerifyCounts& counts) {
+                    FindingCounts& counts) {
   if (std::strlen(pattern) > FileEntry::MAX_SPLIT) {
-    pattern_finding(out, "pattern", pattern, " too long to expand", counts);
+    pattern_error(out, "pattern " + quoted(pattern, std::strlen(pattern)) + " too long to expand",
+                  counts);
     return;
   }
   FileList files;
@@ -66,14 +57,14 @@ void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostrea
   while (search.next()) ++matching;
   const std::size_t found = files.count();
   if (matching == 0) {
-    pattern_finding(out, "no file matches", pattern, "", counts);
+    pattern_error(out, "no file matches " + quoted(pattern, std::strlen(pattern)), counts);
     return;
   }
   if (found < matching) {
-    std::ostringstream before;
-    before << matching - found << " of the files matching";
-    pattern_finding(out, before.str().c_str(), pattern, " have names too long to verify",
-                    counts);
+    std::ostringstream text;
+    text << matching - found << " of the files matching " << quoted(pattern, std::strlen(pattern))
+         << " have names too long to verify";
+    pattern_error(out, text.str(), counts);
   }
   sort(files);  // the directory's own order is no order
   for (ListNode<FileEntry>* node = files.head(); node; node = node->next) {
@@ -83,9 +74,8 @@ void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostrea
 
 }  // namespace
 
-VerifyCounts verify_readbacks(const List<String>& names, const ExpectedImage& image,
-                              std::ostream& out) {
-  VerifyCounts counts;
+void verify_readbacks(const List<String>& names, const ExpectedImage& image, std::ostream& out,
+                      FindingCounts& counts) {
   for (ListNode<String>* node = names.head(); node; node = node->next) {
     const char* name = node->element.text() ? node->element.text() : "";
     if (std::strpbrk(name, "*?")) {
@@ -94,5 +84,4 @@ VerifyCounts verify_readbacks(const List<String>& names, const ExpectedImage& im
       verify_file(name, image, out, counts);  // any length: no work area between
     }
   }
-  return counts;
 }

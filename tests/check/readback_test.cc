@@ -33,7 +33,8 @@ struct Parsed {
   ReadbackStatus status;
   ReadbackFormat format;
   std::vector<ReadRun> runs;
-  std::string findings;  // printed as the checker prints them, for file "f"
+  std::string findings;  // printed as the checker prints them, for file "f",
+                         // the line and a caret under a finding with a column
 };
 
 Parsed parse(const std::string& input) {
@@ -150,15 +151,21 @@ TEST(Readback, EveryRefusedLineIsAnErrorAtItsLine) {
   } cases[] = {
       {good + ":0400000000010203F7\n:00000001FF\n",
        "f:2: error: bad checksum F7, expected F6\n", "checksum off by one"},
-      {good + ":04000000000102G3F6\n:00000001FF\n", "f:2:16: error: bad digit 'G'\n",
+      {good + ":04000000000102G3F6\n:00000001FF\n", "f:2:16: error: bad digit 'G'\n"
+       ":04000000000102G3F6\n"
+       "               ^\n",
        "G is no digit here, though the line extractor would take it as 16"},
-      {good + "  :0400000000 0102 03F6\n", "f:2:14: error: bad digit byte 20\n",
+      {good + "  :0400000000 0102 03F6\n", "f:2:14: error: bad digit byte 20\n"
+       "  :0400000000 0102 03F6\n"
+       "             ^\n",
        "a blank inside a record, its column counted from the line's start"},
       {good + ":00000006FA\n", "f:2: error: unknown record type 06\n", "type 06"},
       {good, "f:1: error: missing end-of-file record\n", "the input ends without type 01"},
       {good + "\n\n", "f:1: error: missing end-of-file record\n",
        "the error names the last record, not the blank lines after it"},
-      {good + "0400000000010203F6\n", "f:2:1: error: a record starts with ':', not '0'\n",
+      {good + "0400000000010203F6\n", "f:2:1: error: a record starts with ':', not '0'\n"
+       "0400000000010203F6\n"
+       "^\n",
        "no colon"},
       {good + ":040000000001020F6\n", "f:2: error: odd number of digits (17)\n", "odd digits"},
       {good + ":000000FF\n", "f:2: error: record of 4 bytes; a record has 5 to 260\n",

@@ -19,7 +19,7 @@ const ExpectedImage kExpected{kImage.data(), 4, {"A0A1&D0", nullptr, nullptr, nu
                                                  nullptr, nullptr, nullptr}};
 
 struct Verified {
-  VerifyCounts counts;
+  FindingCounts counts;
   std::string out;
 };
 
@@ -27,7 +27,8 @@ Verified verify(const std::vector<std::string>& names) {
   List<String> list;
   for (const std::string& name : names) list.append(String(name.c_str()));
   std::ostringstream out;
-  Verified verified{verify_readbacks(list, kExpected, out), ""};
+  Verified verified;
+  verify_readbacks(list, kExpected, out, verified.counts);
   verified.out = out.str();
   return verified;
 }
@@ -55,7 +56,7 @@ TEST_F(VerifyTest, PatternVerifiesEveryMatchInNameOrder) {
   EXPECT_EQ(verified.counts.errors, 1u);
   EXPECT_EQ(verified.counts.warnings, 0u);
   EXPECT_EQ(verified.counts.notes, 1u);
-  EXPECT_FALSE(verified.counts.unreadable);
+  EXPECT_EQ(verified.counts.unreadable, 0u);
 }
 
 TEST_F(VerifyTest, FilesThatCannotBeHadAreUnreadable) {
@@ -68,18 +69,18 @@ TEST_F(VerifyTest, FilesThatCannotBeHadAreUnreadable) {
        file("dumps/c.hex") + ": error: can't read the file\n" + file("dumps/b.hex") +
            ": note: holds the image: 4 bytes, 0000 to 0003\n",
        "a missing file, and the next one still verified"},
-      {{file("dumps/*.bin")}, "fusemill-check: error: no file matches '" + file("dumps/*.bin") + "'\n",
+      {{file("dumps/*.bin")}, "fusemill-check: error: no file matches \"" + file("dumps/*.bin") + "\"\n",
        "a pattern that matches nothing"},
       {{file("dumps/") + std::string(90, 'x') + "*"},
-       "fusemill-check: error: pattern '" + file("dumps/") + std::string(90, 'x') +
-           "*' too long to expand\n",
+       "fusemill-check: error: pattern \"" + file("dumps/") + std::string(90, 'x') +
+           "*\" too long to expand\n",
        "a pattern longer than a file entry takes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const Verified verified = verify(c.names);
     EXPECT_EQ(verified.out, c.out);
-    EXPECT_TRUE(verified.counts.unreadable);
+    EXPECT_EQ(verified.counts.unreadable, 1u);
     EXPECT_EQ(verified.counts.errors, 1u);
   }
 }
@@ -89,7 +90,7 @@ TEST_F(VerifyTest, ALongPlainNameIsReadAsItIs) {
   dir_.write(name, ":0400000000000001FB\r\n:00000001FF\r\n");
   const Verified verified = verify({file(name)});
   EXPECT_EQ(verified.out, file(name) + ": note: holds the image: 4 bytes, 0000 to 0003\n");
-  EXPECT_FALSE(verified.counts.unreadable);
+  EXPECT_EQ(verified.counts.unreadable, 0u);
 }
 
 }  // namespace
