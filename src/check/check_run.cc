@@ -4,15 +4,18 @@
 #include "check/check_switches.h"
 #include "check/design.h"
 #include "check/finding.h"
+#include "check/readback_run.h"
 #include "support/list.h"
 
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           the findings alone, no summary",
+    "  -t           the truth table: address, byte and bits D7 to D0",
+    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
 };
@@ -29,9 +32,11 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Design design;
   read_design(argc, argv, design, findings);
   findings.print(out);
+  FindingCounts counts = findings.counts();
+  check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);
-    out << findings.counts() << '\n';
+    out << counts << '\n';
   }
-  return check_exit_code(findings.counts());
+  return check_exit_code(counts);
 }

@@ -30,8 +30,8 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
   count_findings(findings, counts);
 }
 
-// An error of the program itself, about a pattern that gave no file to read.
-void pattern_error(std::ostream& out, const std::string& text, FindingCounts& counts) {
+// An error of the program itself, about a name that gave no file to read.
+void program_error(std::ostream& out, const std::string& text, FindingCounts& counts) {
   Finding finding;
   finding.severity = Severity::ERROR;
   finding.text = String(text.c_str());
@@ -43,7 +43,7 @@ void pattern_error(std::ostream& out, const std::string& text, FindingCounts& co
 void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostream& out,
                     FindingCounts& counts) {
   if (std::strlen(pattern) > FileEntry::MAX_SPLIT) {
-    pattern_error(out, "pattern " + quoted(pattern, std::strlen(pattern)) + " too long to expand",
+    program_error(out, "pattern " + quoted(pattern, std::strlen(pattern)) + " too long to expand",
                   counts);
     return;
   }
@@ -57,14 +57,14 @@ void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostrea
   while (search.next()) ++matching;
   const std::size_t found = files.count();
   if (matching == 0) {
-    pattern_error(out, "no file matches " + quoted(pattern, std::strlen(pattern)), counts);
+    program_error(out, "no file matches " + quoted(pattern, std::strlen(pattern)), counts);
     return;
   }
   if (found < matching) {
     std::ostringstream text;
     text << matching - found << " of the files matching " << quoted(pattern, std::strlen(pattern))
          << " have names too long to verify";
-    pattern_error(out, text.str(), counts);
+    program_error(out, text.str(), counts);
   }
   sort(files);  // the directory's own order is no order
   for (ListNode<FileEntry>* node = files.head(); node; node = node->next) {
@@ -78,6 +78,10 @@ void verify_readbacks(const List<String>& names, const ExpectedImage& image, std
                       FindingCounts& counts) {
   for (ListNode<String>* node = names.head(); node; node = node->next) {
     const char* name = node->element.text() ? node->element.text() : "";
+    if (!*name) {
+      program_error(out, "-v names no read-back file", counts);
+      continue;
+    }
     if (std::strpbrk(name, "*?")) {
       verify_pattern(name, image, out, counts);
     } else {

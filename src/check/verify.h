@@ -13,9 +13,9 @@
 /// finding, the file's name first, adding them to `counts`. A name holding
 /// "*" or "?" is a pattern: every file that it matches is verified, in the
 /// order of their file entries (extension, then name, letters without case).
-/// A file that can't be read or parsed, a pattern that matches no file, and
-/// matching files whose names are too long to expand each count as
-/// unreadable, with an error.
+/// An empty name, a file that can't be read or parsed, a pattern that
+/// matches no file, and matching files whose names are too long to expand
+/// each count as unreadable, with an error.
 void verify_readbacks(const List<String>& names, const ExpectedImage& image, std::ostream& out,
                       FindingCounts& counts);
 
