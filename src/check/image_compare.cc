@@ -9,41 +9,54 @@
 
 namespace {
 
-// Addresses of the image: the byte read at each, and the line it came from.
+// Addresses of the image: the byte read at each, and whether one was.
 class ReadImage {
  public:
   explicit ReadImage(std::uint32_t size)
       : size_(size),
         bytes_(static_cast<std::uint8_t*>(object_alloc(size))),
-        covered_(static_cast<std::uint8_t*>(object_alloc(size))),
-        lines_(static_cast<std::uint32_t*>(object_alloc(size * sizeof(std::uint32_t)))) {
-    if (!bytes_ || !covered_ || !lines_) heap_exhausted();
-    std::memset(covered_, 0, size);
+        covered_(static_cast<std::uint64_t*>(object_alloc(words(size) * sizeof(std::uint64_t)))) {
+    if (!bytes_ || !covered_) heap_exhausted();
+    std::memset(covered_, 0, words(size) * sizeof(std::uint64_t));
   }
   ~ReadImage() {
     object_free(bytes_);
     object_free(covered_);
-    object_free(lines_);
   }
   ReadImage(const ReadImage&) = delete;
   ReadImage& operator=(const ReadImage&) = delete;
 
   bool holds(std::uint32_t address) const { return address < size_; }
-  void set(std::uint32_t address, std::uint8_t value, std::uint32_t line) {
+  void set(std::uint32_t address, std::uint8_t value) {
     bytes_[address] = value;
-    lines_[address] = line;
-    covered_[address] = 1;
+    covered_[address / 64] |= std::uint64_t{1} << (address % 64);
   }
-  bool covered(std::uint32_t address) const { return covered_[address] != 0; }
+  bool covered(std::uint32_t address) const {
+    return (covered_[address / 64] >> (address % 64)) & 1u;
+  }
   std::uint8_t byte(std::uint32_t address) const { return bytes_[address]; }
-  std::uint32_t line(std::uint32_t address) const { return lines_[address]; }
 
  private:
+  static std::size_t words(std::uint32_t size) { return (size + 63) / 64; }
+
   std::uint32_t size_;
   std::uint8_t* bytes_;
-  std::uint8_t* covered_;
-  std::uint32_t* lines_;
+  std::uint64_t* covered_;  // one bit an address
 };
+
+// The line whose byte an address holds: the latest of the records that
+// cover it. Asked only for the few differences listed, so a walk will do.
+std::uint32_t line_of(const List<ReadRecord>& records, std::uint32_t address) {
+  std::uint32_t line = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    if (record.address > address) break;  // sorted: none further on covers it
+    if (address - record.address < record.length && node->element.line > line) {
+      line = node->element.line;
+    }
+  }
+  return line;
+}
 
 // The bytes beyond the image, counted once per address.
 struct Beyond {
@@ -97,8 +110,9 @@ void put_range(std::ostream& out, std::uint32_t first, std::uint32_t last) {
 
 class Comparison {
  public:
-  Comparison(const ExpectedImage& image, List<ReadbackFinding>& findings)
-      : image_(image), read_(image.size), findings_(findings) {
+  Comparison(const List<ReadRecord>& records, const ExpectedImage& image,
+             List<ReadbackFinding>& findings)
+      : records_(records), image_(image), read_(image.size), findings_(findings) {
     std::memset(window_, 0, sizeof window_);
   }
 
@@ -109,6 +123,7 @@ class Comparison {
  private:
   void report_difference(std::uint32_t address);
 
+  const List<ReadRecord>& records_;
   const ExpectedImage& image_;
   ReadImage read_;
   Beyond beyond_;
@@ -130,7 +145,7 @@ void Comparison::place(const ReadRecord& read) {
     if (!placed.used || placed.address != address) {
       placed = Placed{address, read.line, value, true};
       if (read_.holds(address)) {
-        read_.set(address, value, read.line);
+        read_.set(address, value);
       } else {
         beyond_.add(address, value);
       }
@@ -142,16 +157,16 @@ void Comparison::place(const ReadRecord& read) {
       other_line = placed.line;
     }
     last = address;
-    if (placed.value == value) continue;
-    differ = true;
+    if (placed.value != value) differ = true;
     if (read.line < placed.line) continue;  // the later line's byte stands
+    placed.line = read.line;  // also where the bytes agree: a third may not
+    if (placed.value == value) continue;
     if (read_.holds(address)) {
-      read_.set(address, value, read.line);
+      read_.set(address, value);
     } else {
       beyond_.replace(placed.value, value);
     }
     placed.value = value;
-    placed.line = read.line;
   }
   if (!overlaps) return;
   std::ostringstream text;
@@ -187,7 +202,7 @@ void Comparison::report_difference(std::uint32_t address) {
          << (setters && *setters ? setters : "no string");
     separator = "; ";
   }
-  add_finding(findings_, Severity::ERROR, read_.line(address), text.str().c_str());
+  add_finding(findings_, Severity::ERROR, line_of(records_, address), text.str().c_str());
 }
 
 bool Comparison::report_differences() {
@@ -232,7 +247,7 @@ void Comparison::report_beyond() {
 
 bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
                       List<ReadbackFinding>& findings) {
-  Comparison comparison(image, findings);
+  Comparison comparison(records, image, findings);
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
     comparison.place(node->element);
   }

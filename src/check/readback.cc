@@ -2,6 +2,8 @@
 #include "check/readback.h"
 
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <streambuf>
@@ -34,55 +36,95 @@ enum : std::int16_t {
 // The extractor reads from a stream; this one serves a line held in memory.
 class LineSource : public std::streambuf {
  public:
-  LineSource(char* begin, char* end) { setg(begin, begin, end); }
+  void serve(char* begin, char* end) { setg(begin, begin, end); }
 };
 
 // One line of the file, its line feed and trailing blanks dropped.
 struct Line {
   char text[LINE_AREA + 1];  // one more for the line feed the extractor wants
   std::size_t length = 0;    // bytes kept in text
-  std::size_t first = 0;   // index of the first non-blank byte
-  bool too_long = false;   // non-blank bytes beyond LINE_AREA
+  std::size_t first = 0;     // index of the first non-blank byte
+  bool too_long = false;     // non-blank bytes beyond LINE_AREA
 };
 
-// Reads the next line; false at the end of input when no byte is left.
-bool next_line(std::streambuf* source, Line& line) {
+// The input's lines, read from the stream a block at a time.
+class LineReader {
+ public:
+  explicit LineReader(std::streambuf* source) : source_(source) {}
+
+  // Reads the next line; false at the end of input when no byte is left.
+  bool next(Line& line);
+
+ private:
+  bool fill() {
+    const std::streamsize got = source_->sgetn(block_, sizeof block_);
+    position_ = 0;
+    end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return end_ > 0;
+  }
+
+  std::streambuf* source_;
+  char block_[16 * 1024];
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+};
+
+bool LineReader::next(Line& line) {
   line.length = 0;
   line.first = 0;
   line.too_long = false;
-  int next = source->sbumpc();
-  if (next == Traits::eof()) return false;
-  std::size_t kept_to = 0;  // length once trailing blanks are dropped
-  for (; next != Traits::eof() && next != '\n'; next = source->sbumpc()) {
-    const char ch = static_cast<char>(next);
-    if (line.length == LINE_AREA) {
-      if (!is_whitespace(ch)) line.too_long = true;
-      continue;
+  if (position_ == end_ && !fill()) return false;
+  for (;;) {
+    const char* from = block_ + position_;
+    const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
+    const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
+    const std::size_t room = LINE_AREA - line.length;
+    const std::size_t kept = size < room ? size : room;
+    std::memcpy(line.text + line.length, from, kept);
+    line.length += kept;
+    for (std::size_t k = kept; k < size && !line.too_long; ++k) {
+      if (!is_whitespace(from[k])) line.too_long = true;
     }
-    line.text[line.length++] = ch;
-    if (!is_whitespace(ch)) kept_to = line.length;
+    position_ += size;
+    if (feed) {
+      ++position_;  // the line feed
+      break;
+    }
+    if (!fill()) break;
   }
-  line.length = kept_to;
+  while (line.length > 0 && is_whitespace(line.text[line.length - 1])) --line.length;
   while (line.first < line.length && is_whitespace(line.text[line.first])) ++line.first;
   return true;
 }
 
-int digit_value(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+struct DigitValues {
+  signed char value[256];
+  DigitValues() {
+    for (int byte = 0; byte < 256; ++byte) value[byte] = -1;
+    for (int k = 0; k < 10; ++k) value['0' + k] = static_cast<signed char>(k);
+    for (int k = 0; k < 6; ++k) {
+      value['A' + k] = static_cast<signed char>(10 + k);
+      value['a' + k] = static_cast<signed char>(10 + k);
+    }
+  }
+};
+const DigitValues DIGIT_VALUES;
 
-// Builds one finding's text. std::string is used for composing text only.
+int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
+
+// Builds one finding's text. Its stream is made only when a text is
+// written: a sound line, the common case, costs none.
 class Message {
  public:
-  Message() = default;
-  std::ostream& out() { return out_; }
-  std::string text() const { return out_.str(); }
+  std::ostream& out() {
+    if (!out_) out_.emplace();
+    return *out_;
+  }
+  std::string text() const { return out_ ? out_->str() : std::string(); }
 
  private:
-  std::ostringstream out_;
+  std::optional<std::ostringstream> out_;
 };
 
 void show_byte(std::ostream& out, char ch) {
@@ -117,10 +159,7 @@ void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressB
     while (end < record.length &&
            where.address_of(record.address + end) == std::uint64_t{first} + (end - start))
       ++end;
-    records.append(
-        ReadRecord{HexRecord(first, static_cast<std::uint8_t>(end - start), record.data + start,
-                             TYPE_DATA),
-                   line});
+    records.append_new(first, static_cast<std::uint8_t>(end - start), record.data + start, line);
     start = end;
   }
 }
@@ -128,7 +167,7 @@ void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressB
 class HexReader {
  public:
   HexReader(std::streambuf* source, List<ReadRecord>& records, List<ReadbackFinding>& findings)
-      : source_(source), records_(records), findings_(findings) {}
+      : lines_(source), records_(records), findings_(findings), line_in_(&line_source_) {}
 
   ReadbackStatus read();
 
@@ -136,6 +175,8 @@ class HexReader {
   // Checks the line's form and reads it into the record; false after adding
   // the error.
   bool read_record(HexRecord& record);
+  // Adds the error that says why the extractor refused a line of sound digits.
+  void explain_refusal(Message& message);
   bool apply(const HexRecord& record);
   void note_text_after_end();
   // An error at the line, or at a column of it, showing the line then.
@@ -150,17 +191,20 @@ class HexReader {
     return ReadbackStatus::BAD;
   }
 
-  std::streambuf* source_;
+  LineReader lines_;
   List<ReadRecord>& records_;
   List<ReadbackFinding>& findings_;
   Line line_;
+  // One stream for every line: making a stream costs more than reading a line.
+  LineSource line_source_;
+  std::istream line_in_;
   std::uint32_t line_number_ = 0;
   AddressBase where_;
 };
 
 ReadbackStatus HexReader::read() {
   std::uint32_t last_record_line = 0;
-  while (next_line(source_, line_)) {
+  while (lines_.next(line_)) {
     ++line_number_;
     if (line_.first == line_.length && !line_.too_long) continue;
     HexRecord record;
@@ -188,6 +232,7 @@ bool HexReader::read_record(HexRecord& record) {
     error(static_cast<std::uint32_t>(first + 1), message);
     return false;
   }
+  // The extractor takes any byte as some digit ("G" as 16): only these are.
   for (std::size_t k = first + 1; k < line_.length; ++k) {
     if (digit_value(text[k]) >= 0) continue;
     message.out() << "bad digit ";
@@ -206,18 +251,31 @@ bool HexReader::read_record(HexRecord& record) {
     error(0, message);
     return false;
   }
-  const std::size_t pairs = digits / 2;
+  // The record comes from the library's extractor, fed the line as it would
+  // be written; what it refuses is told apart afterwards.
+  char* end = text + line_.length;
+  *end = '\n';
+  line_source_.serve(text + first, end + 1);
+  line_in_.clear();
+  line_in_ >> record;
+  if (!line_in_.fail()) return true;
+  explain_refusal(message);
+  return false;
+}
+
+void HexReader::explain_refusal(Message& message) {
+  const char* digits = line_.text + line_.first + 1;
+  const std::size_t pairs = (line_.length - line_.first - 1) / 2;
   if (pairs < MIN_PAIRS || pairs > MAX_PAIRS) {
     message.out() << "record of " << pairs << " bytes; a record has " << MIN_PAIRS << " to "
                   << MAX_PAIRS;
     error(0, message);
-    return false;
+    return;
   }
   unsigned bytes[MAX_PAIRS];
   unsigned sum = 0;
   for (std::size_t k = 0; k < pairs; ++k) {
-    bytes[k] = static_cast<unsigned>(16 * digit_value(text[first + 1 + 2 * k]) +
-                                     digit_value(text[first + 2 + 2 * k]));
+    bytes[k] = static_cast<unsigned>(16 * digit_value(digits[2 * k]) + digit_value(digits[2 * k + 1]));
     sum += bytes[k];
   }
   if (bytes[0] + MIN_PAIRS != pairs) {
@@ -225,7 +283,7 @@ bool HexReader::read_record(HexRecord& record) {
     put_hex(message.out(), bytes[0], 2);
     message.out() << " but " << pairs - MIN_PAIRS << " data bytes";
     error(0, message);
-    return false;
+    return;
   }
   if ((sum & 0xFFu) != 0) {
     message.out() << "bad checksum ";
@@ -233,22 +291,10 @@ bool HexReader::read_record(HexRecord& record) {
     message.out() << ", expected ";
     put_hex(message.out(), (bytes[pairs - 1] - sum) & 0xFFu, 2);
     error(0, message);
-    return false;
+    return;
   }
-  // The form is sound: the record comes from the library's extractor, fed
-  // the line as it would be written.
-  char* begin = text + first;
-  char* end = text + line_.length;
-  *end = '\n';
-  LineSource line_source(begin, end + 1);
-  std::istream in(&line_source);
-  in >> record;
-  if (in.fail()) {
-    message.out() << "unreadable record";
-    error(0, message);
-    return false;
-  }
-  return true;
+  message.out() << "unreadable record";
+  error(0, message);
 }
 
 bool HexReader::apply(const HexRecord& record) {
@@ -282,7 +328,7 @@ bool HexReader::apply(const HexRecord& record) {
 }
 
 void HexReader::note_text_after_end() {
-  while (next_line(source_, line_)) {
+  while (lines_.next(line_)) {
     ++line_number_;
     if (line_.first == line_.length && !line_.too_long) continue;
     Message message;
@@ -304,9 +350,8 @@ ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
       add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
       return ReadbackStatus::BAD;
     }
-    records.append(ReadRecord{HexRecord(static_cast<std::uint32_t>(address),
-                                        static_cast<std::uint8_t>(got), chunk, TYPE_DATA),
-                              0});
+    records.append_new(static_cast<std::uint32_t>(address), static_cast<std::uint8_t>(got), chunk,
+                       0u);
     address += static_cast<std::uint64_t>(got);
   }
 }

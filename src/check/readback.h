@@ -13,6 +13,11 @@
 /// One run of bytes that a read-back holds, at its full 32-bit load address,
 /// with the line of the file it came from (0 for a binary image).
 struct ReadRecord {
+  /// A data record of `length` bytes copied from `bytes`.
+  ReadRecord(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes,
+             std::uint32_t line)
+      : record(address, length, bytes, RECORD_DATA), line(line) {}
+
   HexRecord record;
   std::uint32_t line;
 };

@@ -124,6 +124,12 @@ TEST(ImageCompare, OverlappingRecords) {
        "f:2: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
        "string\n",
        "the later line's byte is the one compared"},
+      {":0400000000000203F7\r\n:010003000FED\r\n:0400000000000203F7\r\n" + std::string(kEnd),
+       true,
+       "f:3: warning: record overlaps line 1 at 0000 to 0003; the bytes agree\n"
+       "f:3: error: record overlaps line 2 at 0003 with different bytes\n"
+       "f: note: holds the image: 4 bytes, 0000 to 0003\n",
+       "a later line that agrees with an earlier one still outranks a line between them"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -133,13 +139,13 @@ TEST(ImageCompare, OverlappingRecords) {
   }
   // Records of one address are taken in line order, so line 3 comes before
   // line 2; a finding stands at the later line of its pair and names the
-  // line that placed the bytes first.
+  // other.
   const Outcome agreeing =
       compare(":0400000000000203F7\r\n:01000300" "03F9\r\n:0400000000000203F7\r\n" + std::string(kEnd));
   EXPECT_TRUE(agreeing.same);
   EXPECT_EQ(agreeing.findings,
             "f:3: warning: record overlaps line 1 at 0000 to 0003; the bytes agree\n"
-            "f:2: warning: record overlaps line 1 at 0003; the bytes agree\n"
+            "f:3: warning: record overlaps line 2 at 0003; the bytes agree\n"
             "f: note: holds the image: 4 bytes, 0000 to 0003\n");
 }
 
