@@ -128,11 +128,24 @@ class Comparison {
   ReadImage read_;
   Beyond beyond_;
   Placed window_[WINDOW];
+  std::uint64_t reached_ = 0;  // the end of the furthest record placed
   List<ReadbackFinding>& findings_;
 };
 
 void Comparison::place(const ReadRecord& read) {
   const HexRecord& record = read.record;
+  const std::uint64_t end = std::uint64_t{record.address} + record.length;
+  if (record.address >= reached_ && end <= image_.size) {
+    // No record before reaches this one, the common case: nothing to compare.
+    for (std::uint32_t i = 0; i < record.length; ++i) {
+      const std::uint32_t address = record.address + i;
+      window_[address % WINDOW] = Placed{address, read.line, record.data[i], true};
+      read_.set(address, record.data[i]);
+    }
+    reached_ = end;
+    return;
+  }
+  if (end > reached_) reached_ = end;
   bool overlaps = false;
   bool differ = false;
   std::uint32_t first = 0;
