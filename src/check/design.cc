@@ -175,10 +175,17 @@ class Reader {
                     "a NUL byte ends this argument: fusemill drops the " +
                         std::to_string(origin.length - kept - 1) + " bytes after it");
     }
-    if (origin.lone_cr && !origin.continued) {
+    if (origin.lone_cr && !origin.continued && origin.lone_cr <= kept) {
+      // An option on a later "line" is then part of the argument, no option.
+      std::string hidden;
+      for (const char* cr = std::strchr(text + origin.lone_cr - 1, '\r'); cr && hidden.empty();
+           cr = std::strchr(cr + 1, '\r')) {
+        const char* after = argument_head(cr + 1);
+        if (after[0] == '-') hidden = ", so " + quoted(after, after[1] ? 2 : 1) + " there is no option";
+      }
       findings_.add(Severity::WARNING, origin, origin.lone_cr - 1,
                     "a carriage return without a line feed ends no line: fusemill reads what "
-                    "follows as part of this argument; end lines with LF or CR LF");
+                    "follows as part of this argument" + hidden + "; end lines with LF or CR LF");
     }
   }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/heap.h"
 #include "support/list_sort.h"
 
 namespace {
@@ -70,8 +71,8 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
   }
   out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity)
       << ": " << finding.text << '\n';
-  write_shown(out, finding.shown.text());
-  write_caret(out, finding.shown.text(), finding.column);
+  write_shown(out, finding.shown);
+  write_caret(out, finding.shown, finding.column);
   return out;
 }
 
@@ -96,7 +97,7 @@ void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offse
   finding.severity = severity;
   finding.text = String(text.c_str());
   finding.where = origin.where;
-  finding.shown = origin.shown;
+  finding.shown = shown_text(origin);
   finding.order = origin.order;
   finding.column = origin.column + offset;
   keep(finding);
@@ -107,6 +108,18 @@ void Findings::add(Severity severity, const std::string& text) {
   finding.severity = severity;
   finding.text = String(text.c_str());
   keep(finding);
+}
+
+// Origins of the same order show the same text: the pieces of one line, or
+// one command-line argument.
+const char* Findings::shown_text(const ArgOrigin& origin) {
+  std::map<std::size_t, const char*>::const_iterator known = shown_by_order_.find(origin.order);
+  if (known != shown_by_order_.end()) return known->second;
+  const char* text = origin.shown.is_null() ? "" : origin.shown.text();
+  List<String>::Node* node = shown_.append(String(text));
+  if (!node || node->element.is_null()) heap_exhausted();
+  shown_by_order_[origin.order] = node->element.text();
+  return node->element.text();
 }
 
 void Findings::keep(Finding& finding) {

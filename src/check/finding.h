@@ -3,6 +3,7 @@
 #define FUSEMILL_CHECK_FINDING_H
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -22,7 +23,7 @@ struct Finding {
   Severity severity = Severity::NOTE;
   String text;
   String where;  ///< null for a finding that has no place
-  String shown;
+  const char* shown = nullptr;  ///< the argument or line, kept once by the Findings
   std::size_t order = 0;
   std::size_t column = 0;
   std::size_t sequence = 0;  ///< the order of adding, so that ties keep it
@@ -53,9 +54,15 @@ int check_exit_code(const FindingCounts& counts);
 /// Writes "N errors, N warnings, N notes" with their singular forms.
 std::ostream& operator<<(std::ostream& out, const FindingCounts& counts);
 
-/// The findings of one check, kept until they are printed in order.
+/// The findings of one check, kept until they are printed in order. The
+/// text shown for an argument is kept once, however many findings it has:
+/// an argument of 128 KiB may carry tens of thousands.
 class Findings {
  public:
+  Findings() {}
+  Findings(const Findings&) = delete;
+  Findings& operator=(const Findings&) = delete;
+
   /// A finding at byte `offset` of the argument whose origin is given.
   void add(Severity severity, const ArgOrigin& origin, std::size_t offset,
            const std::string& text);
@@ -70,8 +77,11 @@ class Findings {
 
  private:
   void keep(Finding& finding);
+  const char* shown_text(const ArgOrigin& origin);
 
   List<Finding> list_;
+  List<String> shown_;  // one text per argument or line with findings
+  std::map<std::size_t, const char*> shown_by_order_;  // an origin's order fixes its text
   FindingCounts counts_;
   std::size_t added_ = 0;
 };

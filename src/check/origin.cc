@@ -61,7 +61,10 @@ bool locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>&
       if (end == std::string::npos) end = size;
       std::size_t shown_end = end;
       if (end < size && end > line_start && bytes[end - 1] == '\r') --shown_end;
-      shown = String(bytes.substr(line_start, shown_end - line_start).c_str());
+      // A NUL would end the shown text: it shows as "?", in its column.
+      std::string line_text = bytes.substr(line_start, shown_end - line_start);
+      for (char& ch : line_text) ch = ch == '\0' ? '?' : ch;
+      shown = String(line_text.c_str());
       line_order = order;
     }
     ArgOrigin origin;

@@ -13,6 +13,7 @@
 struct ArgOrigin {
   String where;   ///< "argument 3", or "NAME:LINE" for a response-file line
   String shown;   ///< the argument, or the whole line without its line end, as written
+                  ///< (a NUL byte of the line as "?")
   std::size_t order = 0;   ///< sort key: the index in `args` of the line's first piece
   std::size_t column = 1;  ///< the column of the argument's first byte in `shown`, from 1
   std::size_t length = 0;  ///< characters the argument took (a NUL cuts its text short)

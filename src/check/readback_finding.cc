@@ -23,7 +23,7 @@ void print_finding(std::ostream& out, const char* file, const ReadbackFinding& f
   printed.where = String(where.str().c_str());
   const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
   printed.column = column ? finding.column : 0;
-  printed.shown = column ? finding.shown : String("");
+  printed.shown = column ? finding.shown.text() : "";  // lives while it is printed
   out << printed;
 }
 

@@ -49,12 +49,11 @@ std::string with_count(std::size_t count, const char* one, const char* many) {
 }
 
 // The hint for a run of skipped characters, by its first one.
-std::string skipped_hint(const char* at) {
+std::string skipped_hint(const char* at, std::size_t length) {
+  if (length == 1 && (at[0] == '-' || at[0] == '/')) return "; write ! for NOT";
   switch (at[0]) {
     case '~':
-    case '-':
     case '\'':
-    case '/':
       return "; write ! for NOT";
     case '+':
       return "; write | for OR";
@@ -148,7 +147,7 @@ class Walk {
     std::string text(1, text_[p]);
     if (p + 1 >= length_) return text;
     const char digit = text_[p + 1];
-    const bool shown = (is_decimal(digit) || is_letter(digit)) &&
+    const bool shown = is_printable(digit) && digit != '&' && digit != '|' && digit != '!' &&
                        !(text_[p] == 'D' && (digit == 'A' || digit == 'D'));
     if (shown) text += digit;
     return text;
@@ -183,9 +182,10 @@ class Walk {
                   ", so this \"" + digit + "\" is no " + (is_letter(digit) ? "token" : "operator") +
                   skipped + "; write " + range);
     } else if (is_printable(digit)) {
-      warn(p, quoted(token(p)) + " selects no " + (text_[p] == 'A' ? "address" : "data") + " bit and " +
-                  what + skipped + "; " + (text_[p] == 'A' ? "address" : "data") + " bits go from " +
-                  range);
+      const bool address = text_[p] == 'A';
+      warn(p, quoted(token(p)) + " selects no " + (address ? "address" : "data") + " bit and " +
+                  (address ? what : "sets nothing") + skipped + "; " +
+                  (address ? "address" : "data") + " bits go from " + range);
     } else {
       warn(p, "\"" + letter + "\" takes the byte " + hex_byte(digit) + " after it as its digit and " +
                   what + skipped + "; write " + range);
@@ -288,14 +288,18 @@ class Walk {
       return;
     }
     skipped_tail(p, true);
-    if (digit >= 'A' && digit <= 'F' && bit > context_.image_top_bit) {
+    // A digit that selects a bit but is no needle ("E", or ":" to "?" for
+    // 10 to 15) never sizes the image: above its top bit it tests a 0.
+    if (needle_bit(digit) < 0 && bit > context_.image_top_bit) {
       const std::string where =
           context_.image_top_bit >= 0
               ? ", which lies above the image's top address bit " + std::to_string(context_.image_top_bit) + ":"
               : ", but";
-      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where +
-                  " an uppercase digit does not size the image; write A" + HEX_DIGITS[bit] +
-                  " to size the image");
+      const char* why = digit >= 'A' && digit <= 'F'
+                            ? " an uppercase digit does not size the image"
+                            : " only the digits 0 to 9 and a to f size the image";
+      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where + why +
+                  "; write A" + HEX_DIGITS[bit] + " to size the image");
     }
   }
 
@@ -335,7 +339,8 @@ class Walk {
     while (end < length_ && !is_whitespace(text_[end]) && !is_token(text_[end])) ++end;
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
-    warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" + skipped_hint(text_ + from));
+    warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
+                    skipped_hint(text_ + from, end - from));
     return end;
   }
 
