@@ -126,11 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK((status == ReadbackStatus::READ) == expected.reads);
   FUZZ_CHECK(status != ReadbackStatus::UNREADABLE);
   if (!expected.reads) {
-    // One error, the last finding, and nothing to compare.
+    // One error (and at most the note of why the input was taken for
+    // Intel HEX), and nothing to compare.
     FindingCounts counts;
     count_findings(findings, counts);
-    FUZZ_CHECK(counts.errors == 1);
-    FUZZ_CHECK(findings.tail()->element.severity == Severity::ERROR);
+    FUZZ_CHECK(counts.errors == 1 && counts.warnings == 0 && counts.notes <= 1);
     return 0;
   }
   FindingCounts counts;

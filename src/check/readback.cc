@@ -183,11 +183,17 @@ class HexReader {
   ReadbackStatus error(std::uint32_t column, const Message& message) {
     if (column == 0) {
       add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
-      return ReadbackStatus::BAD;
+    } else {
+      line_.text[line_.length] = '\0';
+      add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
+                  message.text().c_str());
     }
-    line_.text[line_.length] = '\0';
-    add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
-                message.text().c_str());
+    // A binary image may start with ":" too, and then its first line holds
+    // bytes that are no digits: tell why it was read as text.
+    if (column != 0 && line_number_ == first_record_line_) {
+      add_finding(findings_, Severity::NOTE, 0,
+                  "read as Intel HEX, since its first non-blank byte is ':'");
+    }
     return ReadbackStatus::BAD;
   }
 
@@ -199,6 +205,7 @@ class HexReader {
   LineSource line_source_;
   std::istream line_in_;
   std::uint32_t line_number_ = 0;
+  std::uint32_t first_record_line_ = 0;
   AddressBase where_;
 };
 
@@ -207,6 +214,7 @@ ReadbackStatus HexReader::read() {
   while (lines_.next(line_)) {
     ++line_number_;
     if (line_.first == line_.length && !line_.too_long) continue;
+    if (first_record_line_ == 0) first_record_line_ = line_number_;
     HexRecord record;
     if (!read_record(record)) return ReadbackStatus::BAD;
     last_record_line = line_number_;
@@ -356,6 +364,17 @@ ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
   }
 }
 
+// True when the input is a UTF-8 byte-order mark, blanks and then ":": an
+// Intel HEX file that an editor marked.
+bool marked_hex(std::streambuf* source) {
+  char mark[3];
+  if (source->sgetn(mark, 3) != 3 || mark[0] != '\xEF' || mark[1] != '\xBB' || mark[2] != '\xBF')
+    return false;
+  int next = source->sgetc();
+  while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
+  return next == ':';
+}
+
 }  // namespace
 
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
@@ -368,6 +387,12 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
   int next = source->sgetc();
   while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
   format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
+  if (format == ReadbackFormat::BINARY && source->pubseekpos(0, std::ios::in) == std::streampos(0) &&
+      marked_hex(source)) {
+    add_finding(findings, Severity::NOTE, 0,
+                "read as a binary image: a UTF-8 byte-order mark stands before its ':'; "
+                "save it without the mark to have it read as Intel HEX");
+  }
   if (source->pubseekpos(0, std::ios::in) != std::streampos(0)) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;

@@ -39,7 +39,10 @@ enum class ReadbackFormat : std::uint8_t { HEX, BINARY };
 enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
 
 /// Reads a read-back from the stream. Input whose first non-blank byte is ":"
-/// is Intel HEX, any other a binary image whose byte n lies at address n.
+/// is Intel HEX, any other a binary image whose byte n lies at address n (a
+/// note tells of a UTF-8 byte-order mark before a ":", and a bad digit in the
+/// first record of Intel HEX is followed by a note that says why the input
+/// was read as such).
 /// Intel HEX is read line by line: blank lines are passed over; a record is
 /// refused, as an error at its line, for a missing ":", a bad digit (at its
 /// column), an odd digit count, too few or too many bytes, a length byte that

@@ -101,11 +101,19 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        {{"dump.hex", ":1000000000010302060705040C0D0F0E0A0B090879\r\n" + std::string(kEnd)}},
        {"-vdump.hex"}, "dump.hex:1: error: bad checksum 79, expected 78\n", 2},
       {"bad digit",
-       {{"dump.hex", ":1000000000010302060705040C0D0F0E0A0B09O878\r\n" + std::string(kEnd)}},
+       {{"dump.hex", line(0, {}, 5) + ":1000000000010302060705040C0D0F0E0A0B09O878\r\n" + kEnd}},
        {"-vdump.hex"},
-       "dump.hex:1:40: error: bad digit 'O'\n"
+       "dump.hex:2:40: error: bad digit 'O'\n"
        ":1000000000010302060705040C0D0F0E0A0B09O878\n"
        "                                       ^\n",
+       2},
+      {"a binary image that starts with ':'",
+       {{"dump.bin", ":\x01\x03\x02" + binary(slice(4, 12))}},
+       {"-vdump.bin"},
+       "dump.bin:1:2: error: bad digit byte 01\n"
+       ":???????????\n"  // control bytes shown as "?", up to the 0A that ends the line
+       " ^\n"
+       "dump.bin: note: read as Intel HEX, since its first non-blank byte is ':'\n",
        2},
       {"unknown record type",
        {{"dump.hex", kGrayLine + line(0, {}, 6) + kEnd}},

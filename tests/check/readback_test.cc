@@ -76,6 +76,19 @@ TEST(Readback, FormatIsHexWhenTheFirstNonBlankByteIsAColon) {
   }
 }
 
+TEST(Readback, ByteOrderMarkBeforeAColonIsNoted) {
+  const Parsed marked = parse("\xEF\xBB\xBF\r\n:00000001FF\r\n");
+  EXPECT_EQ(marked.format, ReadbackFormat::BINARY);
+  EXPECT_EQ(marked.status, ReadbackStatus::READ);
+  EXPECT_EQ(marked.findings,
+            "f: note: read as a binary image: a UTF-8 byte-order mark stands before its ':'; "
+            "save it without the mark to have it read as Intel HEX\n");
+  EXPECT_EQ(marked.runs.size(), 1u);  // all 18 bytes, as a binary image
+
+  EXPECT_EQ(parse("\xEF\xBB\xBFx:").findings, "");   // no ":" first after the mark
+  EXPECT_EQ(parse("\xEF\xBB:00").findings, "");       // no whole mark
+}
+
 TEST(Readback, HexRecordsComeSortedWithTheirLines) {
   const Parsed parsed = parse(
       "\n"
