@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
     const ReadRecord& record = node->element;
     FUZZ_CHECK(record.record.length > 0 && record.record.data != nullptr);
-    FUZZ_CHECK(std::uint64_t{record.record.address} + record.record.length <= std::uint64_t{1} << 32);
+    const std::uint64_t end = std::uint64_t{record.record.address} + record.record.length;
+    FUZZ_CHECK(end <= std::uint64_t{1} << 32);
     if (previous) FUZZ_CHECK(!(record < *previous));
     previous = &record;
     for (unsigned i = 0; i < record.record.length; ++i)

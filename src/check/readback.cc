@@ -283,7 +283,8 @@ void HexReader::explain_refusal(Message& message) {
   unsigned bytes[MAX_PAIRS];
   unsigned sum = 0;
   for (std::size_t k = 0; k < pairs; ++k) {
-    bytes[k] = static_cast<unsigned>(16 * digit_value(digits[2 * k]) + digit_value(digits[2 * k + 1]));
+    bytes[k] =
+        static_cast<unsigned>(16 * digit_value(digits[2 * k]) + digit_value(digits[2 * k + 1]));
     sum += bytes[k];
   }
   if (bytes[0] + MIN_PAIRS != pairs) {
@@ -339,9 +340,8 @@ void HexReader::note_text_after_end() {
   while (lines_.next(line_)) {
     ++line_number_;
     if (line_.first == line_.length && !line_.too_long) continue;
-    Message message;
-    message.out() << "ignored: text after the end-of-file record";
-    add_finding(findings_, Severity::NOTE, line_number_, message.text().c_str());
+    add_finding(findings_, Severity::NOTE, line_number_,
+                "ignored: text after the end-of-file record");
     return;
   }
 }
@@ -387,8 +387,8 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
   int next = source->sgetc();
   while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
   format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
-  if (format == ReadbackFormat::BINARY && source->pubseekpos(0, std::ios::in) == std::streampos(0) &&
-      marked_hex(source)) {
+  if (format == ReadbackFormat::BINARY &&
+      source->pubseekpos(0, std::ios::in) == std::streampos(0) && marked_hex(source)) {
     add_finding(findings, Severity::NOTE, 0,
                 "read as a binary image: a UTF-8 byte-order mark stands before its ':'; "
                 "save it without the mark to have it read as Intel HEX");

@@ -141,7 +141,8 @@ TEST(ImageCompare, OverlappingRecords) {
   // line 2; a finding stands at the later line of its pair and names the
   // other.
   const Outcome agreeing =
-      compare(":0400000000000203F7\r\n:01000300" "03F9\r\n:0400000000000203F7\r\n" + std::string(kEnd));
+      compare(":0400000000000203F7\r\n:0100030003F9\r\n:0400000000000203F7\r\n" +
+              std::string(kEnd));
   EXPECT_TRUE(agreeing.same);
   EXPECT_EQ(agreeing.findings,
             "f:3: warning: record overlaps line 1 at 0000 to 0003; the bytes agree\n"

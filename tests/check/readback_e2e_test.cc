@@ -274,7 +274,8 @@ TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
   ASSERT_TRUE(box.write("dump.bin", binary(kGray)));
   const E2eResult result =
       box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});
-  const std::string note = "fusemill-check: note: no image to verify or show: the design has errors\n";
+  const std::string note =
+      "fusemill-check: note: no image to verify or show: the design has errors\n";
   ASSERT_GE(result.out.size(), note.size());
   EXPECT_EQ(result.out.substr(result.out.size() - note.size()), note);
   EXPECT_EQ(result.exit_code, 1);

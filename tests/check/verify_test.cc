@@ -69,7 +69,8 @@ TEST_F(VerifyTest, FilesThatCannotBeHadAreUnreadable) {
        file("dumps/c.hex") + ": error: can't read the file\n" + file("dumps/b.hex") +
            ": note: holds the image: 4 bytes, 0000 to 0003\n",
        "a missing file, and the next one still verified"},
-      {{file("dumps/*.bin")}, "fusemill-check: error: no file matches \"" + file("dumps/*.bin") + "\"\n",
+      {{file("dumps/*.bin")},
+       "fusemill-check: error: no file matches \"" + file("dumps/*.bin") + "\"\n",
        "a pattern that matches nothing"},
       {{file("dumps/") + std::string(90, 'x') + "*"},
        "fusemill-check: error: pattern \"" + file("dumps/") + std::string(90, 'x') +
