@@ -32,6 +32,8 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Design design;
   read_design(argc, argv, design, findings);
   findings.print(out);
+  // The read-backs, held against the design's image, follow its findings
+  // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();
   check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {

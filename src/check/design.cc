@@ -69,16 +69,17 @@ class Reader {
       : design_(design), findings_(findings), command_line_(FUSEMILL_FLAGS, '#', '-') {}
 
   void read(int argc, const char* const* argv) {
+    std::size_t order = 0;  // counted here: List::count walks the list
     for (int k = 1; k < argc; ++k) {
       if (!argv[k] || is_check_switch(argv[k])) continue;
       const char* texts[] = {argv[k]};
       command_line_.add_arguments(texts, 1);
-      origins_.append(
-          command_line_origin(static_cast<std::size_t>(k), argv[k], origins_.count()));
+      origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], order++));
     }
     expand();
     if (command_line_.args.is_empty()) {
-      findings_.add(Severity::WARNING, "no arguments for fusemill: it prints its usage and writes no image");
+      findings_.add(Severity::WARNING,
+                    "no arguments for fusemill: it prints its usage and writes no image");
       return;
     }
     ListNode<ArgOrigin>* origin = origins_.head();
@@ -99,6 +100,9 @@ class Reader {
     missing.rewind();
     ListNode<String>* arg = command_line_.args.head();
     ListNode<ArgOrigin>* origin = origins_.head();
+    String last_name("response file");
+    std::size_t read_count = 0;
+    std::size_t located = given;
     for (std::size_t k = 0; k < given; ++k, arg = arg->next, origin = origin->next) {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
@@ -109,23 +113,39 @@ class Reader {
         missing.advance();
         findings_.count_unreadable();
         const std::string what = *value.text() ? "the response file " + quoted(name)
-                                              : "\"-x\" alone names " + quoted(name) + ", which";
+                                               : "\"-x\" alone names " + quoted(name) + ", which";
         findings_.add(Severity::ERROR, origin->element, offset,
                       (*value.text() ? "can't open " + what : what + " can't be opened") +
                           ": fusemill stops with \"can't open\"");
         continue;
       }
-      locate_response_lines(name, origins_.count(), origins_);
+      located += locate_response_lines(name, located, origins_);
+      last_name = read_count++ == 0 ? String(name) : String("response files");
     }
-    // A file that changed between the two readings: its lines keep a place
-    // that names the file alone.
-    while (origins_.count() < command_line_.args.count()) {
-      ArgOrigin lost;
-      lost.where = String("response file");
-      lost.shown = String("");
-      lost.order = origins_.count();
-      origins_.append(lost);
+    if (located != command_line_.args.count()) renumber_lines(given, last_name);
+  }
+
+  // A response file that gave other lines when read again (a pipe, or a
+  // file changed meanwhile): its arguments are numbered as lines of their
+  // own, each shown as fusemill has it.
+  void renumber_lines(std::size_t given, const String& name) {
+    origins_.rewind();
+    origins_.skip(given);
+    while (origins_.cursor()) origins_.remove(origins_.cursor());
+    ListNode<String>* arg = command_line_.args.head();
+    for (std::size_t k = 0; k < given; ++k) arg = arg->next;
+    for (std::size_t line = 1; arg; arg = arg->next, ++line) {
+      ArgOrigin origin;
+      origin.where = String((std::string(name.text()) + ":" + std::to_string(line)).c_str());
+      origin.shown = arg->element;
+      origin.order = given + line - 1;
+      origin.length = std::strlen(arg->element.text());
+      origin.from_file = true;
+      origins_.append(origin);
     }
+    findings_.add(Severity::NOTE,
+                  "a response file gave other lines when read again (a pipe?): "
+                  "its places are numbered by the arguments fusemill took");
   }
 
   void argument(const char* text, const ArgOrigin& origin) {
@@ -181,20 +201,24 @@ class Reader {
       for (const char* cr = std::strchr(text + origin.lone_cr - 1, '\r'); cr && hidden.empty();
            cr = std::strchr(cr + 1, '\r')) {
         const char* after = argument_head(cr + 1);
-        if (after[0] == '-') hidden = ", so " + quoted(after, after[1] ? 2 : 1) + " there is no option";
+        if (after[0] == '-')
+          hidden = ", so " + quoted(after, after[1] ? 2 : 1) + " there is no option";
       }
       findings_.add(Severity::WARNING, origin, origin.lone_cr - 1,
                     "a carriage return without a line feed ends no line: fusemill reads what "
-                    "follows as part of this argument" + hidden + "; end lines with LF or CR LF");
+                    "follows as part of this argument" +
+                        hidden + "; end lines with LF or CR LF");
     }
   }
 
   // Returns true when the mark's line needs no other finding.
   bool byte_order_mark(const char* text, const ArgOrigin& origin) {
     const char* rest = argument_head(text + 3);
-    std::string finding = "a UTF-8 byte-order mark starts the file: fusemill reads it as part of the first line";
+    std::string finding =
+        "a UTF-8 byte-order mark starts the file: fusemill reads it as part of the first line";
     if (rest[0] == '-') {
-      finding += ", so it takes " + quoted(rest, rest[1] ? 2 : 1) + " for an RPN string, not an option";
+      finding +=
+          ", so it takes " + quoted(rest, rest[1] ? 2 : 1) + " for an RPN string, not an option";
     }
     findings_.add(Severity::WARNING, origin, 0, finding + "; save the file without the mark");
     return rest[0] == '-' || rest[0] == '#' || rest[0] == '\0';
@@ -236,8 +260,9 @@ class Reader {
     if (std::strpbrk(name.text(), "*?")) {
       FileList matches = files;
       matches.expand_wildcards(DIR_ANY_FILE);
-      found = matches.is_empty() ? "matches an existing file"
-                                 : "matches the existing file " + quoted(matches.head()->element.path());
+      found = matches.is_empty()
+                  ? "matches an existing file"
+                  : "matches the existing file " + quoted(matches.head()->element.path());
     }
     findings_.add(Severity::WARNING, origin, lead,
                   "this argument " + found +
@@ -253,19 +278,23 @@ class Reader {
       return;
     }
     const OutputOption& first = outputs_.head()->element;
-    if (!*first.value.text()) {
+    // The name fusemill writes: its own query over all the arguments.
+    const String output_name = command_line_.option_value("i");
+    if (!*output_name.text()) {
       std::string hint = "; write -i<file>";
       if (!first.next_string.is_null()) {
         const std::string name = first.next_string.text();
         hint = "; write -i" + name + " for -i " + name;
       }
-      findings_.add(Severity::ERROR, first.origin, first.offset,
-                    "\"-i\" has no file name: fusemill stops with \"no output file specified\"" + hint);
+      findings_.add(
+          Severity::ERROR, first.origin, first.offset,
+          "\"-i\" has no file name: fusemill stops with \"no output file specified\"" + hint);
     } else {
-      design_.output_name = first.value;
+      design_.output_name = output_name;
     }
+    if (command_line_.count_options("i") < 2) return;
     for (ListNode<OutputOption>* node = outputs_.head()->next; node; node = node->next) {
-      std::string writes = *first.value.text() ? " and writes " + quoted(first.value.text()) : "";
+      std::string writes = *output_name.text() ? " and writes " + quoted(output_name.text()) : "";
       findings_.add(Severity::WARNING, node->element.origin, node->element.offset,
                     "only the first -i counts: fusemill ignores this one" + writes);
     }
@@ -273,7 +302,8 @@ class Reader {
 
   void string_checks() {
     if (design_.strings.is_empty()) {
-      findings_.add(Severity::ERROR, "no RPN strings: fusemill stops with \"no strings specified\"");
+      findings_.add(Severity::ERROR,
+                    "no RPN strings: fusemill stops with \"no strings specified\"");
       return;
     }
     List<String> texts;
@@ -331,8 +361,9 @@ class Reader {
     const char* text = string.text.text();
     if (std::strcmp(text, name) != 0 && !name_matches(text, name)) return;
     findings_.add(Severity::WARNING, string.origin, string.offset,
-                  std::string("this string ") + (std::strcmp(text, name) == 0 ? "names" : "matches") +
-                      " the output file " + quoted(name) +
+                  std::string("this string ") +
+                      (std::strcmp(text, name) == 0 ? "names" : "matches") + " the output file " +
+                      quoted(name) +
                       ": once a run has written it, fusemill takes this argument for a file and "
                       "drops the string; name the output file otherwise");
   }
@@ -349,8 +380,9 @@ class Reader {
           continue;
         }
         findings_.add(Severity::NOTE, string.origin, string.offset + string.set_at[bit],
-                      "data bit " + std::to_string(bit) + " is also set by " + first->origin.where.text() +
-                          ":" + std::to_string(first->origin.column + first->offset) +
+                      "data bit " + std::to_string(bit) + " is also set by " +
+                          first->origin.where.text() + ":" +
+                          std::to_string(first->origin.column + first->offset) +
                           "; fusemill ORs the strings");
       }
     }

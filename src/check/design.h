@@ -13,12 +13,12 @@
 /// Everything the check learns of fusemill's arguments. Later steps of a
 /// check (the summary, a comparison with a read-back) work from it.
 struct Design {
-  List<DesignString> strings;   ///< fusemill's RPN strings, in its order
-  String output_name;           ///< the first "-i" value; null when there is none
-  std::uint32_t image_size = 0;  ///< what find_image_size gives; 0 for no needle
+  List<DesignString> strings;              ///< fusemill's RPN strings, in its order
+  String output_name;                      ///< the first "-i" value; null when there is none
+  std::uint32_t image_size = 0;            ///< what find_image_size gives; 0 for no needle
   const DesignString* sized_by = nullptr;  ///< the first string that holds the deciding needle
-  std::size_t sized_at = 0;     ///< the needle's offset in that string
-  bool sound = false;           ///< strings, a size, and no stack fault: the image is computed
+  std::size_t sized_at = 0;                ///< the needle's offset in that string
+  bool sound = false;  ///< strings, a size, and no stack fault: the image is computed
   ComputedImage image;
 };
 

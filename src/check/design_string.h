@@ -14,9 +14,9 @@
 struct DesignString {
   String text;
   ArgOrigin origin;
-  std::size_t offset = 0;   ///< where the string starts in its argument
-  bool quiet = false;       ///< its trap is told once at the argument: no token findings
-  std::uint8_t sets = 0;    ///< the data bits it has a D0 to D7 token for
+  std::size_t offset = 0;      ///< where the string starts in its argument
+  bool quiet = false;          ///< its trap is told once at the argument: no token findings
+  std::uint8_t sets = 0;       ///< the data bits it has a D0 to D7 token for
   std::size_t set_at[8] = {};  ///< the offset in the string of its first D token of each bit
   StackFault fault = STACK_SOUND;
   std::uint8_t ever_one = 0;  ///< the bits it makes 1 at some address of the image

@@ -25,7 +25,8 @@ bool shown_as_is(unsigned char byte) { return byte == '\t' || (byte >= 0x20 && b
 // The line as written; a control byte would move the terminal's cursor, so
 // it shows as "?" and keeps its one column.
 void write_shown(std::ostream& out, const char* text) {
-  for (const char* p = text; *p; ++p) out << (shown_as_is(static_cast<unsigned char>(*p)) ? *p : '?');
+  for (const char* p = text; *p; ++p)
+    out << (shown_as_is(static_cast<unsigned char>(*p)) ? *p : '?');
   out << '\n';
 }
 
@@ -69,8 +70,8 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
     return out << finding.where << ": " << severity_name(finding.severity) << ": "
                << finding.text << '\n';
   }
-  out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity)
-      << ": " << finding.text << '\n';
+  out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity) << ": "
+      << finding.text << '\n';
   write_shown(out, finding.shown);
   write_caret(out, finding.shown, finding.column);
   return out;

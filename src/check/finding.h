@@ -22,7 +22,7 @@ enum class Severity {
 struct Finding {
   Severity severity = Severity::NOTE;
   String text;
-  String where;  ///< null for a finding that has no place
+  String where;                 ///< null for a finding that has no place
   const char* shown = nullptr;  ///< the argument or line, kept once by the Findings
   std::size_t order = 0;
   std::size_t column = 0;
@@ -64,8 +64,7 @@ class Findings {
   Findings& operator=(const Findings&) = delete;
 
   /// A finding at byte `offset` of the argument whose origin is given.
-  void add(Severity severity, const ArgOrigin& origin, std::size_t offset,
-           const std::string& text);
+  void add(Severity severity, const ArgOrigin& origin, std::size_t offset, const std::string& text);
   /// A finding with no place.
   void add(Severity severity, const std::string& text);
   /// Counts a file that couldn't be read (its finding is added apart).

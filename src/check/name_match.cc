@@ -33,7 +33,8 @@ bool component_matches(const char* pattern, const char* name) {
 bool name_matches(const char* pattern, const char* name) {
   const char* pattern_slash = std::strrchr(pattern, '/');
   const char* name_slash = std::strrchr(name, '/');
-  const std::size_t pattern_dir = pattern_slash ? static_cast<std::size_t>(pattern_slash - pattern + 1) : 0;
+  const std::size_t pattern_dir =
+      pattern_slash ? static_cast<std::size_t>(pattern_slash - pattern + 1) : 0;
   const std::size_t name_dir = name_slash ? static_cast<std::size_t>(name_slash - name + 1) : 0;
   if (pattern_dir != name_dir || std::strncmp(pattern, name, pattern_dir) != 0) return false;
   const char* last = pattern + pattern_dir;

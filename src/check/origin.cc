@@ -41,9 +41,10 @@ ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t 
   return origin;
 }
 
-bool locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins) {
+std::size_t locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins) {
   InputFile file(name, FileMode::RAW);
-  if (!file.is_open()) return false;
+  if (!file.is_open()) return 0;
+  const std::size_t first_order = order;
   std::istream& in = file.stream();
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t size = bytes.size();
@@ -96,7 +97,7 @@ bool locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>&
     }
     origins.append(origin);
     ++order;
-    if (at >= size) return true;  // the stream's end ends the reading
+    if (at >= size) return order - first_order;  // the stream's end ends the reading
     if (bytes[at] == '\n') {
       ++at;
       ++line;

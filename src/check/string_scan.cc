@@ -69,7 +69,8 @@ std::string skipped_hint(const char* at, std::size_t length) {
       if (needle_bit(at[1]) >= 0) return std::string("; tokens are uppercase: write A") + at[1];
       return "; tokens are uppercase: A0 to Af push address bits";
     case 'd':
-      if (at[1] >= '0' && at[1] <= '7') return std::string("; tokens are uppercase: write D") + at[1];
+      if (at[1] >= '0' && at[1] <= '7')
+        return std::string("; tokens are uppercase: write D") + at[1];
       return "; tokens are uppercase: D0 to D7 set data bits";
     default:
       break;
@@ -81,7 +82,10 @@ std::string skipped_hint(const char* at, std::size_t length) {
 class Walk {
  public:
   Walk(DesignString& string, const ScanContext& context, Findings& findings)
-      : string_(string), context_(context), findings_(findings), text_(string.text.text()),
+      : string_(string),
+        context_(context),
+        findings_(findings),
+        text_(string.text.text()),
         length_(std::strlen(text_)) {
     // A byte-order mark is told once at its line.
     if (string.origin.byte_order_mark && string.offset == 0) explained_to_ = 3;
@@ -106,12 +110,13 @@ class Walk {
     }
     if (!failed_ && depth_ > 0) {
       string_.fault = STACK_RESIDUE;
-      stack_error(pushed_at_[0],
-                  "stack residue: " +
-                      with_count(depth_, " value is left at the end of the string, pushed here",
-                                 " values are left at the end of the string, the first pushed here") +
-                      "; fusemill stops with \"stack residue error\"; pop each value with a D "
-                      "token or combine values with & or |");
+      stack_error(
+          pushed_at_[0],
+          "stack residue: " +
+              with_count(depth_, " value is left at the end of the string, pushed here",
+                         " values are left at the end of the string, the first pushed here") +
+              "; fusemill stops with \"stack residue error\"; pop each value with a D "
+              "token or combine values with & or |");
     }
     if (string_.sets == 0) {
       warn(0, "this string sets no data bit: it has no D0 to D7 token");
@@ -132,7 +137,8 @@ class Walk {
   std::size_t tail_end(std::size_t p) const {
     std::size_t end = p + 2;
     if (p + 1 >= length_) return p + 1;
-    while (end < length_ && (is_decimal(text_[end]) || is_letter(text_[end])) && !is_token(text_[end])) {
+    while (end < length_ && (is_decimal(text_[end]) || is_letter(text_[end])) &&
+           !is_token(text_[end])) {
       ++end;
     }
     return end;
@@ -158,8 +164,8 @@ class Walk {
   void blank_digit(std::size_t p, const char* what, bool (*valid)(char), const char* range) {
     std::size_t q = p + 2;
     while (q < length_ && is_whitespace(text_[q])) ++q;
-    std::string text = std::string("\"") + text_[p] + "\" takes the " + whitespace_name(text_[p + 1]) +
-                       " after it as its digit and " + what;
+    std::string text = std::string("\"") + text_[p] + "\" takes the " +
+                       whitespace_name(text_[p + 1]) + " after it as its digit and " + what;
     if (q < length_ && valid(text_[q]) && !is_token(text_[q])) {
       explained_to_ = q + 1;
       text += ", and the \"" + std::string(1, text_[q]) + "\" after the " +
@@ -175,7 +181,8 @@ class Walk {
     const char digit = text_[p + 1];
     const std::string rest = tail(p);
     explained_to_ = tail_end(p);
-    const std::string skipped = rest.empty() ? "" : ", and the " + quoted(rest) + " after it is skipped";
+    const std::string skipped =
+        rest.empty() ? "" : ", and the " + quoted(rest) + " after it is skipped";
     std::string letter(1, text_[p]);
     if (is_token(digit)) {
       warn(p, "\"" + letter + "\" takes the \"" + digit + "\" after it as its digit and " + what +
@@ -187,8 +194,8 @@ class Walk {
                   (address ? what : "sets nothing") + skipped + "; " +
                   (address ? "address" : "data") + " bits go from " + range);
     } else {
-      warn(p, "\"" + letter + "\" takes the byte " + hex_byte(digit) + " after it as its digit and " +
-                  what + skipped + "; write " + range);
+      warn(p, "\"" + letter + "\" takes the byte " + hex_byte(digit) +
+                  " after it as its digit and " + what + skipped + "; write " + range);
     }
   }
 
@@ -197,7 +204,8 @@ class Walk {
     const std::string rest = tail(p);
     if (rest.empty()) return;
     explained_to_ = tail_end(p);
-    std::string text = quoted(token(p) + rest) + " reads as " + token(p) + " and a skipped " + quoted(rest);
+    std::string text =
+        quoted(token(p) + rest) + " reads as " + token(p) + " and a skipped " + quoted(rest);
     const char digit = text_[p + 1];
     bool decimal = is_decimal(digit);
     for (char ch : rest) decimal = decimal && is_decimal(ch);
@@ -210,9 +218,11 @@ class Walk {
       return;
     }
     unsigned number = static_cast<unsigned>(digit - '0');
-    for (char ch : rest) number = number > 100 ? number : number * 10 + static_cast<unsigned>(ch - '0');
+    for (char ch : rest)
+      number = number > 100 ? number : number * 10 + static_cast<unsigned>(ch - '0');
     if (number >= 10 && number <= 15) {
-      warn(p, text + "; write A" + HEX_DIGITS[number] + " for address bit " + std::to_string(number));
+      warn(p,
+           text + "; write A" + HEX_DIGITS[number] + " for address bit " + std::to_string(number));
     } else {
       warn(p, text + "; address bits go from A0 to Af");
     }
@@ -224,17 +234,19 @@ class Walk {
     const int bit = needle_bit(text_[p + 2]);
     if (bit < 0 || bit != context_.image_top_bit || bit <= context_.tested_top_bit) return;
     warn(p + 1, quoted(std::string(text_ + p + 1, 2)) + " sizes the image to " +
-                    std::to_string(2u << bit) + " bytes, but fusemill reads this \"A\" as the digit of \"" +
-                    text_[p] + "\" and never tests address bit " + std::to_string(bit));
+                    std::to_string(2u << bit) +
+                    " bytes, but fusemill reads this \"A\" as the digit of \"" + text_[p] +
+                    "\" and never tests address bit " + std::to_string(bit));
   }
 
   void push(std::size_t p) {
     if (failed_) return;
     if (depth_ == EvalStack::CAPACITY) {
       fail(STACK_OVERFLOW);
-      stack_error(p, "stack overflow: this " + quoted(token(p)) +
-                         " pushes a 17th value, and the stack holds 16; fusemill stops with "
-                         "\"stack overflow error\"; combine values with & or | before pushing more");
+      stack_error(p,
+                  "stack overflow: this " + quoted(token(p)) +
+                      " pushes a 17th value, and the stack holds 16; fusemill stops with "
+                      "\"stack overflow error\"; combine values with & or | before pushing more");
       return;
     }
     pushed_at_[depth_++] = p;
@@ -279,7 +291,8 @@ class Walk {
     const char digit = text_[p + 1];
     untested_needle(p);
     if (is_whitespace(digit)) {
-      blank_digit(p, "pushes 0", [](char ch) { return needle_bit(ch) >= 0; }, "A0 to Af");
+      blank_digit(
+          p, "pushes 0", [](char ch) { return needle_bit(ch) >= 0; }, "A0 to Af");
       return;
     }
     const int bit = address_bit(digit);
@@ -291,10 +304,10 @@ class Walk {
     // A digit that selects a bit but is no needle ("E", or ":" to "?" for
     // 10 to 15) never sizes the image: above its top bit it tests a 0.
     if (needle_bit(digit) < 0 && bit > context_.image_top_bit) {
-      const std::string where =
-          context_.image_top_bit >= 0
-              ? ", which lies above the image's top address bit " + std::to_string(context_.image_top_bit) + ":"
-              : ", but";
+      const std::string where = context_.image_top_bit >= 0
+                                    ? ", which lies above the image's top address bit " +
+                                          std::to_string(context_.image_top_bit) + ":"
+                                    : ", but";
       const char* why = digit >= 'A' && digit <= 'F'
                             ? " an uppercase digit does not size the image"
                             : " only the digits 0 to 9 and a to f size the image";
@@ -312,7 +325,8 @@ class Walk {
     const char digit = text_[p + 1];
     untested_needle(p);
     if (is_whitespace(digit)) {
-      blank_digit(p, "sets no bit", [](char ch) { return ch >= '0' && ch <= '7'; }, "D0 to D7");
+      blank_digit(
+          p, "sets no bit", [](char ch) { return ch >= '0' && ch <= '7'; }, "D0 to D7");
       return;
     }
     const int bit = data_bit(digit);
@@ -340,7 +354,7 @@ class Walk {
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
     warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
-                    skipped_hint(text_ + from, end - from));
+                   skipped_hint(text_ + from, end - from));
     return end;
   }
 

@@ -1,8 +1,8 @@
 // summary.cc - the image size, and each data bit with its strings and count.
-#include "check/design.h"
-
 #include <iomanip>
 #include <string>
+
+#include "check/design.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void print_summary(std::ostream& out, const Design& design) {
     out << "image: none: no string holds A0 to Af\n";
   } else {
     out << "image: " << design.image_size << " bytes, addresses 0000 to "
-        << hex4(design.image_size - 1) << ", sized by \"" << std::string(design.sized_by->text.text() + design.sized_at, 2)
-        << "\" at ";
+        << hex4(design.image_size - 1) << ", sized by \""
+        << std::string(design.sized_by->text.text() + design.sized_at, 2) << "\" at ";
     write_place(out, *design.sized_by, design.sized_at);
     out << (design.sound ? "" : "; not computed: a string has a stack error") << '\n';
   }

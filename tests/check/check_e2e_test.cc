@@ -32,8 +32,6 @@ struct Trap {
   bool also_from_file;            // every argument also works as a line of t.xcl
 };
 
-struct FileTrap;
-
 E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& args) {
   return box.run_program(FUSEMILL_CHECK_BINARY, args);
 }
@@ -51,7 +49,8 @@ std::string as_file_places(std::string out) {
   const std::string from = "argument ";
   for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 1)) {
     const std::size_t digit = at + from.size();
-    if (digit < out.size() && out[digit] >= '0' && out[digit] <= '9') out.replace(at, from.size(), "t.xcl:");
+    const bool number = digit < out.size() && out[digit] >= '0' && out[digit] <= '9';
+    if (number) out.replace(at, from.size(), "t.xcl:");
   }
   return out;
 }
@@ -454,7 +453,8 @@ TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
 std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) {
-    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
     name += letter ? *p : '_';
   }
   return name;
@@ -565,7 +565,8 @@ TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
 std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
   std::string name;
   for (const char* p = info.param.name; *p; ++p) {
-    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
     name += letter ? *p : '_';
   }
   return name;
@@ -698,7 +699,8 @@ TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
             "tokens\n"
             "A0D0\n"
             "^\n"
-            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings specified\"\n");
+            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings "
+            "specified\"\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
 }
@@ -715,6 +717,27 @@ TEST(CheckRun, LongFileNameIsReportedNotDropped) {
                 "\": fusemill takes it for a file name and drops the string; write it with a blank "
                 "between its tokens\n" +
                 name + "\n^\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe can be read once: fusemill's own reading of it gives the
+// arguments, and their places are numbered from them.
+TEST(CheckRun, ResponseFileFromAPipe) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.ok());
+  E2eRunOptions options;
+  options.stdin_bytes = "A0 ~ D0\n-iout.hex\n";
+  E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, {"-x/dev/stdin", "-q"}, options);
+  EXPECT_EQ(result.out,
+            "/dev/stdin:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "fusemill-check: note: a response file gave other lines when read again (a pipe?): "
+            "its places are numbered by the arguments fusemill took\n");
   EXPECT_EQ(result.exit_code, 1);
 }
 

@@ -34,7 +34,8 @@ const Case CASES[] = {
     {"cr lf lines, no final end", "A0D0\r\nA1D1",
      {{"r:1", 1, false, "A0D0"}, {"r:2", 1, false, "A1D1"}}},
     {"empty file", "", {{"r:1", 1, false, ""}}},
-    {"lone cr stays in the line", "A0\rD0\r\n", {{"r:1", 1, false, "A0\rD0"}, {"r:2", 1, false, ""}}},
+    {"lone cr stays in the line", "A0\rD0\r\n",
+     {{"r:1", 1, false, "A0\rD0"}, {"r:2", 1, false, ""}}},
     {"cut line keeps the whole line's columns", kLong + "\r\nA0\n",
      {{"r:1", 1, false, kLong}, {"r:1", 256, true, kLong}, {"r:2", 1, false, "A0"},
       {"r:3", 1, false, ""}}},
@@ -58,7 +59,7 @@ TEST_P(OriginCase, OnePerArgumentInOrder) {
   CommandLine command_line(15, '#', '-');
   ASSERT_TRUE(command_line.read_response_file(name.c_str()));
   List<ArgOrigin> origins;
-  ASSERT_TRUE(locate_response_lines(name.c_str(), 7, origins));
+  ASSERT_EQ(locate_response_lines(name.c_str(), 7, origins), command_line.args.count());
   ASSERT_EQ(origins.count(), command_line.args.count());
   ASSERT_EQ(origins.count(), c.pieces.size());
   std::size_t k = 0;
@@ -75,7 +76,9 @@ TEST_P(OriginCase, OnePerArgumentInOrder) {
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p : '_';
+  for (const char* p = info.param.name; *p; ++p) {
+    name += (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ? *p : '_';
+  }
   return name;
 }
 
@@ -86,7 +89,7 @@ TEST(Origin, OrderOfAPieceIsItsLinesFirstArgument) {
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << kLong << "\nA0";
   List<ArgOrigin> origins;
-  ASSERT_TRUE(locate_response_lines(name.c_str(), 4, origins));
+  ASSERT_NE(0u, locate_response_lines(name.c_str(), 4, origins));
   std::vector<std::size_t> orders;
   for (ListNode<ArgOrigin>* node = origins.head(); node; node = node->next) {
     orders.push_back(node->element.order);
@@ -99,7 +102,7 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << std::string("\xEF\xBB\xBF" "A0\r\n B1\rC\0D\n", 15);
   List<ArgOrigin> origins;
-  ASSERT_TRUE(locate_response_lines(name.c_str(), 0, origins));
+  ASSERT_NE(0u, locate_response_lines(name.c_str(), 0, origins));
   ASSERT_EQ(origins.count(), 3u);
   const ArgOrigin& first = origins.head()->element;
   const ArgOrigin& second = origins.head()->next->element;
@@ -114,7 +117,7 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
 TEST(Origin, UnreadableFileAppendsNothing) {
   TempDir dir;
   List<ArgOrigin> origins;
-  EXPECT_FALSE(locate_response_lines(dir.file("missing").c_str(), 0, origins));
+  EXPECT_EQ(locate_response_lines(dir.file("missing").c_str(), 0, origins), 0u);
   EXPECT_TRUE(origins.is_empty());
 }
 
