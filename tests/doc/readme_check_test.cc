@@ -87,8 +87,8 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
     // A table cut short in the README ends with "...": the lines above it
     // must open the real one.
     const std::string cut = "...\n";
-    const bool cut_short =
-        shown.size() >= cut.size() && shown.compare(shown.size() - cut.size(), cut.size(), cut) == 0;
+    const bool cut_short = shown.size() >= cut.size() &&
+                           shown.compare(shown.size() - cut.size(), cut.size(), cut) == 0;
     if (cut_short) {
       shown.erase(shown.size() - cut.size());
       EXPECT_EQ(run.out.substr(0, shown.size()), shown);
