@@ -130,6 +130,13 @@ TEST(ImageCompare, OverlappingRecords) {
        "f:3: error: record overlaps line 2 at 0003 with different bytes\n"
        "f: note: holds the image: 4 bytes, 0000 to 0003\n",
        "a later line that agrees with an earlier one still outranks a line between them"},
+      {":0400000000000203F7\r\n:0410000000000000EC\r\n:010003000FED\r\n" + std::string(kEnd),
+       false,
+       "f:3: error: record overlaps line 1 at 0003 with different bytes\n"
+       "f:3: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
+       "string\n"
+       "f: note: the 4 bytes beyond the image are blank (00)\n",
+       "a patch at the end of the file over a record far before it, another between"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
