@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <streambuf>
@@ -114,17 +114,18 @@ const DigitValues DIGIT_VALUES;
 int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
 
 // Builds one finding's text. Its stream is made only when a text is
-// written: a sound line, the common case, costs none.
+// written: a sound line, the common case, costs a null pointer (an empty
+// optional stream was cleared whole at every line).
 class Message {
  public:
   std::ostream& out() {
-    if (!out_) out_.emplace();
+    if (!out_) out_.reset(new std::ostringstream);
     return *out_;
   }
   std::string text() const { return out_ ? out_->str() : std::string(); }
 
  private:
-  std::optional<std::ostringstream> out_;
+  std::unique_ptr<std::ostringstream> out_;
 };
 
 void show_byte(std::ostream& out, char ch) {
