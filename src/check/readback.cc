@@ -8,7 +8,7 @@
 #include <string>
 #include <streambuf>
 
-#include "check/hex_digits.h"
+#include "check/hex_number.h"
 #include "platform/file_stream.h"
 #include "support/list_sort.h"
 #include "support/whitespace.h"
