@@ -647,10 +647,12 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   ASSERT_TRUE(box.ok());
   E2eResult result = run_check(box, {});
   EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] <fusemill arguments>\n"
+            "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>\n"
             "          tells what fusemill will make of the same arguments\n"
             "options :\n"
             "  -q           the findings alone, no summary\n"
+            "  -t           the truth table: address, byte and bits D7 to D0\n"
+            "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
             "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
             "read\n");
   EXPECT_EQ(result.exit_code, 0);
