@@ -205,8 +205,7 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
     switches.insert(switches.end(), c.switches.begin(), c.switches.end());
     const E2eResult result = run_check(box, switches);
     EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.exit_code, c.exit_code);
-    EXPECT_EQ(result.err, "");
+    expect_clean_exit(result, c.exit_code);
     EXPECT_EQ(box.entries(), before);  // the check writes no file
   }
 }
@@ -243,8 +242,7 @@ TEST(ReadbackE2e, TruthTableByteForByte) {
             "000D  0B  00001011\n"
             "000E  09  00001001\n"
             "000F  08  00001000\n");
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.err, "");
+  expect_clean_exit(result, 0);
 }
 
 // Read-back findings and the table stand after the design's findings and

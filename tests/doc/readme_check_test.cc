@@ -59,8 +59,8 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
   ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.make_dir("examples"));
   ASSERT_TRUE(box.write("examples/gray_code.xcl",
-                        e2e_file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
-                                       "/examples/gray_code.xcl")));
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
+                                   "/examples/gray_code.xcl")));
   ASSERT_EQ(box.run({"-xexamples/gray_code.xcl", "-igray.hex"}).exit_code, 0);
   // Gray codes 00 01 03 02 06 07 05 04 0C 0D 0F 0E 0A 0B 09 08 with D2 lost
   // at 0006 and D0 at 000D, then a blank 2 KiB chip.
