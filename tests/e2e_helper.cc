@@ -219,7 +219,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
 
 bool e2e_overrides_file_modes() {
   E2eSandbox probe;
-  if (!probe.ok() || !probe.write("locked", "x") || !probe.set_mode("locked", 0)) return false;
+  if (!probe.write("locked", "x") || !probe.set_mode("locked", 0)) return false;
   std::ifstream in(probe.file("locked"), std::ios::binary);
   return static_cast<bool>(in);
 }

@@ -93,9 +93,6 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  /// Always true where a test gets to ask: a directory that can't be made
-  /// ends the process first. Kept for the tests that check it.
-  bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
   /// The absolute name of an entry of the directory.
   std::string file(const std::string& name) const { return path_ + "/" + name; }

@@ -192,7 +192,6 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     for (const File& file : c.files) {
       const std::size_t slash = file.name.rfind('/');
       if (slash != std::string::npos) {
@@ -212,7 +211,6 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
 
 TEST(ReadbackE2e, WhatFusemillWritesVerifies) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   const E2eResult written = box.run(kDesign);
   ASSERT_EQ(written.exit_code, 0);
   EXPECT_EQ(box.read("out.hex"), kGrayLine + std::string(kEnd));
@@ -223,7 +221,6 @@ TEST(ReadbackE2e, WhatFusemillWritesVerifies) {
 
 TEST(ReadbackE2e, TruthTableByteForByte) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   const E2eResult result = run_check(box, {"-qt"});
   EXPECT_EQ(result.out,
             "0000  00  00000000\n"
@@ -249,7 +246,6 @@ TEST(ReadbackE2e, TruthTableByteForByte) {
 // before its summary, whose closing counts include them.
 TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("dump.hex", line(0, gray_with(5, 0x05)) + kEnd));
   const E2eResult plain = run_check(box, {});
   ASSERT_EQ(plain.exit_code, 0);
@@ -268,7 +264,6 @@ TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
 
 TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("dump.bin", binary(kGray)));
   const E2eResult result =
       box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});

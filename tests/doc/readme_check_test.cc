@@ -42,7 +42,6 @@ TEST(ReadmeCheck, RunsAsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, c.args);
     EXPECT_EQ(shown_output(readme, c.command), run.out);
     EXPECT_EQ(run.exit_code, c.exit_code);
@@ -56,7 +55,6 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
   ASSERT_TRUE(in.good());
   const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.make_dir("examples"));
   ASSERT_TRUE(box.write("examples/gray_code.xcl",
                         file_bytes(std::string(FUSEMILL_SOURCE_DIR) +

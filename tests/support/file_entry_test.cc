@@ -389,6 +389,8 @@ TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
           std::string actual;
           for (const std::string& path : paths) actual += path + "|";
           std::cerr << actual << " (" << found << " found)";
+          // A threadsafe child built a fixture of its own, which exit skips.
+          remove_temp_dir(dir_.path());
           std::exit(actual == expected && found == c.found.size() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
