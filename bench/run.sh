@@ -21,7 +21,8 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
 fusemill=${FUSEMILL:-}
-if [ -z "$fusemill" ]; then
+check=${FUSEMILL_CHECK:-}
+if [ -z "$fusemill" ] || [ -z "$check" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
     -DFUSEMILL_TESTS=OFF >/dev/null
   cmake --build "$root/build-bench" --target fusemill fusemill-check -j4 >/dev/null
@@ -90,6 +91,41 @@ if [ -x "$check" ]; then
     ratio=$(/usr/bin/python3 -c "print('%.2f' % ($ck / $fm))")
     printf '%-8s %12s %12s %10s\n' "$w" "$fm" "$ck" "$ratio"
   done
+fi
+
+# Verifying a read-back of the 64 KiB image of w1, as Intel HEX (fusemill's
+# own file) and as a binary dump, against the fusemill run that wrote it.
+if [ -x "$check" ]; then
+  echo
+  echo "read-back: fusemill-check -v on the 64 KiB image of w1"
+  # The binary dump: the data bytes of fusemill's records, in their order.
+  /usr/bin/python3 -c 'import sys
+image = bytearray()
+for line in open(sys.argv[1]):
+    record = bytes.fromhex(line.strip()[1:])
+    if record[3] == 0:
+        image += record[4:-1]
+open(sys.argv[2], "wb").write(image)' w1.hex w1.bin
+  args=$(words w1.txt)
+  hyperfine -N -i --style none --warmup 10 --runs "$runs" --export-json rb.json \
+    "$fusemill $args -iw1.out" "$check -q $args -iw1.out" \
+    "$check -q $args -iw1.out -vw1.hex" "$check -q $args -iw1.out -vw1.bin" >/dev/null 2>&1
+  printf '%-28s %12s %12s %10s\n' command "median ms" "x fusemill" "peak KiB"
+  fm=$(median_ms rb.json 0)
+  labels=("fusemill" "fusemill-check" "fusemill-check -v HEX" "fusemill-check -v binary")
+  extra=("" "" "-vw1.hex" "-vw1.bin")
+  for i in 0 1 2 3; do
+    ms=$(median_ms rb.json "$i")
+    ratio=$(/usr/bin/python3 -c "print('%.2f' % ($ms / $fm))")
+    if [ "$i" = 0 ]; then
+      rss=$(peak_kib "$fusemill" $(cat w1.txt) -iw1.out)
+    else
+      rss=$(peak_kib "$check" -q $(cat w1.txt) -iw1.out ${extra[$i]})
+    fi
+    printf '%-28s %12s %12s %10s\n' "${labels[$i]}" "$ms" "$ratio" "$rss"
+  done
+  "$check" -q $(cat w1.txt) -iw1.out -vw1.hex -vw1.bin | grep -c "holds the image" | grep -qx 2 ||
+    echo "note: a read-back of w1 did not verify"
 fi
 
 [ "$quick" = 1 ] && exit 0

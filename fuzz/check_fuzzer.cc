@@ -3,10 +3,10 @@
 // Input: NUL-separated texts; the first is the bytes of the response file
 // "t.xcl" in the target's own directory, the others are the arguments (every
 // "/" becomes "_", so that names stay in that directory). The check must end
-// with an exit code of 0, 1 or 2 that its counts decide; its strings must be
-// fusemill's own strings, in order, each found at its place in the text
-// shown for it; and the image it computes must be the evaluator's, address
-// by address.
+// with an exit code of 0, 1 or 2 that its counts decide (read-backs named by
+// -v included); its strings must be fusemill's own strings, in order, each
+// found at its place in the text shown for it; and the image it computes
+// must be the evaluator's, address by address.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "check/check_run.h"
 #include "check/check_switches.h"
 #include "check/design.h"
+#include "check/readback_run.h"
 #include "cmdline/command_line.h"
 #include "driver/eval_stack.h"
 #include "fuzz_check.h"
@@ -99,7 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Design design;
   Findings findings;
   read_design(argc, argv.data(), design, findings);
-  FUZZ_CHECK(check_exit_code(findings.counts()) == code);
+  // Read-backs named by -v (files of the scratch directory) and the table of
+  // -t come after the design's findings and count towards the exit code.
+  FindingCounts counts = findings.counts();
+  std::ostringstream readbacks;
+  check_readbacks(read_check_switches(argc, argv.data()), design, readbacks, counts);
+  FUZZ_CHECK(check_exit_code(counts) == code);
+  FUZZ_CHECK(out.str().find(readbacks.str()) != std::string::npos);
   std::ostringstream printed;
   findings.print(printed);
   print_summary(printed, design);

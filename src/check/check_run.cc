@@ -4,15 +4,18 @@
 #include "check/check_switches.h"
 #include "check/design.h"
 #include "check/finding.h"
+#include "check/readback_run.h"
 #include "support/list.h"
 
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           the findings alone, no summary",
+    "  -t           the truth table: address, byte and bits D7 to D0",
+    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
 };
@@ -28,12 +31,14 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
-  // Steps that hold the design against something else (a read-back) add
-  // their findings here, before any is printed; the exit code counts them.
   findings.print(out);
+  // The read-backs, held against the design's image, follow its findings
+  // file by file in their own order; the exit code counts them too.
+  FindingCounts counts = findings.counts();
+  check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);
-    out << findings.counts() << '\n';
+    out << counts << '\n';
   }
-  return check_exit_code(findings.counts());
+  return check_exit_code(counts);
 }

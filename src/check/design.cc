@@ -10,6 +10,7 @@
 #include "cmdline/command_line.h"
 #include "driver/image_generation.h"
 #include "platform/dir_search.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -344,8 +345,7 @@ class Reader {
   }
 
   void sizing_needle(int bit) {
-    static const char DIGITS[] = "0123456789abcdef";
-    const char needle[3] = {'A', DIGITS[bit], '\0'};
+    const char needle[3] = {'A', LOWER_HEX_DIGITS[bit], '\0'};
     for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
       const char* at = std::strstr(node->element.text.text(), needle);
       if (!at) continue;

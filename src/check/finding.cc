@@ -64,6 +64,12 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
     return out << "fusemill-check: " << severity_name(finding.severity) << ": " << finding.text
                << '\n';
   }
+  if (finding.column == 0) {
+    // A place with no column (a whole file, or a line of a read-back): no
+    // line to show under it.
+    return out << finding.where << ": " << severity_name(finding.severity) << ": "
+               << finding.text << '\n';
+  }
   out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity) << ": "
       << finding.text << '\n';
   write_shown(out, finding.shown);

@@ -34,7 +34,8 @@ struct Finding {
 bool operator<(const Finding& a, const Finding& b);
 
 /// Writes "WHERE:COL: SEVERITY: TEXT", then the argument or line as written
-/// and a caret under the column; "fusemill-check: SEVERITY: TEXT" alone for
+/// and a caret under the column; "WHERE: SEVERITY: TEXT" alone for a place
+/// without a column (column 0); "fusemill-check: SEVERITY: TEXT" alone for
 /// a finding without a place. The one formatter of every finding.
 std::ostream& operator<<(std::ostream& out, const Finding& finding);
 

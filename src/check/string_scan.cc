@@ -5,11 +5,10 @@
 #include <string>
 
 #include "driver/eval_stack.h"
+#include "support/hex_digits.h"
 #include "support/whitespace.h"
 
 namespace {
-
-const char HEX_DIGITS[] = "0123456789abcdef";
 
 bool is_token(char ch) { return ch == 'A' || ch == 'D' || ch == '&' || ch == '|' || ch == '!'; }
 bool is_decimal(char ch) { return ch >= '0' && ch <= '9'; }
@@ -35,7 +34,7 @@ int data_bit(char digit) {
 
 std::string hex_byte(char ch) {
   const unsigned byte = static_cast<unsigned char>(ch);
-  return std::string("0x") + "0123456789ABCDEF"[byte >> 4] + "0123456789ABCDEF"[byte & 15];
+  return std::string("0x") + UPPER_HEX_DIGITS[byte >> 4] + UPPER_HEX_DIGITS[byte & 15];
 }
 
 const char* whitespace_name(char ch) {
@@ -222,7 +221,7 @@ class Walk {
       number = number > 100 ? number : number * 10 + static_cast<unsigned>(ch - '0');
     if (number >= 10 && number <= 15) {
       warn(p,
-           text + "; write A" + HEX_DIGITS[number] + " for address bit " + std::to_string(number));
+           text + "; write A" + LOWER_HEX_DIGITS[number] + " for address bit " + std::to_string(number));
     } else {
       warn(p, text + "; address bits go from A0 to Af");
     }
@@ -312,7 +311,7 @@ class Walk {
                             ? " an uppercase digit does not size the image"
                             : " only the digits 0 to 9 and a to f size the image";
       warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where + why +
-                  "; write A" + HEX_DIGITS[bit] + " to size the image");
+                  "; write A" + LOWER_HEX_DIGITS[bit] + " to size the image");
     }
   }
 

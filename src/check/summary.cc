@@ -3,13 +3,13 @@
 #include <string>
 
 #include "check/design.h"
+#include "support/hex_digits.h"
 
 namespace {
 
 std::string hex4(std::uint32_t value) {
-  static const char DIGITS[] = "0123456789abcdef";
   std::string text(4, '0');
-  for (int k = 3; k >= 0; --k, value >>= 4) text[static_cast<std::size_t>(k)] = DIGITS[value & 15];
+  for (int k = 3; k >= 0; --k, value >>= 4) text[static_cast<std::size_t>(k)] = LOWER_HEX_DIGITS[value & 15];
   return text;
 }
 

@@ -56,7 +56,6 @@ std::string as_file_places(std::string out) {
 void expect_fusemill_agrees(const Trap& trap, const std::vector<std::string>& args,
                             const std::vector<File>& files, const std::string& findings) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(lay_out(box, files));
   E2eResult fusemill = box.run(args);
   const bool error = findings.find(": error: ") != std::string::npos;
@@ -415,14 +414,12 @@ std::vector<Trap> traps_from_file() {
 TEST_P(CheckTrap, FoundAtItsColumnWithItsExitCode) {
   const Trap& trap = GetParam();
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(lay_out(box, trap.files));
   std::vector<std::string> args = trap.args;
   args.push_back("-q");  // last, so that argument N is the trap's own argument N
   E2eResult result = run_check(box, args);
   EXPECT_EQ(result.out, trap.out);
-  EXPECT_EQ(result.exit_code, trap.exit_code);
-  EXPECT_EQ(result.err, "");
+  expect_clean_exit(result, trap.exit_code);
   expect_fusemill_agrees(trap, trap.args, trap.files, trap.out);
   // The check reads and writes nothing else: no image, no other file.
   std::set<std::string> expected;
@@ -433,7 +430,6 @@ TEST_P(CheckTrap, FoundAtItsColumnWithItsExitCode) {
 TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
   const Trap& trap = GetParam();
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   std::string lines;
   for (const std::string& arg : trap.args) lines += arg + "\r\n";
   std::vector<File> files = trap.files;
@@ -544,14 +540,12 @@ class CheckFileTrap : public ::testing::TestWithParam<FileTrap> {};
 TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
   const FileTrap& trap = GetParam();
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("t.xcl", trap.bytes));
   ASSERT_TRUE(box.write("more.xcl", "A1 D1\r\n"));
   E2eResult result = run_check(box, {"-xt.xcl", "-q"});
   EXPECT_EQ(result.out, trap.out);
   EXPECT_EQ(result.exit_code, trap.exit_code);
   E2eSandbox fusemill_box;
-  ASSERT_TRUE(fusemill_box.ok());
   ASSERT_TRUE(fusemill_box.write("t.xcl", trap.bytes));
   ASSERT_TRUE(fusemill_box.write("more.xcl", "A1 D1\r\n"));
   const bool error = trap.out.find(": error: ") != std::string::npos;
@@ -572,7 +566,6 @@ INSTANTIATE_TEST_SUITE_P(FileTraps, CheckFileTrap, ::testing::ValuesIn(FILE_TRAP
 
 TEST(CheckSummary, SmallDesignByteForByte) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   // D0 = A0 AND A1 (addresses 3 and 7), D1 = A0 OR A1 OR A2 (all but 0),
   // D3 = A2 OR NOT A2 (everywhere).
   E2eResult result =
@@ -597,7 +590,6 @@ TEST(CheckSummary, SmallDesignByteForByte) {
 
 TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   // Bit 15 high on the upper half; bits 14 and 0 both high on a quarter of it.
   ASSERT_TRUE(box.write("t.xcl", "  Af D7   # the top half\r\nAe A0 & D0\r\n-iout.hex\r\n"));
   E2eResult result = run_check(box, {"-xt.xcl"});
@@ -617,7 +609,6 @@ TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
 
 TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = run_check(box, {"A3 D0", "A1 & D1", "-iout.hex"});
   EXPECT_EQ(result.out,
             "argument 2:4: error: stack underflow: \"&\" needs two values and the stack holds 1; "
@@ -641,13 +632,14 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
 
 TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = run_check(box, {});
   EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] <fusemill arguments>\n"
+            "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>\n"
             "          tells what fusemill will make of the same arguments\n"
             "options :\n"
             "  -q           the findings alone, no summary\n"
+            "  -t           the truth table: address, byte and bits D7 to D0\n"
+            "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
             "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
             "read\n");
   EXPECT_EQ(result.exit_code, 0);
@@ -655,7 +647,6 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
 
 TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = run_check(box, {"-qq"});
   EXPECT_EQ(result.out,
             "fusemill-check: warning: no arguments for fusemill: it prints its usage and writes "
@@ -667,7 +658,6 @@ TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {
 // option character is fusemill's, numbered where it stands.
 TEST(CheckRun, OnlyArgumentsOfSwitchLettersAloneAreTheCheckersOwn) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = run_check(box, {"-qq", "A0D0", "-qiout.hex", "-q"});
   EXPECT_EQ(result.out,
             "argument 3:1: error: unrecognised option \"-q\": fusemill stops with \"unrecognised "
@@ -683,7 +673,6 @@ TEST(CheckRun, OnlyArgumentsOfSwitchLettersAloneAreTheCheckersOwn) {
 // first run finds the string gone.
 TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult first = box.run({"A0D0", "-iA0D0"});
   ASSERT_EQ(first.exit_code, 0);
   E2eResult result = run_check(box, {"A0D0", "-iA0D0", "-q"});
@@ -702,7 +691,6 @@ TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
 // A name longer than a file entry takes is still told, by its own text.
 TEST(CheckRun, LongFileNameIsReportedNotDropped) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   const std::string name = "A0D0" + std::string(120, 'x');
   ASSERT_TRUE(box.write(name, ""));
   E2eResult result = run_check(box, {name, "A1D1", "-iout.hex", "-q"});
@@ -723,7 +711,6 @@ namespace {
 TEST(CheckRun, ResponseFileFromAPipe) {
   E2E_POSIX_ONLY("/dev/stdin");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eRunOptions options;
   options.stdin_bytes = "A0 ~ D0\n-iout.hex\n";
   E2eResult result = box.run_program(e2e_check_binary(), {"-x/dev/stdin", "-q"}, options);

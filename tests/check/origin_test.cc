@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cmdline/command_line.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 

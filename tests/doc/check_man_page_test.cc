@@ -31,6 +31,11 @@ TEST(CheckManPage, DocumentsEverySwitchAndExitStatus) {
     const std::size_t at = run.out.find(item, options);
     EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;
   }
+  for (const char* letter = CHECK_VALUE_LETTERS; *letter; ++letter) {
+    const std::string item = std::string("\n       -") + *letter + "file ";
+    const std::size_t at = run.out.find(item, options);
+    EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;
+  }
   const std::size_t status = run.out.find("EXIT STATUS");
   ASSERT_NE(status, std::string::npos);
   for (const char* code : {"\n       0 ", "\n       1 ", "\n       2 "}) {

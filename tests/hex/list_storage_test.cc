@@ -9,7 +9,7 @@
 
 #include "hex/hex_record.h"
 #include "support/string.h"
-#include "temp_dir.h"
+#include "test_support.h"
 #include "test_platform.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "support/file_entry.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 

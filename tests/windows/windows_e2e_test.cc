@@ -59,7 +59,6 @@ TEST(WindowsE2e, HiddenAndSystemFilesAreNoResponseFilesButStillFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(box.write("list.rsp", "A0D0\n-iout.hex\n"));
     ASSERT_TRUE(box.write("A1D1", ""));
     ASSERT_TRUE(set_dos_attributes(box, "list.rsp", c.bits));
@@ -74,7 +73,6 @@ TEST(WindowsE2e, HiddenAndSystemFilesAreNoResponseFilesButStillFiles) {
 TEST(WindowsE2e, NamesMatchWithoutRegardToCase) {
   E2E_WINDOWS_ONLY("names without case");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("list.rsp", "A0D0\n-iOut.Hex\n"));
   ASSERT_TRUE(box.write("a1d1", ""));
   ASSERT_TRUE(box.write("OUT.HEX", "old"));
@@ -89,7 +87,6 @@ TEST(WindowsE2e, NamesMatchWithoutRegardToCase) {
 TEST(WindowsE2e, ShortNamesAndDosWildcardsMatchNothing) {
   E2E_WINDOWS_ONLY("8.3 short names");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("A0D0x.hexagon", ""));  // short name A0D0X~?.HEX
   ASSERT_TRUE(box.write("A1D1.txt", ""));
   const std::vector<std::string> strings = {"A0D0*.HEX", "A1D1>*", "A1D1<*", "A1D1\"*"};
@@ -103,7 +100,6 @@ TEST(WindowsE2e, ShortNamesAndDosWildcardsMatchNothing) {
 TEST(WindowsE2e, BackslashesAndDriveLettersNameFiles) {
   E2E_WINDOWS_ONLY("\\ paths and drive letters");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.make_dir("sub"));
   ASSERT_TRUE(box.write("sub/list.rsp", "A0D0\n-isub\\out.hex\n"));
   ASSERT_TRUE(box.write("sub/A1D1", ""));
@@ -121,7 +117,6 @@ TEST(WindowsE2e, BackslashesAndDriveLettersNameFiles) {
 TEST(WindowsE2e, AReadOnlyTargetIsAnErrorWritingToAndKeepsItsBytes) {
   E2E_WINDOWS_ONLY("the read-only attribute");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("out.hex", "old"));
   ASSERT_TRUE(box.set_mode("out.hex", 0444));  // Wine's read-only bit
   expect_run(box.run({"A0D0", "-iout.hex"}), write_error_out(2, {"A0D0"}, "out.hex"), 1);
@@ -132,7 +127,6 @@ TEST(WindowsE2e, AReadOnlyTargetIsAnErrorWritingToAndKeepsItsBytes) {
 TEST(WindowsE2e, AHiddenTargetIsReplacedAndStaysHidden) {
   E2E_WINDOWS_ONLY("DOS attributes");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("out.hex", "old"));
   ASSERT_TRUE(set_dos_attributes(box, "out.hex", "0x2"));
   expect_run(box.run({"A0D0", "-iout.hex"}), success_out(2, {"A0D0"}, "out.hex"), 0);
@@ -144,7 +138,6 @@ TEST(WindowsE2e, AHiddenTargetIsReplacedAndStaysHidden) {
 TEST(WindowsE2e, DeviceNamesAreExistingFilesAndTakeTheImage) {
   E2E_WINDOWS_ONLY("DOS device names");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   expect_run(box.run({"A0D0", "NUL", "-iNUL"}), success_out(2, {"A0D0"}, "NUL"), 0);
   EXPECT_TRUE(box.entries().empty());
 }
@@ -154,7 +147,6 @@ TEST(WindowsE2e, DeviceNamesAreExistingFilesAndTakeTheImage) {
 TEST(WindowsE2e, TheCheckerFindsWhatFusemillFinds) {
   E2E_WINDOWS_ONLY("DOS attributes and the text-mode console");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("list.rsp", "A0D0\n"));
   ASSERT_TRUE(set_dos_attributes(box, "list.rsp", "0x2"));
   E2eRunOptions options;
@@ -174,7 +166,6 @@ TEST(WindowsE2e, TheCheckerFindsWhatFusemillFinds) {
 TEST(WindowsE2e, TheConsoleWritesCrLf) {
   E2E_WINDOWS_ONLY("the text-mode console");
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eRunOptions options;
   options.raw_console = true;
   const E2eResult result = box.run({"A0D0", "-iout.hex"}, options);
