@@ -252,11 +252,12 @@ void OutputFile::flush() {
   const char* begin = collected_.begin();
   const char* end = collected_.end();
   const int fd = fd_;
-  const bool written =
-      mode_ == FileMode::TEXT
-          ? write_crlf(begin, end,
-                       [fd](const char* bytes, std::size_t size) { return write_all(fd, bytes, size); })
-          : write_all(fd, begin, static_cast<std::size_t>(end - begin));
+  const auto to_file = [fd](const char* bytes, std::size_t size) {
+    return write_all(fd, bytes, size);
+  };
+  const bool written = mode_ == FileMode::TEXT
+                           ? write_crlf(begin, end, to_file)
+                           : to_file(begin, static_cast<std::size_t>(end - begin));
   collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
   if (!written) stream_.setstate(std::ios::badbit);
 }

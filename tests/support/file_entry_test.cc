@@ -406,7 +406,8 @@ TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
 // searched, whatever the split of the pattern into drive and directory says:
 // on POSIX "c:" is no drive and "\\" no separator to a search.
 TEST_F(ExpandWildcards, FoundNamesStandWhereThePatternSearched) {
-  FUSEMILL_POSIX_ONLY("':' and '\\' inside file names; Windows's own rows are in dir_search_win32_test");
+  // Windows's own rows are in dir_search_win32_test.cc.
+  FUSEMILL_POSIX_ONLY("':' and '\\' inside file names");
   dir_.write("c:foo1", "x");
   dir_.write("q\\r1", "x");
   std::filesystem::create_directory(dir_.file("c:sub"));

@@ -156,8 +156,8 @@ TEST(WindowsE2e, TheCheckerFindsWhatFusemillFinds) {
       "\"can't open\"\r\n"
       "-xlist.rsp\r\n"
       "^\r\n";
-  expect_run(box.run_program(e2e_check_binary(), {"-xlist.rsp", "A0D0", "-iout.hex", "-q"}, options),
-             expected, 2);
+  const std::vector<std::string> args = {"-xlist.rsp", "A0D0", "-iout.hex", "-q"};
+  expect_run(box.run_program(e2e_check_binary(), args, options), expected, 2);
   EXPECT_EQ(box.run({"-xlist.rsp", "A0D0", "-iout.hex"}).exit_code, 2);
 }
 
