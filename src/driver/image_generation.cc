@@ -3,10 +3,14 @@
 
 #include <cstring>
 #include <iomanip>
+#include <new>
 
 #include "driver/eval_stack.h"
 #include "driver/sliced_eval.h"
+#include "driver/sliced_program.h"
 #include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -20,6 +24,79 @@ bool any_holds(List<String>& strings, const char* needle) {
     if (text && std::strstr(text, needle)) return true;
   }
   return false;
+}
+
+// Every address is below 0x10000.
+const unsigned MAX_BLOCKS = 0x10000 / SlicedEval::BLOCK_ADDRESSES;
+
+// Steps times words that make a thread worth starting: about 0.2 ms of
+// work, several times what starting and joining one costs.
+const std::uint64_t WORK_PER_THREAD = std::uint64_t{6000} * SlicedEval::BLOCK_WORDS;
+
+// What every worker of the evaluation shares, and each one's scratch.
+struct Evaluation {
+  const List<SlicedProgram>* programs;
+  std::uint32_t image_size;
+  std::uint8_t* image;
+  SlicedEval* evals[MAX_BLOCKS];
+  SlicedEval::DataPlanes* planes[MAX_BLOCKS];
+};
+
+// Evaluates one block of addresses into its bytes of the image.
+void evaluate_block(void* context, unsigned block, unsigned worker) {
+  Evaluation& evaluation = *static_cast<Evaluation*>(context);
+  const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
+  const std::uint32_t left = evaluation.image_size - first;
+  const std::uint32_t count =
+      left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES;
+  SlicedEval& sliced = *evaluation.evals[worker];
+  SlicedEval::DataPlanes& planes = *evaluation.planes[worker];
+  sliced.start_block(first, count);
+  std::memset(planes, 0, sizeof planes);
+  for (ListNode<SlicedProgram>* node = evaluation.programs->head(); node; node = node->next) {
+    sliced.run(node->element, planes);
+  }
+  sliced.unpack(planes, evaluation.image + first);
+}
+
+// How many threads the evaluation gets: one unless the work pays for more,
+// never more than there are blocks or processors.
+unsigned workers_for(const List<SlicedProgram>& programs, unsigned blocks) {
+  std::uint64_t steps = 0;
+  for (ListNode<SlicedProgram>* node = programs.head(); node; node = node->next) {
+    steps += node->element.size();
+  }
+  const std::uint64_t work = steps * blocks * SlicedEval::BLOCK_WORDS;
+  std::uint64_t workers = 1 + work / WORK_PER_THREAD;
+  if (workers > blocks) workers = blocks;
+  const unsigned processors = usable_processors();
+  return workers < processors ? static_cast<unsigned>(workers) : processors;
+}
+
+void* allocate(std::size_t size) {
+  void* block = object_alloc(size);
+  if (!block) heap_exhausted();
+  return block;
+}
+
+// Every data byte of the image, from every program.
+void evaluate_image(const List<SlicedProgram>& programs, std::uint32_t image_size,
+                    std::uint8_t* image) {
+  const unsigned blocks =
+      (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
+  const unsigned workers = workers_for(programs, blocks);
+  Evaluation evaluation{&programs, image_size, image, {}, {}};
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
+    evaluation.planes[k] =
+        static_cast<SlicedEval::DataPlanes*>(allocate(sizeof(SlicedEval::DataPlanes)));
+  }
+  run_parallel(blocks, workers, evaluate_block, &evaluation);
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k]->~SlicedEval();
+    object_free(evaluation.evals[k]);
+    object_free(evaluation.planes[k]);
+  }
 }
 
 // The progress line, flushed at once so that it shows while the run goes on.
@@ -46,40 +123,33 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   out << "\n";
   print_progress(out, 0);
 
-  // Every text at address 0 with EvalStack itself: the first text that
-  // fails ends the run there, with EvalStack's own message, as it would in
-  // an address-by-address run. A text's stack counts don't depend on the
-  // address, so past this point no text fails at any address.
-  EvalStack stack;
+  // Every text read once. The first text that fails ends the run here, as
+  // EvalStack ends it, with its own message, as it would in an
+  // address-by-address run: a text's stack counts don't depend on the
+  // address, so it fails at address 0 or never.
+  List<SlicedProgram> programs;
   for (strings.rewind(); strings.cursor(); strings.advance()) {
+    const char* text = strings.current().text();
+    if (!programs.append_new(text)) heap_exhausted();
+    if (programs.tail()->element.fault() == STACK_SOUND) continue;
+    EvalStack stack;
     std::uint8_t unused = 0;
-    stack.evaluate(0, unused, strings.current().text());
+    stack.evaluate(0, unused, text);
   }
 
+  auto* image = static_cast<std::uint8_t*>(allocate(image_size));
+  evaluate_image(programs, image_size, image);
+
+  // Progress lines and records in address order, so that the console shows
+  // the same lines before each record as an address-by-address run would,
+  // out-of-memory endings included. A record length divides 256.
   const std::uint32_t record_length =
       image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
-  SlicedEval sliced;
-  SlicedEval::DataPlanes planes;
-  std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
-  for (std::uint32_t first = 0; first < image_size; first += SlicedEval::BLOCK_ADDRESSES) {
-    const std::uint32_t count = image_size - first < SlicedEval::BLOCK_ADDRESSES
-                                    ? image_size - first
-                                    : SlicedEval::BLOCK_ADDRESSES;
-    sliced.start_block(first, count);
-    std::memset(planes, 0, sizeof planes);
-    for (strings.rewind(); strings.cursor(); strings.advance()) {
-      sliced.evaluate(strings.current().text(), planes);  // sound: checked above
-    }
-    sliced.unpack(planes, bytes);
-    // Progress lines and records in address order, so that the console shows
-    // the same lines before each record as an address-by-address run would,
-    // out-of-memory endings included. A record length divides 256.
-    for (std::uint32_t offset = 0; offset < count; offset += record_length) {
-      const std::uint32_t address = first + offset;
-      if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
-      records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
-                         RECORD_DATA);
-    }
+  for (std::uint32_t address = 0; address < image_size; address += record_length) {
+    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
+    records.append_new(address, static_cast<std::uint8_t>(record_length), image + address,
+                       RECORD_DATA);
   }
+  object_free(image);
   records.append_new(0, 0, nullptr, RECORD_END);
 }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "driver/row_ops.h"
+
 namespace {
 
 // Bits 0 to 5 of the 64 addresses of a word, the word starting at a
@@ -11,54 +13,6 @@ const std::uint64_t LOW_BIT_PATTERN[6] = {
     0xAAAAAAAAAAAAAAAAu, 0xCCCCCCCCCCCCCCCCu, 0xF0F0F0F0F0F0F0F0u,
     0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
 };
-
-// The loops below run over whole rows, four words a step: each step loads
-// all its words before it stores any, so `to` may be one of the sources and
-// the compiler still turns the step into vector instructions. Rows are
-// used in multiples of four words.
-void and_rows(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
-              unsigned words) {
-  for (unsigned w = 0; w < words; w += 4) {
-    const std::uint64_t x0 = a[w] & b[w], x1 = a[w + 1] & b[w + 1];
-    const std::uint64_t x2 = a[w + 2] & b[w + 2], x3 = a[w + 3] & b[w + 3];
-    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
-  }
-}
-
-void or_rows(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
-             unsigned words) {
-  for (unsigned w = 0; w < words; w += 4) {
-    const std::uint64_t x0 = a[w] | b[w], x1 = a[w + 1] | b[w + 1];
-    const std::uint64_t x2 = a[w + 2] | b[w + 2], x3 = a[w + 3] | b[w + 3];
-    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
-  }
-}
-
-void not_row(std::uint64_t* to, const std::uint64_t* a, unsigned words) {
-  for (unsigned w = 0; w < words; w += 4) {
-    const std::uint64_t x0 = ~a[w], x1 = ~a[w + 1], x2 = ~a[w + 2], x3 = ~a[w + 3];
-    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
-  }
-}
-
-void or_into(std::uint64_t* to, const std::uint64_t* a, unsigned words) {
-  for (unsigned w = 0; w < words; w += 4) {
-    const std::uint64_t x0 = to[w] | a[w], x1 = to[w + 1] | a[w + 1];
-    const std::uint64_t x2 = to[w + 2] | a[w + 2], x3 = to[w + 3] | a[w + 3];
-    to[w] = x0, to[w + 1] = x1, to[w + 2] = x2, to[w + 3] = x3;
-  }
-}
-
-// The entry below `top` takes the value of entry `top`, just popped; when
-// that value is top's own row, the two entries trade own rows.
-void take_over(const std::uint64_t** stack, std::uint64_t** own, unsigned top) {
-  if (stack[top] == own[top]) {
-    std::uint64_t* row = own[top - 1];
-    own[top - 1] = own[top];
-    own[top] = row;
-  }
-  stack[top - 1] = stack[top];
-}
 
 // An 8 x 8 bit matrix, row r in byte r, mirrored on its diagonal: bit
 // 8 r + c moves to bit 8 c + r.
@@ -75,10 +29,6 @@ std::uint64_t transpose8(std::uint64_t x) {
 }  // namespace
 
 SlicedEval::SlicedEval() : count_(0), words_(0) {
-  for (unsigned ch = 0; ch < 256; ++ch) {
-    const unsigned value = EvalStack::digit_value(static_cast<char>(ch));
-    data_bit_[ch] = static_cast<std::uint8_t>(value < 8 ? value : 8);
-  }
   std::memset(constant_[0], 0, sizeof constant_[0]);
   std::memset(constant_[1], 0xFF, sizeof constant_[1]);
   start_block(0, 64);
@@ -90,11 +40,11 @@ void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
   // block's end are computed and never read.
   words_ = ((count + 255) / 256) * 4;
   const std::uint32_t first_word = first / 64;
-  Row bit_row[16];
   for (unsigned bit = 0; bit < 16; ++bit) {
+    operand_row_[bit] = pattern_[bit];
+    operand_negated_[bit] = false;
     if (bit < 6) {
       for (unsigned w = 0; w < words_; ++w) pattern_[bit][w] = LOW_BIT_PATTERN[bit];
-      bit_row[bit] = pattern_[bit];
       continue;
     }
     bool varies = false;
@@ -103,89 +53,103 @@ void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
       pattern_[bit][w] = set ? ~std::uint64_t{0} : 0;
       varies = varies || pattern_[bit][w] != pattern_[bit][0];
     }
-    bit_row[bit] = varies ? pattern_[bit] : (pattern_[bit][0] != 0 ? ones() : zero());
+    if (varies) continue;
+    operand_row_[bit] = zero();
+    operand_negated_[bit] = pattern_[bit][0] != 0;
   }
-  // Indices from 16 up select no bit. Index 15 is the sign-widened mask
-  // 0xFFFF8000, which below 0x10000 tests bit 15 alone.
-  for (unsigned ch = 0; ch < 256; ++ch) {
-    const unsigned value = EvalStack::digit_value(static_cast<char>(ch));
-    operand_row_[ch] = value < 16 ? bit_row[value] : zero();
-  }
+  operand_row_[SlicedStep::NO_ADDRESS_BIT] = zero();
+  operand_negated_[SlicedStep::NO_ADDRESS_BIT] = false;
 }
 
 StackFault SlicedEval::evaluate(const char* text, DataPlanes& planes) {
-  if (!text) text = "";
-  const char* end = text + std::strlen(text);
-  const unsigned capacity = EvalStack::CAPACITY;
+  const SlicedProgram program(text);
+  run(program, planes);
+  return program.fault();
+}
+
+void SlicedEval::run(const SlicedProgram& program, DataPlanes& planes) {
+  const RowOps& ops = row_ops();
   const unsigned words = words_;
   const Row zero_row = zero();
-  const Row ones_row = ones();
-  // Entry k's value is a constant row, a pattern or the row own[k]; a
-  // result taken over from the entry above swaps the two own rows, so no
-  // row ever serves two entries.
+  // Entry k's value is the zero row, a pattern or the row own[k], negated
+  // where its flag says so; a result taken over from the entry above swaps
+  // the two own rows, so no row ever serves two entries. A constant is the
+  // zero row, plain (0) or negated (1).
   Row stack[EvalStack::CAPACITY];
+  bool negated[EvalStack::CAPACITY];
   std::uint64_t* own[EvalStack::CAPACITY];
-  for (unsigned k = 0; k < capacity; ++k) own[k] = own_[k];
+  for (unsigned k = 0; k < EvalStack::CAPACITY; ++k) own[k] = own_[k];
   unsigned depth = 0;
-  // The walk mirrors EvalStack::evaluate: a digit is the character after
-  // "A" or "D", the terminating NUL included, and is never a token itself.
-  for (const char* p = text; p < end; ++p) {
-    switch (*p) {
-      case 'A':
-        ++p;
-        if (depth == capacity) return STACK_OVERFLOW;
-        stack[depth++] = operand_row_[static_cast<unsigned char>(*p)];
+  // The entry below `top` takes the value of entry `top`, just popped.
+  auto take_over = [&](unsigned top) {
+    if (stack[top] == own[top]) {
+      std::uint64_t* row = own[top - 1];
+      own[top - 1] = own[top];
+      own[top] = row;
+    }
+    stack[top - 1] = stack[top];
+    negated[top - 1] = negated[top];
+  };
+  const SlicedStep* const end = program.steps() + program.size();
+  for (const SlicedStep* step = program.steps(); step < end; ++step) {
+    switch (step->op) {
+      case SlicedStep::PUSH:
+        stack[depth] = operand_row_[step->bit];
+        negated[depth] = operand_negated_[step->bit];
+        ++depth;
         break;
-      case 'D': {
-        ++p;
-        if (depth == 0) return STACK_UNDERFLOW;
-        const Row value = stack[--depth];
-        const unsigned bit = data_bit_[static_cast<unsigned char>(*p)];
-        if (bit < 8 && value != zero_row) or_into(planes[bit], value, words);
+      case SlicedStep::NOT:
+        negated[depth - 1] = !negated[depth - 1];
+        break;
+      case SlicedStep::STORE: {
+        --depth;
+        if (step->bit == SlicedStep::NO_DATA_BIT) break;
+        std::uint64_t* plane = planes[step->bit];
+        if (stack[depth] != zero_row) {
+          (negated[depth] ? ops.or_not_into : ops.or_into)(plane, stack[depth], words);
+        } else if (negated[depth]) {
+          ops.or_into(plane, ones(), words);
+        }
         break;
       }
-      case '&': {
-        if (depth < 2) return STACK_UNDERFLOW;
-        const Row b = stack[--depth];
-        const Row a = stack[depth - 1];
-        if (a == zero_row || b == ones_row) break;
-        if (b == zero_row || a == ones_row) {
-          take_over(stack, own, depth);
+      case SlicedStep::AND:
+      case SlicedStep::OR: {
+        // a | b is ~(~a & ~b): an OR is an AND of the negated operands,
+        // negated.
+        const bool is_or = step->op == SlicedStep::OR;
+        --depth;
+        const unsigned below = depth - 1;
+        const bool a_negated = negated[below] != is_or;
+        const bool b_negated = negated[depth] != is_or;
+        const Row a = stack[below];
+        const Row b = stack[depth];
+        if (a == zero_row || b == zero_row) {
+          // A constant 0 (in the AND's terms) gives 0; a constant 1 gives
+          // the other operand.
+          if (a == zero_row ? !a_negated : (b == zero_row && !b_negated)) {
+            stack[below] = zero_row;
+            negated[below] = is_or;
+          } else if (a == zero_row) {
+            take_over(depth);
+          }
           break;
         }
-        and_rows(own[depth - 1], a, b, words);
-        stack[depth - 1] = own[depth - 1];
-        break;
-      }
-      case '|': {
-        if (depth < 2) return STACK_UNDERFLOW;
-        const Row b = stack[--depth];
-        const Row a = stack[depth - 1];
-        if (a == ones_row || b == zero_row) break;
-        if (b == ones_row || a == zero_row) {
-          take_over(stack, own, depth);
-          break;
+        std::uint64_t* to = own[below];
+        if (!a_negated && !b_negated) {
+          ops.and_rows(to, a, b, words);
+        } else if (!a_negated) {
+          ops.and_not_rows(to, a, b, words);
+        } else if (!b_negated) {
+          ops.and_not_rows(to, b, a, words);
+        } else {
+          ops.or_rows(to, a, b, words);  // ~a & ~b is ~(a | b)
         }
-        or_rows(own[depth - 1], a, b, words);
-        stack[depth - 1] = own[depth - 1];
+        stack[below] = to;
+        negated[below] = (a_negated && b_negated) != is_or;
         break;
       }
-      case '!': {
-        if (depth == 0) return STACK_UNDERFLOW;
-        const Row a = stack[depth - 1];
-        if (a == zero_row || a == ones_row) {
-          stack[depth - 1] = a == zero_row ? ones_row : zero_row;
-          break;
-        }
-        not_row(own[depth - 1], a, words);
-        stack[depth - 1] = own[depth - 1];
-        break;
-      }
-      default:
-        break;  // no token
     }
   }
-  return depth == 0 ? STACK_SOUND : STACK_RESIDUE;
 }
 
 void SlicedEval::unpack(const DataPlanes& planes, std::uint8_t* bytes) const {

@@ -5,16 +5,7 @@
 #include <cstdint>
 
 #include "driver/eval_stack.h"
-
-/// The stack failure that EvalStack::evaluate raises for a text. A text's
-/// pushes and pops don't depend on the address, so it is the same at every
-/// address.
-enum StackFault : std::uint8_t {
-  STACK_SOUND = 0,
-  STACK_OVERFLOW = 1,
-  STACK_UNDERFLOW = 2,
-  STACK_RESIDUE = 3,
-};
+#include "driver/sliced_program.h"
 
 /// The evaluator of a block of consecutive addresses, bit-sliced: every stack
 /// entry holds one truth value per address, 64 addresses to a word, so each
@@ -23,12 +14,14 @@ enum StackFault : std::uint8_t {
 /// characters) and gives the same data bits, for addresses below 0x10000.
 /// It prints nothing and ends nothing: a text that would fail only makes
 /// `evaluate` return its fault. The object is large (about 37 KiB) and
-/// allocates nothing.
+/// allocates nothing; `evaluate` allocates the steps of its text.
 ///
-/// A stack entry is a pointer to a row of words: an address bit's pattern
-/// row, the all-zero or all-one row, or the entry's own row holding a
-/// computed value. So "A" copies nothing, and an operator on a row that is
-/// the same at every address of the block folds without a pass.
+/// A stack entry is a pointer to a row of words and a flag that negates
+/// it: an address bit's pattern row, the all-zero row, or the entry's own row
+/// holding a computed value. So "A" copies nothing, "!" only flips the flag
+/// (the operator or "D" that takes the value folds it in), and an operator
+/// on a value that is the same at every address of the block folds without
+/// a pass.
 class SlicedEval {
  public:
   static const unsigned BLOCK_WORDS = 128;
@@ -50,8 +43,14 @@ class SlicedEval {
   /// Runs the text (null is empty) at every address of the block, ORing the
   /// data bits it sets into `planes`. Returns the failure EvalStack would
   /// raise for the text, STACK_SOUND when there is none; after a failure the
-  /// planes may hold some of the text's bits.
+  /// planes may hold some of the text's bits. Reads the text anew; a run
+  /// over many blocks reads it once into a SlicedProgram and calls `run`.
   StackFault evaluate(const char* text, DataPlanes& planes);
+
+  /// Runs the steps of a program at every address of the block, ORing the
+  /// data bits they set into `planes`; a program with a fault runs the steps
+  /// before it.
+  void run(const SlicedProgram& program, DataPlanes& planes);
 
   /// Writes the data byte of each of the block's addresses to bytes[0] to
   /// bytes[count - 1], in address order.
@@ -63,12 +62,11 @@ class SlicedEval {
   Row zero() const { return constant_[0]; }
   Row ones() const { return constant_[1]; }
 
-  // The row an "A" with this digit pushes: a pattern, or a constant row
-  // where the bit is the same all over the block (and for indices from 16
-  // up, which select no bit).
-  Row operand_row_[256];
-  // The data bit a "D" with this digit sets, 8 for none.
-  std::uint8_t data_bit_[256];
+  // The row and the negation flag that a push of this address bit gives (16:
+  // no bit): a pattern, or the zero row, plain or negated, where the bit is
+  // the same all over the block.
+  Row operand_row_[SlicedStep::NO_ADDRESS_BIT + 1];
+  bool operand_negated_[SlicedStep::NO_ADDRESS_BIT + 1];
   // pattern_[n][w]: bit n of every address of word w.
   std::uint64_t pattern_[16][BLOCK_WORDS];
   std::uint64_t constant_[2][BLOCK_WORDS];

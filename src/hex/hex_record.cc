@@ -8,14 +8,6 @@
 
 namespace {
 
-std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t length) {
-  if (!bytes) return nullptr;
-  auto* copy = static_cast<std::uint8_t*>(object_alloc(length));
-  if (!copy) heap_exhausted();
-  std::memcpy(copy, bytes, length);
-  return copy;
-}
-
 // Uppercase hexadecimal digits of the value, at least `width` of them
 // (zeros in front), as a stream with fill "0" and that width prints it.
 char* put_hex(char* to, std::uint32_t value, int width) {
@@ -48,6 +40,23 @@ char* put_byte(char* to, unsigned byte) {
 
 }  // namespace
 
+std::uint8_t* DataBlock::copy_bytes(const std::uint8_t* bytes, std::uint8_t count) {
+  if (!bytes) return nullptr;
+  std::uint8_t* copy = inline_;
+  if (count > INLINE_SIZE) {
+    copy = static_cast<std::uint8_t*>(object_alloc(count));
+    if (!copy) heap_exhausted();
+  }
+  // The source may be this block's own inline buffer (self-assignment is
+  // caught before), never overlapping a different block's.
+  std::memcpy(copy, bytes, count);
+  return copy;
+}
+
+void DataBlock::release() {
+  if (data != inline_) object_free(data);
+}
+
 DataBlock::DataBlock(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes)
     : data(copy_bytes(bytes, length)), length(length), address(address) {}
 
@@ -57,15 +66,21 @@ DataBlock::DataBlock(const DataBlock& other)
 
 DataBlock& DataBlock::operator=(const DataBlock& other) {
   if (this == &other) return *this;
-  std::uint8_t* copy = copy_bytes(other.data, other.length);
-  object_free(data);
-  data = copy;
+  if (other.data && other.length > INLINE_SIZE) {
+    // The new buffer first, so a failed allocation leaves this block whole.
+    std::uint8_t* copy = copy_bytes(other.data, other.length);
+    release();
+    data = copy;
+  } else {
+    release();
+    data = copy_bytes(other.data, other.length);
+  }
   length = other.length;
   address = other.address;
   return *this;
 }
 
-DataBlock::~DataBlock() { object_free(data); }
+DataBlock::~DataBlock() { release(); }
 
 HexRecord::HexRecord(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes,
                      std::int16_t type)

@@ -6,10 +6,14 @@
 #include <ostream>
 
 /// A block of bytes at a load address. The block owns its buffer of exactly
-/// `length` bytes, or has none; copies are deep. Buffers come from the object
-/// allocation, whose out-of-memory handler ends the run.
+/// `length` bytes, or has none; copies are deep. A buffer of up to
+/// INLINE_SIZE bytes lies inside the block itself, so a full image's records
+/// cost one allocation each; a longer one comes from the object allocation,
+/// whose out-of-memory handler ends the run.
 class DataBlock {
  public:
+  static const std::uint8_t INLINE_SIZE = 16;
+
   DataBlock() : data(nullptr), length(0), address(0) {}
   /// Copies the first `length` bytes of `bytes`; with null bytes the block
   /// has no buffer.
@@ -21,6 +25,12 @@ class DataBlock {
   std::uint8_t* data;
   std::uint8_t length;
   std::uint32_t address;
+
+ private:
+  std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t count);
+  void release();
+
+  std::uint8_t inline_[INLINE_SIZE];
 };
 
 /// Record types the tool builds, and the type of a default-built record.

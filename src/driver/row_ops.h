@@ -1,0 +1,31 @@
+// row_ops.h - RowOps, the word loops of the sliced evaluator, and their choice.
+#ifndef FUSEMILL_DRIVER_ROW_OPS_H
+#define FUSEMILL_DRIVER_ROW_OPS_H
+
+#include <cstdint>
+
+/// Loops over rows of 64-bit words, `words` of them, a multiple of 4. `to`
+/// may be one of the sources (the very same row), never a part of one.
+struct RowOps {
+  typedef void (*Binary)(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
+                         unsigned words);
+  typedef void (*Into)(std::uint64_t* to, const std::uint64_t* a, unsigned words);
+
+  Binary and_rows;      ///< to = a & b
+  Binary or_rows;       ///< to = a | b
+  Binary and_not_rows;  ///< to = a & ~b
+  Into or_into;         ///< to |= a
+  Into or_not_into;     ///< to |= ~a
+};
+
+/// The loops in use: the 256-bit ones where the processor has AVX2 (asked
+/// at run time, so that one binary serves every x86-64), else the portable
+/// ones.
+const RowOps& row_ops();
+
+/// Test hook: makes row_ops() the vector loops (true) or the portable ones
+/// (false). Returns false, changing nothing, when vector loops are asked for
+/// and this processor or build has none.
+bool use_vector_row_ops(bool vector);
+
+#endif
