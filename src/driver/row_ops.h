@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-/// Loops over rows of 64-bit words, `words` of them, a multiple of 4. `to`
-/// may be one of the sources (the very same row), never a part of one.
+/// Loops over rows of 64-bit words, `words` of them, a multiple of 8. Each
+/// source is XORed with its mask (0, or all ones to negate it) as it is
+/// read. `to` may be one of the sources (the very same row), never a part
+/// of one.
 struct RowOps {
-  typedef void (*Binary)(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
-                         unsigned words);
-  typedef void (*Into)(std::uint64_t* to, const std::uint64_t* a, unsigned words);
-
-  Binary and_rows;      ///< to = a & b
-  Binary or_rows;       ///< to = a | b
-  Binary and_not_rows;  ///< to = a & ~b
-  Into or_into;         ///< to |= a
-  Into or_not_into;     ///< to |= ~a
+  /// to = ((a ^ mask_a) & (b ^ mask_b)) ^ mask_to
+  void (*and_rows)(std::uint64_t* to, const std::uint64_t* a, const std::uint64_t* b,
+                   std::uint64_t mask_a, std::uint64_t mask_b, std::uint64_t mask_to,
+                   unsigned words);
+  /// to |= a ^ mask_a
+  void (*or_into)(std::uint64_t* to, const std::uint64_t* a, std::uint64_t mask_a,
+                  unsigned words);
 };
 
 /// The loops in use: the 256-bit ones where the processor has AVX2 (asked

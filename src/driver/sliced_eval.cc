@@ -30,35 +30,35 @@ std::uint64_t transpose8(std::uint64_t x) {
 
 SlicedEval::SlicedEval() : count_(0), words_(0) {
   std::memset(constant_[0], 0, sizeof constant_[0]);
-  std::memset(constant_[1], 0xFF, sizeof constant_[1]);
   start_block(0, 64);
 }
 
 void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
   count_ = count;
-  // Whole steps of four words; below 256 addresses the words past the
+  // Whole steps of eight words; below 512 addresses the words past the
   // block's end are computed and never read.
-  words_ = ((count + 255) / 256) * 4;
+  words_ = ((count + 511) / 512) * 8;
   const std::uint32_t first_word = first / 64;
+  const unsigned used_words = (count + 63) / 64;
+  const std::uint64_t ones = ~std::uint64_t{0};
   for (unsigned bit = 0; bit < 16; ++bit) {
-    operand_row_[bit] = pattern_[bit];
-    operand_negated_[bit] = false;
+    Value& operand = operand_[SlicedStep::ADDRESS_BIT + bit];
+    operand = {pattern_[bit], 0};
     if (bit < 6) {
       for (unsigned w = 0; w < words_; ++w) pattern_[bit][w] = LOW_BIT_PATTERN[bit];
       continue;
     }
+    // Only the words of the block's own addresses decide whether a bit
+    // varies, so a bit above a small image folds as 0.
     bool varies = false;
     for (unsigned w = 0; w < words_; ++w) {
       const bool set = (((first_word + w) >> (bit - 6)) & 1) != 0;
-      pattern_[bit][w] = set ? ~std::uint64_t{0} : 0;
-      varies = varies || pattern_[bit][w] != pattern_[bit][0];
+      pattern_[bit][w] = set ? ones : 0;
+      varies = varies || (w < used_words && pattern_[bit][w] != pattern_[bit][0]);
     }
-    if (varies) continue;
-    operand_row_[bit] = zero();
-    operand_negated_[bit] = pattern_[bit][0] != 0;
+    if (!varies) operand = {zero(), pattern_[bit][0]};
   }
-  operand_row_[SlicedStep::NO_ADDRESS_BIT] = zero();
-  operand_negated_[SlicedStep::NO_ADDRESS_BIT] = false;
+  operand_[SlicedStep::NO_ADDRESS_BIT] = {zero(), 0};
 }
 
 StackFault SlicedEval::evaluate(const char* text, DataPlanes& planes) {
@@ -71,84 +71,61 @@ void SlicedEval::run(const SlicedProgram& program, DataPlanes& planes) {
   const RowOps& ops = row_ops();
   const unsigned words = words_;
   const Row zero_row = zero();
-  // Entry k's value is the zero row, a pattern or the row own[k], negated
-  // where its flag says so; a result taken over from the entry above swaps
-  // the two own rows, so no row ever serves two entries. A constant is the
-  // zero row, plain (0) or negated (1).
-  Row stack[EvalStack::CAPACITY];
-  bool negated[EvalStack::CAPACITY];
+  const std::uint64_t ones = ~std::uint64_t{0};
+  // Value k (row[k] ^ mask[k]) for k below 16 is stack entry k: the zero
+  // row, a pattern or the row own[k]. An entry that takes over the value of
+  // the entry above it swaps the two own rows, so no row ever serves two
+  // entries. Rows and masks lie apart: each step reads what the one before
+  // wrote, and word-sized reads of word-sized writes don't stall.
+  Row row[SlicedStep::OPERANDS];
+  std::uint64_t mask[SlicedStep::OPERANDS];
+  for (unsigned k = SlicedStep::ADDRESS_BIT; k < SlicedStep::OPERANDS; ++k) {
+    row[k] = operand_[k].row;
+    mask[k] = operand_[k].mask;
+  }
   std::uint64_t* own[EvalStack::CAPACITY];
   for (unsigned k = 0; k < EvalStack::CAPACITY; ++k) own[k] = own_[k];
-  unsigned depth = 0;
-  // The entry below `top` takes the value of entry `top`, just popped.
-  auto take_over = [&](unsigned top) {
-    if (stack[top] == own[top]) {
-      std::uint64_t* row = own[top - 1];
-      own[top - 1] = own[top];
-      own[top] = row;
-    }
-    stack[top - 1] = stack[top];
-    negated[top - 1] = negated[top];
-  };
   const SlicedStep* const end = program.steps() + program.size();
   for (const SlicedStep* step = program.steps(); step < end; ++step) {
-    switch (step->op) {
-      case SlicedStep::PUSH:
-        stack[depth] = operand_row_[step->bit];
-        negated[depth] = operand_negated_[step->bit];
-        ++depth;
-        break;
-      case SlicedStep::NOT:
-        negated[depth - 1] = !negated[depth - 1];
-        break;
-      case SlicedStep::STORE: {
-        --depth;
-        if (step->bit == SlicedStep::NO_DATA_BIT) break;
-        std::uint64_t* plane = planes[step->bit];
-        if (stack[depth] != zero_row) {
-          (negated[depth] ? ops.or_not_into : ops.or_into)(plane, stack[depth], words);
-        } else if (negated[depth]) {
-          ops.or_into(plane, ones(), words);
-        }
-        break;
-      }
-      case SlicedStep::AND:
-      case SlicedStep::OR: {
-        // a | b is ~(~a & ~b): an OR is an AND of the negated operands,
-        // negated.
-        const bool is_or = step->op == SlicedStep::OR;
-        --depth;
-        const unsigned below = depth - 1;
-        const bool a_negated = negated[below] != is_or;
-        const bool b_negated = negated[depth] != is_or;
-        const Row a = stack[below];
-        const Row b = stack[depth];
-        if (a == zero_row || b == zero_row) {
-          // A constant 0 (in the AND's terms) gives 0; a constant 1 gives
-          // the other operand.
-          if (a == zero_row ? !a_negated : (b == zero_row && !b_negated)) {
-            stack[below] = zero_row;
-            negated[below] = is_or;
-          } else if (a == zero_row) {
-            take_over(depth);
-          }
-          break;
-        }
-        std::uint64_t* to = own[below];
-        if (!a_negated && !b_negated) {
-          ops.and_rows(to, a, b, words);
-        } else if (!a_negated) {
-          ops.and_not_rows(to, a, b, words);
-        } else if (!b_negated) {
-          ops.and_not_rows(to, b, a, words);
-        } else {
-          ops.or_rows(to, a, b, words);  // ~a & ~b is ~(a | b)
-        }
-        stack[below] = to;
-        negated[below] = (a_negated && b_negated) != is_or;
-        break;
-      }
+    const Row a = row[step->a];
+    std::uint64_t mask_a = mask[step->a];
+    if (step->negate & SlicedStep::NEGATE_A) mask_a = ~mask_a;
+    if (step->op == SlicedStep::STORE) {
+      // A constant 1 is the zero row negated: no test needed.
+      ops.or_into(planes[step->to], a, mask_a, words);
+      continue;
     }
+    const Row b = row[step->b];
+    std::uint64_t mask_b = mask[step->b];
+    if (step->negate & SlicedStep::NEGATE_B) mask_b = ~mask_b;
+    // a | b is ~(~a & ~b): an OR is an AND of the negated operands, negated.
+    const std::uint64_t mask_to = step->op == SlicedStep::OR ? ones : 0;
+    mask_a ^= mask_to;
+    mask_b ^= mask_to;
+    const unsigned to = step->to;
+    if (a != zero_row && b != zero_row) {
+      ops.and_rows(own[to], a, b, mask_a, mask_b, mask_to, words);
+      row[to] = own[to];
+      mask[to] = 0;
+      continue;
+    }
+    // In the AND's terms a constant 0 gives 0, a constant 1 the other
+    // operand.
+    const bool a_constant = a == zero_row;
+    const std::uint64_t constant_mask = a_constant ? mask_a : mask_b;
+    const bool takes_b = a_constant ? constant_mask != 0 : constant_mask == 0;
+    if (!takes_b) {
+      row[to] = a;
+      mask[to] = mask_a ^ mask_to;
+      continue;
+    }
+    if (b == own[to + 1]) {
+      std::uint64_t* swapped = own[to];
+      own[to] = own[to + 1];
+      own[to + 1] = swapped;
+    }
+    row[to] = b;
+    mask[to] = mask_b ^ mask_to;
   }
 }
 

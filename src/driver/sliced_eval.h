@@ -16,12 +16,12 @@
 /// `evaluate` return its fault. The object is large (about 37 KiB) and
 /// allocates nothing; `evaluate` allocates the steps of its text.
 ///
-/// A stack entry is a pointer to a row of words and a flag that negates
-/// it: an address bit's pattern row, the all-zero row, or the entry's own row
-/// holding a computed value. So "A" copies nothing, "!" only flips the flag
-/// (the operator or "D" that takes the value folds it in), and an operator
-/// on a value that is the same at every address of the block folds without
-/// a pass.
+/// A value is a pointer to a row of words and a mask that negates it: an
+/// address bit's pattern row, the all-zero row, or a stack entry's own row
+/// holding a computed value. So "A" copies nothing, a negation costs no
+/// pass (the loop that reads the value applies it), and an operator on a
+/// value that is the same at every address of the block folds without a
+/// pass.
 class SlicedEval {
  public:
   static const unsigned BLOCK_WORDS = 128;
@@ -58,22 +58,24 @@ class SlicedEval {
 
  private:
   typedef const std::uint64_t* Row;
+  // The value `row` ^ `mask`, the mask 0 or all ones.
+  struct Value {
+    Row row;
+    std::uint64_t mask;
+  };
 
   Row zero() const { return constant_[0]; }
-  Row ones() const { return constant_[1]; }
 
-  // The row and the negation flag that a push of this address bit gives (16:
-  // no bit): a pattern, or the zero row, plain or negated, where the bit is
-  // the same all over the block.
-  Row operand_row_[SlicedStep::NO_ADDRESS_BIT + 1];
-  bool operand_negated_[SlicedStep::NO_ADDRESS_BIT + 1];
+  // The values of the operands from ADDRESS_BIT up: a pattern, or the zero
+  // row, plain or negated, where the bit is the same all over the block.
+  Value operand_[SlicedStep::OPERANDS];
   // pattern_[n][w]: bit n of every address of word w.
   std::uint64_t pattern_[16][BLOCK_WORDS];
-  std::uint64_t constant_[2][BLOCK_WORDS];
+  std::uint64_t constant_[1][BLOCK_WORDS];
   // own_[k]: the computed value of stack entry k, when it has one.
   std::uint64_t own_[EvalStack::CAPACITY][BLOCK_WORDS];
   std::uint32_t count_;
-  unsigned words_;  // words in use: count_ / 256 rounded up, times 4
+  unsigned words_;  // words computed: count_ / 512 rounded up, times 8
 };
 
 #endif

@@ -1,4 +1,4 @@
-// sliced_program.h - SlicedProgram, an RPN text read once into its tokens.
+// sliced_program.h - SlicedProgram, an RPN text read once into steps over rows.
 #ifndef FUSEMILL_DRIVER_SLICED_PROGRAM_H
 #define FUSEMILL_DRIVER_SLICED_PROGRAM_H
 
@@ -15,23 +15,37 @@ enum StackFault : std::uint8_t {
   STACK_RESIDUE = 3,
 };
 
-/// One token of a text, its digit already resolved.
+/// One operation on whole values. An operand names a stack entry
+/// (0 to 15) or, from ADDRESS_BIT up, the value of an address bit
+/// (ADDRESS_BIT + 16: no bit, 0 everywhere), each maybe negated.
 struct SlicedStep {
-  enum Op : std::uint8_t { PUSH, NOT, AND, OR, STORE };
-  /// The address bit of PUSH (NO_ADDRESS_BIT: pushes 0 everywhere), the data
-  /// bit of STORE (NO_DATA_BIT: pops and sets nothing); 0 otherwise.
-  static const std::uint8_t NO_ADDRESS_BIT = 16;
-  static const std::uint8_t NO_DATA_BIT = 8;
+  enum Op : std::uint8_t {
+    AND,    ///< entry `to` := a & b
+    OR,     ///< entry `to` := a | b
+    STORE,  ///< data bit `to` |= a
+  };
+  static const std::uint8_t ADDRESS_BIT = 16;
+  static const std::uint8_t NO_ADDRESS_BIT = ADDRESS_BIT + 16;
+  static const std::uint8_t OPERANDS = NO_ADDRESS_BIT + 1;
+  static const std::uint8_t NEGATE_A = 1;
+  static const std::uint8_t NEGATE_B = 2;
 
   Op op;
-  std::uint8_t bit;
+  std::uint8_t a;
+  std::uint8_t b;
+  std::uint8_t to;
+  std::uint8_t negate;  ///< NEGATE_A and NEGATE_B
 };
 
 /// A text read once, as EvalStack reads it (same tokens, same digit values,
-/// same skipped characters), into the steps its walk takes, so that a run
-/// over many blocks reads each text only once. The steps of a text that
-/// fails are those before the failing token. Copies are deep; the steps come
-/// from the object allocation, whose out-of-memory handler ends the run.
+/// same skipped characters), into the operations it makes on values. The
+/// stack's depth at every token is known from the text alone, so the
+/// program names its entries outright: an "A" only names the address bit
+/// for the operator that takes it, a "!" only negates the operand it
+/// becomes, and a "D" of a bit that doesn't exist leaves no step. The steps
+/// of a text that fails are those before the failing token. Copies are deep;
+/// the steps come from the object allocation, whose out-of-memory handler
+/// ends the run.
 class SlicedProgram {
  public:
   /// Reads the text (null is empty).
