@@ -95,8 +95,17 @@ HexRecord::HexRecord(std::uint32_t address, std::uint8_t length, const std::uint
 }
 
 std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count) {
-  unsigned sum = 0;
-  for (unsigned i = 0; i < count; ++i) sum += bytes[i];
+  std::uint64_t sum = 0;
+  unsigned i = 0;
+  // Eight bytes at a time: the byte sums of each half-word lane, added up
+  // by the multiplication into the top lane (at most 8 * 255 per lane).
+  const std::uint64_t LANES = 0x00FF00FF00FF00FFu;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, bytes + i, sizeof x);
+    sum += (((x & LANES) + ((x >> 8) & LANES)) * 0x0001000100010001u) >> 48;
+  }
+  for (; i < count; ++i) sum += bytes[i];
   return static_cast<std::uint8_t>(0u - sum);
 }
 
@@ -106,24 +115,50 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count) {
   return static_cast<std::uint8_t>(result);
 }
 
+namespace {
+
+// The line without its line end. The fields are read once, up front: a
+// store through a char pointer could change any of them, as far as the
+// compiler knows, and would make it read them again after every digit.
+char* put_fields(const HexRecord& record, char* p) {
+  const std::uint8_t* const data = record.data;
+  const unsigned length = record.length;
+  const std::uint32_t address = record.address;
+  const unsigned type = static_cast<unsigned>(record.type) & 0xFFu;
+  const unsigned checksum = record.checksum;
+  *p++ = ':';
+  p = put_byte(p, length);
+  if (address <= 0xFFFF) {
+    p = put_byte(p, address >> 8);
+    p = put_byte(p, address & 0xFF);
+  } else {
+    p = put_hex(p, address, 4);
+  }
+  p = put_byte(p, type);
+  if (data) {
+    for (unsigned i = 0; i < length; ++i) p = put_byte(p, data[i]);
+  }
+  return put_byte(p, checksum);
+}
+
+}  // namespace
+
 std::ostream& operator<<(std::ostream& out, const HexRecord& record) {
   // The stream keeps these settings, as a field-by-field print would leave
   // them; the line itself is formatted here and written at once.
   out.setf(std::ios::hex, std::ios::basefield);
   out.setf(std::ios::uppercase);
   out.fill('0');
-  // At most 1 + 2 + 8 + 2 + 2 * 255 + 2 + 1 characters.
-  char line[528];
-  char* p = line;
-  *p++ = ':';
-  p = put_byte(p, record.length);
-  p = put_hex(p, record.address, 4);
-  p = put_byte(p, static_cast<unsigned>(record.type) & 0xFFu);
-  if (record.data) {
-    for (unsigned i = 0; i < record.length; ++i) p = put_byte(p, record.data[i]);
-  }
-  p = put_byte(p, record.checksum);
+  char line[MAX_HEX_LINE];
+  char* p = put_fields(record, line);
   *p++ = '\n';
   out.write(line, p - line);
   return out;
+}
+
+char* put_line(const HexRecord& record, char* to) {
+  char* p = put_fields(record, to);
+  *p++ = '\r';
+  *p++ = '\n';
+  return p;
 }

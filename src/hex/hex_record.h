@@ -2,6 +2,7 @@
 #ifndef FUSEMILL_HEX_HEX_RECORD_H
 #define FUSEMILL_HEX_HEX_RECORD_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
@@ -56,5 +57,13 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count);
 /// Writes the record as one line ":LLAAAATT<data>CC\n" in uppercase
 /// hexadecimal; the stream keeps hexadecimal, uppercase and fill "0".
 std::ostream& operator<<(std::ostream& out, const HexRecord& record);
+
+/// The most characters put_line writes: ":", the length, up to eight
+/// address digits, the type, 255 data bytes, the checksum and CR LF.
+const std::size_t MAX_HEX_LINE = 1 + 2 + 8 + 2 + 2 * 255 + 2 + 2;
+
+/// Writes the line of the inserter to `to` as a text-mode file holds it,
+/// ended by CR LF, and returns the end of what it wrote.
+char* put_line(const HexRecord& record, char* to);
 
 #endif

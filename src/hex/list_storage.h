@@ -51,6 +51,37 @@ void read_raw(std::istream& in, List<T>& list) {
   }
 }
 
+/// Whether text-mode save formats an element's line straight into the
+/// file's bytes with `put_line(element, to)`, at most MAX_HEX_LINE
+/// characters, instead of through its inserter and the line-end
+/// translation: the same bytes, without a stream on the way.
+template <class T>
+struct DirectLines {
+  static const bool AVAILABLE = false;
+};
+template <>
+struct DirectLines<HexRecord> {
+  static const bool AVAILABLE = true;
+};
+
+#ifndef LINES_BUFFER_TRY
+#define LINES_BUFFER_TRY 65536
+#endif
+/// Writes the line of every element, head to tail, a buffer at a time.
+template <class T>
+void write_lines(OutputFile& file, const List<T>& list) {
+  static char text[LINES_BUFFER_TRY];
+  std::size_t used = 0;
+  for (ListNode<T>* node = list.head(); node; node = node->next) {
+    if (sizeof text - used < MAX_HEX_LINE) {
+      file.write_as_is(text, used);
+      used = 0;
+    }
+    used = static_cast<std::size_t>(put_line(node->element, text + used) - text);
+  }
+  file.write_as_is(text, used);
+}
+
 /// Writes the list to the named file, emptying or creating it (mode 0644).
 /// In text mode each element passes through its inserter and every line
 /// feed reaches the file as CR LF; in raw mode each element is one image of
@@ -62,15 +93,17 @@ template <class T>
 std::int16_t save(const List<T>& list, const char* name, std::int16_t mode) {
   if (mode != STORE_TEXT && mode != STORE_RAW) return -1;
   OutputFile file(name, mode == STORE_TEXT ? FileMode::TEXT : FileMode::RAW);
-  if (mode == STORE_TEXT) {
+  if (mode == STORE_RAW) {
+    write_raw(file.stream(), list);
+  } else if constexpr (DirectLines<T>::AVAILABLE) {
+    write_lines(file, list);
+  } else {
     // What the list inserter writes, drained to the file as it goes so that
     // a large list never sits in memory twice.
     for (ListNode<T>* node = list.head(); node; node = node->next) {
       file.stream() << node->element;
       file.drain();
     }
-  } else {
-    write_raw(file.stream(), list);
   }
   file.flush();
   return static_cast<std::int16_t>(file.close());
