@@ -37,7 +37,8 @@ const std::uint64_t WORK_PER_THREAD = std::uint64_t{6000} * SlicedEval::BLOCK_WO
 struct Evaluation {
   const List<SlicedProgram>* programs;
   std::uint32_t image_size;
-  std::uint8_t* image;
+  std::uint8_t* bytes;          // the data bytes from address `bytes_first` on
+  std::uint32_t bytes_first;
   SlicedEval* evals[MAX_BLOCKS];
   SlicedEval::DataPlanes* planes[MAX_BLOCKS];
 };
@@ -56,7 +57,7 @@ void evaluate_block(void* context, unsigned block, unsigned worker) {
   for (ListNode<SlicedProgram>* node = evaluation.programs->head(); node; node = node->next) {
     sliced.run(node->element, planes);
   }
-  sliced.unpack(planes, evaluation.image + first);
+  sliced.unpack(planes, evaluation.bytes + (first - evaluation.bytes_first));
 }
 
 // How many threads the evaluation gets: one unless the work pays for more,
@@ -79,29 +80,24 @@ void* allocate(std::size_t size) {
   return block;
 }
 
-// Every data byte of the image, from every program.
-void evaluate_image(const List<SlicedProgram>& programs, std::uint32_t image_size,
-                    std::uint8_t* image) {
-  const unsigned blocks =
-      (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
-  const unsigned workers = workers_for(programs, blocks);
-  Evaluation evaluation{&programs, image_size, image, {}, {}};
-  for (unsigned k = 0; k < workers; ++k) {
-    evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
-    evaluation.planes[k] =
-        static_cast<SlicedEval::DataPlanes*>(allocate(sizeof(SlicedEval::DataPlanes)));
-  }
-  run_parallel(blocks, workers, evaluate_block, &evaluation);
-  for (unsigned k = 0; k < workers; ++k) {
-    evaluation.evals[k]->~SlicedEval();
-    object_free(evaluation.evals[k]);
-    object_free(evaluation.planes[k]);
-  }
-}
-
 // The progress line, flushed at once so that it shows while the run goes on.
 void print_progress(std::ostream& out, std::uint32_t address) {
   out << "\raddress = " << std::setw(4) << address << std::flush;
+}
+
+// The records of `count` data bytes from address `first`, each preceded by
+// the progress line where one is due, in address order, so that the console
+// shows the same lines before each record as an address-by-address run
+// would, out-of-memory endings included. A record length divides 256.
+void append_records(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
+                    std::uint32_t count, std::uint32_t record_length,
+                    List<HexRecord>& records) {
+  for (std::uint32_t offset = 0; offset < count; offset += record_length) {
+    const std::uint32_t address = first + offset;
+    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
+    records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
+                       RECORD_DATA);
+  }
 }
 
 }  // namespace
@@ -137,19 +133,41 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     stack.evaluate(0, unused, text);
   }
 
-  auto* image = static_cast<std::uint8_t*>(allocate(image_size));
-  evaluate_image(programs, image_size, image);
-
-  // Progress lines and records in address order, so that the console shows
-  // the same lines before each record as an address-by-address run would,
-  // out-of-memory endings included. A record length divides 256.
   const std::uint32_t record_length =
       image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
-  for (std::uint32_t address = 0; address < image_size; address += record_length) {
-    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
-    records.append_new(address, static_cast<std::uint8_t>(record_length), image + address,
-                       RECORD_DATA);
+  const unsigned blocks =
+      (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
+  const unsigned workers = workers_for(programs, blocks);
+  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, {}};
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
+    evaluation.planes[k] =
+        static_cast<SlicedEval::DataPlanes*>(allocate(sizeof(SlicedEval::DataPlanes)));
   }
-  object_free(image);
+  if (workers == 1) {
+    // A block at a time, its records at once: the image never lies in
+    // memory whole.
+    std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
+    evaluation.bytes = bytes;
+    for (unsigned block = 0; block < blocks; ++block) {
+      const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
+      const std::uint32_t left = image_size - first;
+      evaluation.bytes_first = first;
+      evaluate_block(&evaluation, block, 0);
+      append_records(out, bytes, first,
+                     left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES,
+                     record_length, records);
+    }
+  } else {
+    evaluation.bytes = static_cast<std::uint8_t*>(allocate(image_size));
+    run_parallel(blocks, workers, evaluate_block, &evaluation);
+    append_records(out, evaluation.bytes, 0, image_size, record_length, records);
+    object_free(evaluation.bytes);
+  }
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k]->~SlicedEval();
+    object_free(evaluation.evals[k]);
+    object_free(evaluation.planes[k]);
+  }
   records.append_new(0, 0, nullptr, RECORD_END);
 }
