@@ -6,10 +6,9 @@
 #include <string>
 
 #include "platform/console.h"
+#include "support/hex_digits.h"
 
 namespace {
-
-const char DIGITS[] = "0123456789abcdef";
 
 // One string: operands, "&", "|" and "!" chosen at random while the budget
 // still allows every open entry to be closed by a binary operator.
@@ -18,7 +17,7 @@ std::string make_string(std::mt19937& random, unsigned bits, unsigned budget, bo
   const int operand_cost = in_tokens ? 1 : 2;
   const int data_cost = in_tokens ? 1 : 2;
   const int op_cost = 1;
-  std::string text = std::string("A") + DIGITS[bits - 1];
+  std::string text = std::string("A") + LOWER_HEX_DIGITS[bits - 1];
   int depth = 1;
   int left = static_cast<int>(budget) - data_cost - operand_cost;
   for (;;) {
@@ -36,7 +35,7 @@ std::string make_string(std::mt19937& random, unsigned bits, unsigned budget, bo
     while (pick >= weights[choice]) pick -= weights[choice++];
     if (choice == 0) {
       text += 'A';
-      text += DIGITS[random() % bits];
+      text += LOWER_HEX_DIGITS[random() % bits];
       ++depth;
       left -= operand_cost;
       continue;

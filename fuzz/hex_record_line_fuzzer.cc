@@ -15,6 +15,7 @@
 #include "fuzz_check.h"
 #include "hex/hex_record.h"
 #include "hex/hex_record_parse.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -85,10 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream printed;
     printed << record;
     std::string line = ":";
-    const char* hex = "0123456789ABCDEF";
     for (std::uint8_t byte : bytes) {
-      line += hex[byte >> 4];
-      line += hex[byte & 15];
+      line += UPPER_HEX_DIGITS[byte >> 4];
+      line += UPPER_HEX_DIGITS[byte & 15];
     }
     FUZZ_CHECK(printed.str() == line + "\n");
   }

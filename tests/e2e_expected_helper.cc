@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "support/hex_digits.h"
+
 namespace {
 
 // Console numbers: lowercase, four digits, zero filled.
@@ -14,9 +16,8 @@ std::string hex4(std::uint32_t value) {
 
 // Appends the byte as two uppercase digits and adds it to the checksum.
 void put_byte(std::string& line, unsigned byte, unsigned& sum) {
-  static const char DIGITS[] = "0123456789ABCDEF";
-  line += DIGITS[(byte >> 4) & 0x0F];
-  line += DIGITS[byte & 0x0F];
+  line += UPPER_HEX_DIGITS[(byte >> 4) & 0x0F];
+  line += UPPER_HEX_DIGITS[byte & 0x0F];
   sum += byte;
 }
 
@@ -88,12 +89,11 @@ std::string intel_hex(const std::vector<std::uint8_t>& image) {
 }
 
 std::string hex_dump(const std::string& bytes) {
-  static const char DIGITS[] = "0123456789ABCDEF";
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     unsigned char byte = static_cast<unsigned char>(bytes[i]);
-    text += DIGITS[byte >> 4];
-    text += DIGITS[byte & 0x0F];
+    text += UPPER_HEX_DIGITS[byte >> 4];
+    text += UPPER_HEX_DIGITS[byte & 0x0F];
     text += (i % 16 == 15) ? '\n' : ' ';
   }
   return text;

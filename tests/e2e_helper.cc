@@ -98,7 +98,8 @@ std::set<std::string> E2eSandbox::entries() const {
   std::error_code error;
   for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
        it.increment(error)) {
-    names.insert(fs::relative(it->path(), path_).generic_string());
+    // Lexically: relative() would resolve a symbolic link to its target's name.
+    names.insert(it->path().lexically_relative(path_).generic_string());
   }
   if (error) ADD_FAILURE() << "could not list " << path_ << ": " << error.message();
   return names;
@@ -225,7 +226,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
     signal(SIGPIPE, SIG_DFL);  // an ignored disposition would survive exec
     umask(static_cast<mode_t>(options.umask_bits));
     if (chdir(path_.c_str()) != 0) _exit(126);
-    if (options.file_size) signal(SIGXFSZ, SIG_IGN);  // a write past it fails with EFBIG
+    signal(SIGXFSZ, SIG_DFL);  // what a write past the size limit does is the binary's own
     limit(RLIMIT_FSIZE, options.file_size);
     limit(RLIMIT_STACK, options.stack);
     limit(RLIMIT_AS, options.address_space);

@@ -34,8 +34,9 @@ struct E2eRunOptions {
   std::string stdin_bytes;  ///< fed to standard input, which is then closed
   unsigned umask_bits = 022;  ///< the child's umask, so file modes are predictable
   std::uint64_t address_space = 0;  ///< RLIMIT_AS, bytes
-  std::uint64_t file_size = 0;      ///< RLIMIT_FSIZE, bytes; SIGXFSZ is then ignored,
-                                    ///< so a write past it fails with EFBIG
+  std::uint64_t file_size = 0;      ///< RLIMIT_FSIZE, bytes; the child starts with
+                                    ///< SIGXFSZ at its default, which ends a process
+                                    ///< that writes past it unless it ignores it
   std::uint64_t stack = 0;          ///< RLIMIT_STACK, bytes: also bounds argv at exec
   int timeout_seconds = 300;  ///< hang guard: the child is killed with SIGKILL after it;
                               ///< 0 waits for ever

@@ -3,40 +3,10 @@
 
 #include <cstring>
 
+#include "cmdline/cleaning_steps.h"
 #include "platform/dir_search.h"
 #include "platform/heap.h"
 #include "support/whitespace.h"
-
-namespace {
-
-void cut_comment(char* text, char comment_char) {
-  if (char* comment = std::strchr(text, comment_char)) *comment = '\0';
-}
-
-void trim_leading(char* text) {
-  std::size_t skip = 0;
-  while (is_whitespace(text[skip])) ++skip;
-  std::memmove(text, text + skip, std::strlen(text + skip) + 1);
-}
-
-void trim_trailing(char* text) {
-  std::size_t length = std::strlen(text);
-  while (length > 0 && is_whitespace(text[length - 1])) --length;
-  text[length] = '\0';
-}
-
-// Drops the whitespace that starts two characters after the first option
-// character, so that a value follows its letter directly.
-void close_value_gap(char* text, char option_char) {
-  char* option = std::strchr(text, option_char);
-  if (!option || option[1] == '\0') return;
-  char* gap = option + 2;
-  std::size_t skip = 0;
-  while (is_whitespace(gap[skip])) ++skip;
-  std::memmove(gap, gap + skip, std::strlen(gap + skip) + 1);
-}
-
-}  // namespace
 
 void append_text(List<String>& list, const String& text) {
   List<String>::Node* node = list.append(text);
@@ -58,18 +28,14 @@ bool CommandLine::has_letter(const char* head, const char* letters) const {
   return letter != '\0' && letters && std::strchr(letters, letter) != nullptr;
 }
 
-String CommandLine::cleaned_copy(const char* text, std::uint16_t steps) const {
-  return copy_cleaned_by(text, steps & flags);
+String CommandLine::copy_cleaned_as_flagged(const char* text, std::uint16_t steps) const {
+  return copy_cleaned_always(text, steps & flags);
 }
 
-String CommandLine::copy_cleaned_by(const char* text, std::uint16_t steps) const {
+String CommandLine::copy_cleaned_always(const char* text, std::uint16_t steps) const {
   String copy(text);
   if (copy.is_null()) heap_exhausted();
-  char* edited = copy.edit();
-  if (steps & TRIM_LEADING) trim_leading(edited);
-  if (steps & CUT_COMMENT) cut_comment(edited, comment_char);
-  if (steps & TRIM_TRAILING) trim_trailing(edited);
-  if (steps & CLOSE_VALUE_GAP) close_value_gap(edited, option_char);
+  clean_in_place(copy.edit(), steps, comment_char, option_char);
   return copy;
 }
 
@@ -86,7 +52,7 @@ List<String> CommandLine::option_values(const char* letters) {
   for (args.rewind(); args.cursor(); args.advance()) {
     const char* head = argument_head(args.current().text());
     if (!has_letter(head, letters)) continue;
-    String copy = cleaned_copy(head, CUT_COMMENT | TRIM_TRAILING | CLOSE_VALUE_GAP);
+    String copy = copy_cleaned_as_flagged(head, CUT_COMMENT | TRIM_TRAILING | CLOSE_VALUE_GAP);
     // A comment may have cut the copy down to the option character alone.
     const char* text = copy.text();
     append_text(values, String(std::strlen(text) >= 2 ? text + 2 : ""));
@@ -98,6 +64,10 @@ String CommandLine::option_value(const char* letters) {
   if (!letters || !*letters) return String();
   List<String> values = option_values(letters);
   return values.is_empty() ? String() : values.head()->element;
+}
+
+std::size_t CommandLine::count_options(const char* letters) {
+  return option_values(letters).count();
 }
 
 List<String> CommandLine::unrecognised_options(const char* letters) {
@@ -122,7 +92,7 @@ List<String> CommandLine::plain_strings(const char* explicit_letters, const char
       continue;
     }
     if (has_letter(head, letters)) continue;
-    String copy = cleaned_copy(text, TRIM_LEADING | CUT_COMMENT | TRIM_TRAILING);
+    String copy = copy_cleaned_as_flagged(text, TRIM_LEADING | CUT_COMMENT | TRIM_TRAILING);
     // A string that names an existing file is a file argument, not a string.
     if (*copy.text() && !dir_entry_exists(copy.text(), DIR_ANY_FILE)) append_text(strings, copy);
   }

@@ -5,17 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cmdline/cleaning_steps.h"
 #include "support/file_entry.h"
 #include "support/list.h"
 #include "support/string.h"
-
-/// Cleaning steps that the queries apply to their private working copies.
-enum : std::uint16_t {
-  CUT_COMMENT = 1,      // cut at the first comment character
-  TRIM_LEADING = 2,     // drop leading whitespace
-  TRIM_TRAILING = 4,    // drop trailing whitespace
-  CLOSE_VALUE_GAP = 8,  // drop the whitespace right after an option's letter
-};
 
 /// The program's arguments, in order, and the questions the driver asks of
 /// them. A letter set is a NUL-terminated text of accepted option letters,
@@ -39,6 +32,9 @@ class CommandLine {
   List<String> option_values(const char* letters);
   /// The first such value, or null when there is none.
   String option_value(const char* letters);
+  /// The number of options with a letter in the set, each counted once with
+  /// or without a value; 0 for a null or empty set.
+  std::size_t count_options(const char* letters);
   /// The head of every option whose letter is not in the set, uncleaned. An
   /// option character with no letter after it counts as unrecognised.
   List<String> unrecognised_options(const char* letters);
@@ -48,6 +44,8 @@ class CommandLine {
   /// `letters` are skipped. Empty for a null `letters`.
   List<String> plain_strings(const char* explicit_letters, const char* letters);
 
+  // Response files, in response_file.cc.
+
   /// Reads the response file of every option with a letter in the set (an
   /// empty value names `default_name`) and appends its lines to `args`.
   /// Returns the names of the files that don't exist or can't be read.
@@ -56,9 +54,9 @@ class CommandLine {
   /// at most 255 characters. Returns false when the file can't be read.
   bool read_response_file(const char* name);
 
-  /// The number of options with a letter in the set, each counted once with
-  /// or without a value; 0 for a null or empty set.
-  std::size_t count_options(const char* letters);
+  // Queries the tool's own run doesn't make: file_arguments.cc and
+  // option_clusters.cc.
+
   /// One entry per argument, in order, that is not an option with a letter
   /// in the set and whose head, cut at the comment character and trimmed at
   /// its end (whatever `flags` says), names an existing file of any
@@ -86,9 +84,9 @@ class CommandLine {
   /// A private working copy of the text, cleaned by those of the steps
   /// that `flags` switches on. A copy that can't be had ends the run as out
   /// of memory: no query goes on without it.
-  String cleaned_copy(const char* text, std::uint16_t steps) const;
-  /// The same with the steps applied whatever `flags` says.
-  String copy_cleaned_by(const char* text, std::uint16_t steps) const;
+  String copy_cleaned_as_flagged(const char* text, std::uint16_t steps) const;
+  /// The same with every one of the steps applied, whatever `flags` says.
+  String copy_cleaned_always(const char* text, std::uint16_t steps) const;
 };
 
 /// The text after the leading whitespace ("" for a null text).

@@ -1,14 +1,11 @@
 // response_file.cc - reading response files into the arguments.
 #include "cmdline/command_line.h"
 
+#include <string>
+
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
-
-namespace {
-
-const int LINE_CAPACITY = 255;  // a longer line is cut into runs of this size
-
-}  // namespace
+#include "support/bounded_line.h"
 
 List<String> CommandLine::expand_response_files(const char* default_name,
                                                 const char* letters) {
@@ -31,19 +28,17 @@ bool CommandLine::read_response_file(const char* name) {
   if (!name || !*name) return true;
   InputFile file(name, FileMode::TEXT);
   if (!file.is_open()) return false;
-  std::istream& in = file.stream();
-  char line[LINE_CAPACITY + 1];
-  while (in.good()) {
-    int stored = 0;
-    while (stored < LINE_CAPACITY) {
-      int next = in.peek();
-      if (next == std::char_traits<char>::eof() || next == '\n') break;
-      line[stored++] = static_cast<char>(in.get());
-    }
-    // Takes the line feed that ends the line; at the end of the file the
-    // peek leaves the stream not good, which ends the loop after this line.
-    if (in.peek() == '\n') in.get();
+  std::streambuf& source = *file.stream().rdbuf();
+  for (bool ended = false; !ended;) {
+    char line[LINE_CAPACITY + 1];
+    LineStop stop;
+    const std::size_t stored = read_bounded_line(source, line, LINE_CAPACITY, false, stop);
     line[stored] = '\0';
+    // Takes the line feed that ends the line. The end of the input, met
+    // here or right after a full run, ends the reading after this line.
+    const int next = source.sgetc();
+    if (next == '\n') source.sbumpc();
+    ended = stop == LineStop::END || next == std::char_traits<char>::eof();
     append_text(args, line);
   }
   return true;

@@ -4,22 +4,34 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "support/hex_digits.h"
+
+const char* stack_fault_message(StackFault fault) {
+  switch (fault) {
+    case STACK_OVERFLOW:
+      return "\nstack overflow error\n";
+    case STACK_UNDERFLOW:
+      return "\nstack underflow error\n";
+    case STACK_RESIDUE:
+      return "\nstack residue error\n";
+    case STACK_SOUND:
+      break;
+  }
+  return "";
+}
 
 void EvalStack::push(std::uint8_t value) {
-  if (top > limit) fatal("\nstack overflow error\n", 1);
+  if (top > limit) fatal(stack_fault_message(STACK_OVERFLOW), 1);
   *top++ = value;
 }
 
 std::uint8_t EvalStack::pop() {
-  if (top == storage) fatal("\nstack underflow error\n", 1);
+  if (top == storage) fatal(stack_fault_message(STACK_UNDERFLOW), 1);
   return *--top;
 }
 
 std::uint8_t EvalStack::digit_value(char ch) {
-  int value = static_cast<signed char>(ch);
-  if (value >= 'a') return static_cast<std::uint8_t>(value - 0x57);
-  if (value >= 'A') return static_cast<std::uint8_t>(value - 0x37);
-  return static_cast<std::uint8_t>(value - 0x30);  // wraps: NUL gives 208
+  return static_cast<std::uint8_t>(hex_digit_value(ch));  // modulo 256: NUL gives 208
 }
 
 void EvalStack::test_address_bit(std::uint32_t address, char digit) {
@@ -82,5 +94,5 @@ void EvalStack::evaluate(std::uint32_t address, std::uint8_t& data, const char* 
         break;  // no token: skipped without a message
     }
   }
-  if (top != storage) fatal("\nstack residue error\n", 1);
+  if (top != storage) fatal(stack_fault_message(STACK_RESIDUE), 1);
 }

@@ -4,6 +4,19 @@
 
 #include <cstdint>
 
+/// The stack failures of a text. A text's pushes and pops don't depend on
+/// the address, so a text fails the same way at every address.
+enum StackFault : std::uint8_t {
+  STACK_SOUND = 0,
+  STACK_OVERFLOW = 1,
+  STACK_UNDERFLOW = 2,
+  STACK_RESIDUE = 3,
+};
+
+/// The message that ends the run for the fault, its line feeds included;
+/// "" for STACK_SOUND.
+const char* stack_fault_message(StackFault fault);
+
 /// A fixed stack of 16 truth values and the tokens that work on it:
 /// "A" + digit pushes an address bit, "&", "|", "!" combine, "D" + digit pops
 /// into a data bit. Every stack misuse writes its message and ends the

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/parallel.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -80,6 +81,17 @@ void* allocate(std::size_t size) {
   return block;
 }
 
+// Ends the run for a string that the sliced evaluator found at fault. The
+// message comes from EvalStack itself, run at address 0 as an
+// address-by-address run would have run it; were EvalStack ever to pass
+// the string, the sliced verdict still ends the run, with its message.
+[[noreturn]] void end_with_stack_fault(const char* text, StackFault fault) {
+  EvalStack stack;
+  std::uint8_t unused = 0;
+  stack.evaluate(0, unused, text);
+  fatal(stack_fault_message(fault), 1);
+}
+
 // The progress line, flushed at once so that it shows while the run goes on.
 void print_progress(std::ostream& out, std::uint32_t address) {
   out << "\raddress = " << std::setw(4) << address << std::flush;
@@ -119,18 +131,15 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   out << "\n";
   print_progress(out, 0);
 
-  // Every text read once. The first text that fails ends the run here, as
-  // EvalStack ends it, with its own message, as it would in an
-  // address-by-address run: a text's stack counts don't depend on the
-  // address, so it fails at address 0 or never.
+  // Every text read once. A text fails alike at every address, so the
+  // first failing text in list order ends the run here, before any record
+  // exists and right after the progress line of address 0.
   List<SlicedProgram> programs;
   for (strings.rewind(); strings.cursor(); strings.advance()) {
     const char* text = strings.current().text();
     if (!programs.append_new(text)) heap_exhausted();
-    if (programs.tail()->element.fault() == STACK_SOUND) continue;
-    EvalStack stack;
-    std::uint8_t unused = 0;
-    stack.evaluate(0, unused, text);
+    const StackFault fault = programs.tail()->element.fault();
+    if (fault != STACK_SOUND) end_with_stack_fault(text, fault);
   }
 
   const std::uint32_t record_length =

@@ -43,8 +43,10 @@ class SlicedEval {
   /// Runs the text (null is empty) at every address of the block, ORing the
   /// data bits it sets into `planes`. Returns the failure EvalStack would
   /// raise for the text, STACK_SOUND when there is none; after a failure the
-  /// planes may hold some of the text's bits. Reads the text anew; a run
-  /// over many blocks reads it once into a SlicedProgram and calls `run`.
+  /// planes may hold some of the text's bits. The fault is the same in every
+  /// block, so a caller that knows its texts are sound may ignore it. Reads
+  /// the text anew; a run over many blocks reads it once into a
+  /// SlicedProgram and calls `run`.
   StackFault evaluate(const char* text, DataPlanes& planes);
 
   /// Runs the steps of a program at every address of the block, ORing the

@@ -5,15 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-/// The stack failure that EvalStack::evaluate raises for a text. A text's
-/// pushes and pops don't depend on the address, so it is the same at every
-/// address.
-enum StackFault : std::uint8_t {
-  STACK_SOUND = 0,
-  STACK_OVERFLOW = 1,
-  STACK_UNDERFLOW = 2,
-  STACK_RESIDUE = 3,
-};
+#include "driver/eval_stack.h"
 
 /// One operation on whole values. An operand names a stack entry
 /// (0 to 15) or, from ADDRESS_BIT up, the value of an address bit

@@ -5,17 +5,17 @@
 #include <ios>
 
 #include "platform/heap.h"
+#include "support/hex_digits.h"
 
 namespace {
 
 // Uppercase hexadecimal digits of the value, at least `width` of them
 // (zeros in front), as a stream with fill "0" and that width prints it.
 char* put_hex(char* to, std::uint32_t value, int width) {
-  static const char DIGITS[] = "0123456789ABCDEF";
   int digits = 1;
   while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
   if (digits < width) digits = width;
-  for (int i = digits - 1; i >= 0; --i) *to++ = DIGITS[(value >> (4 * i)) & 0xFu];
+  for (int i = digits - 1; i >= 0; --i) *to++ = UPPER_HEX_DIGITS[(value >> (4 * i)) & 0xFu];
   return to;
 }
 
@@ -23,10 +23,9 @@ char* put_hex(char* to, std::uint32_t value, int width) {
 struct BytePairs {
   char digits[512];
   BytePairs() {
-    static const char DIGITS[] = "0123456789ABCDEF";
     for (unsigned byte = 0; byte < 256; ++byte) {
-      digits[2 * byte] = DIGITS[byte >> 4];
-      digits[2 * byte + 1] = DIGITS[byte & 0xFu];
+      digits[2 * byte] = UPPER_HEX_DIGITS[byte >> 4];
+      digits[2 * byte + 1] = UPPER_HEX_DIGITS[byte & 0xFu];
     }
   }
 };

@@ -1,4 +1,4 @@
-// hex_record.h - HexRecord, one Intel HEX record, and its text line.
+// hex_record.h - HexRecord, one Intel HEX record, its order and its text line.
 #ifndef FUSEMILL_HEX_HEX_RECORD_H
 #define FUSEMILL_HEX_HEX_RECORD_H
 
@@ -48,6 +48,15 @@ class HexRecord : public DataBlock {
   std::uint8_t checksum;
   std::int16_t type;  // only the low 8 bits are printed and summed
 };
+
+/// Records are ordered by address alone, as unsigned 32-bit numbers; data,
+/// length, type and checksum play no part.
+inline bool operator==(const HexRecord& a, const HexRecord& b) { return a.address == b.address; }
+inline bool operator!=(const HexRecord& a, const HexRecord& b) { return a.address != b.address; }
+inline bool operator<(const HexRecord& a, const HexRecord& b) { return a.address < b.address; }
+inline bool operator>(const HexRecord& a, const HexRecord& b) { return a.address > b.address; }
+inline bool operator<=(const HexRecord& a, const HexRecord& b) { return a.address <= b.address; }
+inline bool operator>=(const HexRecord& a, const HexRecord& b) { return a.address >= b.address; }
 
 /// 0 minus the sum of the first `count` bytes, modulo 256.
 std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count);

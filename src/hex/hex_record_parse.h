@@ -1,4 +1,4 @@
-// hex_record_parse.h - reading one Intel HEX line into a HexRecord; record order.
+// hex_record_parse.h - reading one Intel HEX line into a HexRecord.
 #ifndef FUSEMILL_HEX_HEX_RECORD_PARSE_H
 #define FUSEMILL_HEX_HEX_RECORD_PARSE_H
 
@@ -15,14 +15,5 @@
 /// and no buffer. A valid last line that the end of input cuts sets only
 /// eofbit; a read that finds no character at all sets eofbit and failbit.
 std::istream& operator>>(std::istream& in, HexRecord& record);
-
-/// Records are ordered by address alone, as unsigned 32-bit numbers; data,
-/// length, type and checksum play no part.
-inline bool operator==(const HexRecord& a, const HexRecord& b) { return a.address == b.address; }
-inline bool operator!=(const HexRecord& a, const HexRecord& b) { return a.address != b.address; }
-inline bool operator<(const HexRecord& a, const HexRecord& b) { return a.address < b.address; }
-inline bool operator>(const HexRecord& a, const HexRecord& b) { return a.address > b.address; }
-inline bool operator<=(const HexRecord& a, const HexRecord& b) { return a.address <= b.address; }
-inline bool operator>=(const HexRecord& a, const HexRecord& b) { return a.address >= b.address; }
 
 #endif

@@ -64,13 +64,13 @@ struct DirectLines<HexRecord> {
   static const bool AVAILABLE = true;
 };
 
-#ifndef LINES_BUFFER_TRY
-#define LINES_BUFFER_TRY 65536
-#endif
+/// Bytes of HEX text formatted before they go to the file.
+const std::size_t LINES_BUFFER = 64 * 1024;
+
 /// Writes the line of every element, head to tail, a buffer at a time.
 template <class T>
 void write_lines(OutputFile& file, const List<T>& list) {
-  static char text[LINES_BUFFER_TRY];
+  static char text[LINES_BUFFER];
   std::size_t used = 0;
   for (ListNode<T>* node = list.head(); node; node = node->next) {
     if (sizeof text - used < MAX_HEX_LINE) {
@@ -82,13 +82,16 @@ void write_lines(OutputFile& file, const List<T>& list) {
   file.write_as_is(text, used);
 }
 
-/// Writes the list to the named file, emptying or creating it (mode 0644).
-/// In text mode each element passes through its inserter and every line
-/// feed reaches the file as CR LF; in raw mode each element is one image of
-/// its type's fixed size, bytes unchanged. Returns -1 for a refused mode,
-/// otherwise 0 when the whole list reached the file and was closed, non-zero
-/// when opening, writing or closing failed or an element didn't fit its image
-/// (the file is then emptied or holds only whole images).
+/// Writes the list to the named file, replacing or creating it (mode 0644)
+/// as `OutputFile` does. In text mode each element passes through its
+/// inserter (or, where DirectLines says so, straight into the file's bytes)
+/// and every line feed reaches the file as CR LF; in raw mode each
+/// element is one image of its type's fixed size, bytes unchanged. Returns
+/// -1 for a refused mode, otherwise 0 when the whole list reached the file
+/// and was closed, non-zero when opening, writing or closing failed or an
+/// element didn't fit its image (an existing file then keeps its old bytes,
+/// unless it had to be written in place; no file is left where there was
+/// none).
 template <class T>
 std::int16_t save(const List<T>& list, const char* name, std::int16_t mode) {
   if (mode != STORE_TEXT && mode != STORE_RAW) return -1;

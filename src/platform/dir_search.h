@@ -18,11 +18,11 @@ enum : std::uint16_t {
   DIR_ANY_FILE = DIR_READ_ONLY | DIR_HIDDEN | DIR_SYSTEM | DIR_ARCHIVE,
 };
 
-/// A search for the entries that match a name: a POSIX path whose last
-/// component may hold the wildcards "*" and "?" (nowhere else: "*" in a
-/// directory component is an ordinary character). Matching is
-/// case-sensitive, and a leading "." is matched only by a ".". A name without
-/// wildcards is looked up directly, links followed.
+/// A search for the entries that match a name: a path whose last component
+/// may hold the wildcards "*" and "?" (nowhere else: a "*" in a directory
+/// component is an ordinary character). A name without wildcards is looked
+/// up directly, links followed. On POSIX matching is case-sensitive and a
+/// leading "." is matched only by a ".".
 class DirSearch {
  public:
   DirSearch(const char* pattern, std::uint16_t mask);
@@ -33,6 +33,13 @@ class DirSearch {
   /// The next matching entry's own name (last component only), or null when
   /// there is none left. The text stays valid until the next call.
   const char* next();
+
+  /// The leading part of the pattern that named the directory searched, as
+  /// the pattern wrote it: "" for the current directory. It ends where the
+  /// platform's last separator (or drive, where there are drives) ends, so
+  /// prefix() followed by a name from next() names that entry. Valid for
+  /// the search's life.
+  const char* prefix() const { return directory_ ? directory_ : ""; }
 
  private:
   bool accepts(const char* entry_name);

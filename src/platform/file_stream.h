@@ -2,17 +2,34 @@
 #ifndef FUSEMILL_PLATFORM_FILE_STREAM_H
 #define FUSEMILL_PLATFORM_FILE_STREAM_H
 
-#include <sstream>
+#include <istream>
+#include <ostream>
+
+#include "platform/heap_allocator.h"
 
 /// TEXT turns every line feed written into CR LF and every CR LF read into a
 /// line feed (a lone CR stays a character); RAW passes bytes unchanged.
 enum class FileMode { TEXT, RAW };
 
-/// A file opened for writing: an existing file is emptied, a missing one is
-/// created with mode 0644 (less the umask). Writes collect in `stream()` and
-/// reach the file at `flush()` and `close()`, translated there in pieces, so
-/// the collected text is never copied whole. When the file can't be opened
-/// the stream starts failed and bad, so every write is skipped.
+/// A file opened for writing. Writes collect in `stream()` and reach the
+/// file at `flush()` and `close()`, translated there in pieces, so the
+/// collected text is never copied whole.
+///
+/// The text goes to a new file beside the target, which replaces the target
+/// at `close()` only when all of it was written and closed without error; on
+/// any failure the new file is removed and an existing target keeps every
+/// byte. The new file takes an existing target's permission bits and owner;
+/// a missing target is created with mode 0644 (less the umask). A symbolic
+/// link stays a link: the file it points to is replaced, or created when
+/// the link dangles. Where a replacement would change more than the bytes or
+/// can't be made (a target with more than one hard link, an owner that
+/// can't be kept, a name that is no regular file, the file of the standard
+/// output or error, a directory that takes no new file), the target is
+/// emptied at open and written in place. A target that can't be opened for
+/// writing is never replaced. When the file can't be opened the stream
+/// starts failed and bad, so every write is skipped. A size limit of the
+/// process makes a write fail (the first open turns off any signal that
+/// would end the process there instead).
 class OutputFile {
  public:
   OutputFile(const char* name, FileMode mode);
@@ -32,22 +49,30 @@ class OutputFile {
   /// writer of many small pieces keeps only one buffer's worth in memory.
   void drain();
   static const std::size_t DRAIN_SIZE = 16 * 1024;
-  /// Flushes and closes. Returns the stream's state afterwards, with badbit
-  /// set when the system reports a failure at close: 0 means all was stored.
+  /// Flushes and closes, then puts the new file in the target's place.
+  /// Returns the stream's state afterwards, with badbit set when the system
+  /// reports a failure at close or at the replacement: 0 means all was
+  /// stored. The destructor closes a file left open the same way.
   int close();
 
  private:
   // A string buffer whose collected bytes can be read where they lie.
-  class Collected : public std::stringbuf {
+  class Collected : public HeapStringBuf {
    public:
-    Collected() : std::stringbuf(std::ios::out) {}
+    Collected() : HeapStringBuf(std::ios::out) {}
     const char* begin() const { return pbase(); }
     const char* end() const { return pptr(); }
   };
 
+  void open_target(const char* name);
+  void finish_replacement();
+
   Collected collected_;
   std::ostream stream_;
-  int fd_;
+  int fd_;         // the file written: the new one, or the target in place
+  int target_fd_;  // an existing target kept open while its replacement is written
+  HeapString new_name_;     // empty when writing in place
+  HeapString target_name_;  // what the new file replaces: a link's end, not the link
   FileMode mode_;
 };
 
@@ -64,7 +89,7 @@ class InputFile {
   std::istream& stream() { return buffer_; }
 
  private:
-  std::istringstream buffer_;
+  HeapInputStringStream buffer_;
   bool open_;
 };
 

@@ -3,10 +3,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -56,8 +59,8 @@ bool write_crlf(int fd, const char* from, const char* end) {
 }
 
 // Only the pair CR LF shrinks; a CR before anything else stays.
-std::string from_crlf(const std::string& bytes) {
-  std::string out;
+HeapString from_crlf(const HeapString& bytes) {
+  HeapString out;
   out.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
@@ -66,7 +69,7 @@ std::string from_crlf(const std::string& bytes) {
   return out;
 }
 
-bool read_all(int fd, std::string& out) {
+bool read_all(int fd, HeapString& out) {
   char chunk[65536];
   for (;;) {
     ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -79,12 +82,206 @@ bool read_all(int fd, std::string& out) {
   }
 }
 
+// A write past the process's file-size limit raises SIGXFSZ, whose default
+// ends the process and leaves the new file behind; ignored, the write fails
+// with EFBIG like any other. A handler someone installed stays.
+void ignore_file_size_signal() {
+  struct sigaction current;
+  if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// Everything up to and including the last '/', "" for a bare name.
+HeapString directory_part(const HeapString& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == HeapString::npos ? HeapString() : path.substr(0, slash + 1);
+}
+
+// The name a chain of symbolic links ends in (the name itself when it is no
+// link), whether that end exists or not. False when the chain can't be
+// followed: a loop, an unreadable link, a part that is no directory.
+bool follow_links(const char* name, HeapString& path) {
+  path = name;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own bound on a chain
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISLNK(info.st_mode)) return true;
+    char target[4096];
+    const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+    if (size <= 0 || static_cast<std::size_t>(size) == sizeof target) return false;
+    HeapString next(target, static_cast<std::size_t>(size));
+    // A relative link is read from the directory that holds it.
+    path = target[0] == '/' ? next : directory_part(path) + next;
+  }
+  return false;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Replacing the file behind standard output or error would cut it off from
+// what the process writes there.
+bool is_standard_stream(const struct stat& info) {
+  for (int fd = 1; fd <= 2; ++fd) {
+    struct stat stream;
+    if (::fstat(fd, &stream) == 0 && same_file(stream, info)) return true;
+  }
+  return false;
+}
+
+// A name part no user picks and no other run repeats. The name is opened
+// with O_EXCL, so guessing it gains nothing but a retry.
+HeapString unique_suffix() {
+  static std::uint64_t state = 0;
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  state += 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+           (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
+  std::uint64_t z = state;  // splitmix64's mixing
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuv";
+  HeapString suffix;
+  for (int k = 0; k < 12; ++k, z >>= 5) suffix += DIGITS[z & 31];
+  return suffix;
+}
+
+// Creates a new hidden file in the target's directory, so that the rename
+// stays on one file system. Returns its descriptor and name, or -1 with
+// errno set.
+int create_beside(const HeapString& target, mode_t mode, HeapString& made) {
+  const HeapString directory = directory_part(target);
+  HeapString base = target.substr(directory.size());
+  if (base.size() > 200) base.resize(200);  // the added part must not pass the name limit
+  for (int tries = 0; tries < 100; ++tries) {
+    made = directory + "." + base + "." + unique_suffix();
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  made.clear();
+  return -1;
+}
+
+// A directory that takes no new file, or a target name so near the path
+// limit that the longer new name passes it: the target can still be written.
+bool refuses_new_files(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
+// Gives the new file the target's owner and permission bits: owner first,
+// since a change of owner clears the set-id bits.
+bool take_owner_and_mode(int fd, const struct stat& target) {
+  struct stat made;
+  if (::fstat(fd, &made) != 0) return false;
+  if ((made.st_uid != target.st_uid || made.st_gid != target.st_gid) &&
+      ::fchown(fd, target.st_uid, target.st_gid) != 0) {
+    return false;
+  }
+  return ::fchmod(fd, target.st_mode & 07777) == 0;
+}
+
+// The old way: the named file opened, emptied or created.
+int open_in_place(const char* name) {
+  return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+// Turns a target opened for the look at it into the file written in place,
+// as an open that empties it would have given. The descriptor is kept, not
+// opened again: a reader of a FIFO would see the end of its data in between.
+int empty_in_place(int fd, const struct stat* info) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool emptied = !info || !S_ISREG(info->st_mode) || ::ftruncate(fd, 0) == 0;
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !emptied) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes the new file's bytes into the target itself, for a target that
+// can't be renamed over (a mount point). The target keeps its bytes until
+// the new file is open for reading.
+bool copy_in_place(const HeapString& from, int target_fd, const HeapString& target) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out =
+      target_fd >= 0 ? target_fd : ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  bool copied = out >= 0 && ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0;
+  char piece[16384];
+  while (copied) {
+    const ssize_t got = ::read(in, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    copied = write_all(out, piece, static_cast<std::size_t>(got));
+  }
+  ::close(in);
+  if (out >= 0 && out != target_fd && ::close(out) != 0) copied = false;
+  return copied;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), mode_(mode) {
-  if (name) fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
+  if (name) open_target(name);
   if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+}
+
+void OutputFile::open_target(const char* name) {
+  ignore_file_size_signal();
+  // Opening for writing, without creating or emptying, asks the system
+  // whether the target may be written, exactly as the old open did; it
+  // doesn't wait for the reader of a FIFO.
+  const int target = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (target < 0) {
+    if (errno != ENOENT || !follow_links(name, target_name_)) {
+      fd_ = open_in_place(name);
+      return;
+    }
+    fd_ = create_beside(target_name_, 0644, new_name_);
+    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name);
+    return;
+  }
+
+  struct stat info;
+  if (::fstat(target, &info) != 0) {
+    ::close(target);
+    fd_ = open_in_place(name);
+    return;
+  }
+  struct stat end;
+  const bool replaceable = S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                           !is_standard_stream(info) && follow_links(name, target_name_) &&
+                           ::lstat(target_name_.c_str(), &end) == 0 && same_file(end, info);
+  if (!replaceable) {
+    fd_ = empty_in_place(target, &info);
+    return;
+  }
+  fd_ = create_beside(target_name_, 0600, new_name_);
+  if (fd_ < 0) {
+    if (refuses_new_files(errno)) {
+      fd_ = empty_in_place(target, &info);
+    } else {
+      ::close(target);  // no room for a new file: the old one stays as it is
+    }
+    return;
+  }
+  if (!take_owner_and_mode(fd_, info)) {
+    ::close(fd_);
+    ::unlink(new_name_.c_str());
+    new_name_.clear();
+    fd_ = empty_in_place(target, &info);
+    return;
+  }
+  target_fd_ = target;
 }
 
 OutputFile::~OutputFile() {
@@ -117,13 +314,29 @@ int OutputFile::close() {
     flush();
     if (::close(fd_) != 0) stream_.setstate(std::ios::badbit);
     fd_ = -1;
+    if (!new_name_.empty()) finish_replacement();
   }
   return static_cast<int>(stream_.rdstate());
 }
 
+void OutputFile::finish_replacement() {
+  bool stored = stream_.good();
+  bool renamed = false;
+  if (stored) {
+    renamed = ::rename(new_name_.c_str(), target_name_.c_str()) == 0;
+    // A mount point can't be renamed over, only written into.
+    if (!renamed) stored = errno == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
+  }
+  if (!renamed) ::unlink(new_name_.c_str());
+  if (!stored) stream_.setstate(std::ios::badbit);
+  if (target_fd_ >= 0) ::close(target_fd_);
+  target_fd_ = -1;
+  new_name_.clear();
+}
+
 InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
   int fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
-  std::string bytes;
+  HeapString bytes;
   if (fd >= 0) {
     open_ = read_all(fd, bytes);
     ::close(fd);

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+// Standard containers of the platform layer (the file streams' buffers and
+// texts) come here too, through HeapAllocator in platform/heap_allocator.h.
+
 /// Memory for objects and list nodes. When the request can't be met it calls
 /// the installed new handler (std::set_new_handler) and tries again; without
 /// a handler it returns null.

@@ -167,25 +167,30 @@ FileList::FileList(List<String>& names) {
 }
 
 std::size_t FileList::expand_wildcards(std::uint16_t mask) {
+  if (is_empty()) return 0;
+  // Only the entries there now: a found name may itself hold "*" or "?"
+  // (POSIX allows both) and is kept as found, not expanded in turn.
+  const Node* const last = tail();
   std::size_t found = 0;
   rewind();
-  while (cursor()) {
-    const FileEntry& entry = current();
-    const char* path = entry.path();
+  for (bool more = true; more;) {
+    more = cursor() != last;
+    const char* path = current().path();
     if (!path || !std::strpbrk(path, "*?")) {
       advance();
       continue;
     }
     DirSearch search(path, mask);
     while (const char* match = search.next()) {
+      // Joined to what the search searched, not to the pattern's split
+      // parts: those may read a "c:" or a "\\" that the search didn't.
       char area[FileEntry::MAX_COMPOSED + 1];
-      const char* drive = entry.drive() ? entry.drive() : "";
-      const char* directory = entry.directory() ? entry.directory() : "";
-      if (!join(area, FileEntry::MAX_COMPOSED, drive, directory, match)) continue;
+      if (!join(area, FileEntry::MAX_COMPOSED, search.prefix(), match)) continue;
       ++found;
       append(FileEntry(area));
     }
-    remove(cursor());
+    remove(cursor());  // moves the cursor on
   }
+  while (cursor()) advance();
   return found;
 }

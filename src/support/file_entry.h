@@ -88,11 +88,13 @@ class FileList : public List<FileEntry> {
   explicit FileList(List<String>& names);
 
   /// Replaces every entry whose path holds "*" or "?" by one entry per
-  /// matching directory entry (the pattern's drive and directory joined to
-  /// the found name, its case kept), appended at the end in the order the
-  /// search gives them; a pattern that matches nothing is just removed. The
-  /// mask is that of DirSearch. A found name that would be longer than
-  /// MAX_COMPOSED is left out. Returns the number of entries added.
+  /// matching directory entry (the found name, its case kept, joined to the
+  /// part of the pattern that the search searched), appended at the end in
+  /// the order the search gives them; a pattern that matches nothing is just
+  /// removed. Only the entries in the list when the call begins are looked
+  /// at: a found name that holds "*" or "?" stays as found. The mask is that
+  /// of DirSearch. A found name that would be longer than MAX_COMPOSED is
+  /// left out. Returns the number of entries added; the cursor ends null.
   std::size_t expand_wildcards(std::uint16_t mask);
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/heap.h"
+#include "support/bounded_line.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ char* copy_text(const char* text) {
   if (copy) std::memcpy(copy, text, size);
   return copy;
 }
-
-const int LINE_CAPACITY = 255;
 
 }  // namespace
 
@@ -39,18 +38,13 @@ std::ostream& operator<<(std::ostream& out, const String& string) {
 
 std::istream& read_line(std::istream& in, String& string) {
   char buffer[LINE_CAPACITY + 1];
-  int stored = 0;
+  std::size_t stored = 0;
   if (in.good()) {
-    std::streambuf* source = in.rdbuf();
-    while (stored < LINE_CAPACITY) {
-      int next = source->sbumpc();
-      if (next == std::char_traits<char>::eof()) {
-        in.setstate(stored == 0 ? std::ios::eofbit | std::ios::failbit | std::ios::badbit
-                                : std::ios::eofbit);
-        break;
-      }
-      buffer[stored++] = static_cast<char>(next);
-      if (next == '\n') break;
+    LineStop stop;
+    stored = read_bounded_line(*in.rdbuf(), buffer, LINE_CAPACITY, true, stop);
+    if (stop == LineStop::END) {
+      in.setstate(stored == 0 ? std::ios::eofbit | std::ios::failbit | std::ios::badbit
+                              : std::ios::eofbit);
     }
   }
   buffer[stored] = '\0';

@@ -17,10 +17,6 @@ struct Query {
   std::string result;  // elements each followed by "|"; a null String is "<null>"
 };
 
-void fill(CommandLine& command_line, const std::vector<const char*>& args) {
-  command_line.add_arguments(args.data(), args.size());
-}
-
 TEST(CommandLine, AddArgumentsKeepsEveryTextInOrder) {
   CommandLine command_line(ALL_STEPS, '#', '-');
   const char* texts[] = {"a", nullptr, "", " b "};
@@ -58,6 +54,34 @@ TEST(CommandLine, OptionValue) {
     String value = command_line.option_value("i");
     EXPECT_EQ(value.is_null() ? std::string("<null>") : std::string(value.text()), c.result);
   }
+}
+
+TEST(CountOptions, CountsEveryMatchingOption) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* letters;
+    std::size_t count;
+    const char* why;
+  } cases[] = {
+      {{"-x", "-xa.rsp", "-iout.hex"}, "x", 2, "with and without a value"},
+      {{"-x", "-xa.rsp", "-iout.hex"}, "xi", 3, "two letters"},
+      {{"-x", "-xa.rsp", "-iout.hex"}, "", 0, "an empty set"},
+      {{"-x", "-xa.rsp", "-iout.hex"}, nullptr, 0, "a null set"},
+      {{"  -x # note", "x", "-X", "-"}, "x", 1, "after blanks; plain x and -X are no options"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CommandLine command_line(ALL_STEPS, '#', '-');
+    fill(command_line, c.args);
+    EXPECT_EQ(command_line.count_options(c.letters), c.count);
+  }
+}
+
+TEST(CountOptions, DoesNotWrapPast65535) {
+  std::vector<const char*> texts(70000, "-xa");
+  CommandLine command_line(ALL_STEPS, '#', '-');
+  fill(command_line, texts);
+  EXPECT_EQ(command_line.count_options("x"), 70000u);
 }
 
 TEST(CommandLine, OptionValuesAndNullOrEmptyLetterSets) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -103,11 +104,10 @@ TEST(GenerateImage, FullImageHas4096RecordsAndAProgressLineEvery256) {
   std::string console_bytes = generate(strings, 65536, records);
 
   std::string expected = "Maximum address = ffff\nRPN strings : \n    AfD7\n    A0D0\n    \n";
-  const char digits[] = "0123456789abcdef";
   for (unsigned high = 0; high < 256; ++high) {
     expected += "\raddress = ";
-    expected += digits[high >> 4];
-    expected += digits[high & 15];
+    expected += LOWER_HEX_DIGITS[high >> 4];
+    expected += LOWER_HEX_DIGITS[high & 15];
     expected += "00";
   }
   EXPECT_EQ(console_bytes, expected);

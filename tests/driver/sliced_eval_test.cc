@@ -15,10 +15,9 @@
 #include "driver/image_generation.h"
 #include "driver/reference_generation.h"
 #include "platform/console.h"
+#include "support/hex_digits.h"
 
 namespace {
-
-const char HEX_DIGITS[] = "0123456789abcdef";
 
 // Digits an "A" or "D" may take: the plain ones, uppercase, the first ones
 // that select no bit, the blank, token characters and bytes from 0x80 up.
@@ -35,7 +34,7 @@ class TextMaker {
 
   char address_digit(unsigned bits) {
     if (below(6) == 0) return ODD_DIGITS[below(sizeof ODD_DIGITS)];
-    return HEX_DIGITS[below(bits)];
+    return LOWER_HEX_DIGITS[below(bits)];
   }
 
   char data_digit() {
@@ -111,7 +110,7 @@ class TextMaker {
     const unsigned count = 1 + below(10);
     for (unsigned k = 0; k < count; ++k) texts.push_back(sound(bits));
     // The highest needle fixes the image size.
-    texts[below(count)] += std::string(" A") + HEX_DIGITS[bits - 1] + "!D9";
+    texts[below(count)] += std::string(" A") + LOWER_HEX_DIGITS[bits - 1] + "!D9";
     return texts;
   }
 
@@ -255,6 +254,63 @@ TEST(SlicedEval, ReportsThePredictedFault) {
     ASSERT_EQ(fault_of(message), sliced.evaluate(text.c_str(), planes)) << text;
   }
   EXPECT_GT(failing, 1000u);  // the sample holds failures of every kind
+}
+
+// The fault of each edge text, in blocks of every shape that generation
+// uses (the first block of every image size, one past 0, one cut short); a
+// sound text evaluated after a failing one still gives EvalStack's bytes.
+TEST(SlicedEval, ReportsEachEdgeFaultInEveryBlock) {
+  const std::string sixteen = [] {
+    std::string text;
+    for (int k = 0; k < 16; ++k) text += "A0";
+    return text;
+  }();
+  struct Case {
+    std::string text;
+    StackFault fault;
+    const char* why;
+  } cases[] = {
+      {"A0A1&D0", STACK_SOUND, "a plain expression"},
+      {"", STACK_SOUND, "the empty text"},
+      {"xyz", STACK_SOUND, "no token at all"},
+      {"A&D0", STACK_SOUND, "\"&\" is the digit of \"A\""},
+      {"A0D", STACK_SOUND, "\"D\" last pops with the NUL digit"},
+      {sixteen + "&&&&&&&&&&&&&&&D0", STACK_SOUND, "sixteen entries"},
+      {sixteen + "A0", STACK_OVERFLOW, "a seventeenth push"},
+      {sixteen + "!A0&", STACK_OVERFLOW, "overflow before anything pops"},
+      {"D0", STACK_UNDERFLOW, "\"D\" on the empty stack"},
+      {"A0&D0", STACK_UNDERFLOW, "\"&\" with one entry"},
+      {"!", STACK_UNDERFLOW, "\"!\" on the empty stack"},
+      {"A0D0D0A0", STACK_UNDERFLOW, "underflow before a later residue"},
+      {"A0A1D0", STACK_RESIDUE, "one entry left"},
+      {"A0D0A", STACK_RESIDUE, "a trailing \"A\" pushes"},
+  };
+  const std::uint32_t blocks[][2] = {{0, 2},     {0, 16},     {0, 256},
+                                     {0, 4096},  {65472, 64}, {8192, 100},
+                                     {0, SlicedEval::BLOCK_ADDRESSES}};
+  static SlicedEval sliced;
+  static SlicedEval::DataPlanes planes;
+  static std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
+  const char* const after = "A0A1|!D3 A1D6";
+  for (const auto& block : blocks) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.why) + " at " + std::to_string(block[0]) + " + " +
+                   std::to_string(block[1]));
+      sliced.start_block(block[0], block[1]);
+      std::memset(planes, 0, sizeof planes);
+      EXPECT_EQ(c.fault, sliced.evaluate(c.text.c_str(), planes));
+      EXPECT_EQ(fault_of(expected_failure(c.text)), c.fault);  // the test's own walk agrees
+      std::memset(planes, 0, sizeof planes);
+      ASSERT_EQ(STACK_SOUND, sliced.evaluate(after, planes));
+      sliced.unpack(planes, bytes);
+      EvalStack stack;
+      for (std::uint32_t i = 0; i < block[1]; ++i) {
+        std::uint8_t data = 0;
+        stack.evaluate(block[0] + i, data, after);
+        ASSERT_EQ(data, bytes[i]) << "address " << block[0] + i;
+      }
+    }
+  }
 }
 
 // That prediction is what EvalStack does: on a sample of failing texts it

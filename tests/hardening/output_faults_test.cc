@@ -2,6 +2,9 @@
 // when a run fails before the store, and when memory runs out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,16 +35,239 @@ TEST(OutputFaults, ReadOnlyDirectoryIsAnErrorWritingTo) {
   EXPECT_FALSE(dir.exists("ro/out.hex"));
 }
 
-TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
-  // A 64 KiB image is about 180 KB of text; the limit stops it after 1000
-  // bytes, as a full disk would.
-  E2eSandbox dir;
+// A 64 KiB image is about 180 KB of text; a file-size limit of 1000 bytes
+// stops its store part-way, as a full disk would. The limit is no obstacle
+// to the 2-byte image of A0D0.
+E2eRunOptions size_limit() {
   E2eRunOptions limits;
   limits.file_size = 1000;
-  E2eResult run = dir.run({"AfD0", "-iout.hex"}, limits);
+  return limits;
+}
+const std::vector<std::uint8_t> kA0D0Image = {0x00, 0x01};
+
+// The first bytes of the big image's text, all that a store in place gets
+// into the file before the limit.
+std::string first_1000_bytes_of_af_d0() {
+  std::vector<std::uint8_t> image(65536, 0);
+  for (std::size_t address = 0x8000; address < image.size(); ++address) image[address] = 1;
+  return intel_hex(image).substr(0, 1000);
+}
+
+TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
+  // Without an old file the failed store leaves no file at all; the binary
+  // itself must turn the size signal into a write error, or it would be
+  // killed with its new file left behind.
+  E2eSandbox dir;
+  E2eResult run = dir.run({"AfD0", "-iout.hex"}, size_limit());
   expect_clean_exit(run, 1);
   EXPECT_EQ(run.out, write_error_out(65536, {"AfD0"}, "out.hex"));
-  EXPECT_EQ(dir.read("out.hex").size(), 1000u);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{});
+}
+
+// Each kind of existing target, through a store that the size limit cuts
+// short and through one that succeeds under the same limit. A target that
+// can be replaced keeps its old bytes and mode through the failure; one
+// written in place is cut short as before. Either way the directory ends
+// with exactly the entries laid out: no new file is left behind.
+TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
+  static const char kOld[] = "old image\r\n\x00\xff";  // a NUL inside, kept
+  const std::string old_bytes(kOld, sizeof kOld - 1);
+  struct Case {
+    const char* why;
+    const char* output;   // the name given to -i
+    const char* written;  // the file that receives the image
+    std::vector<const char*> links;  // pairs: link name, what it points to
+    const char* hard_link;           // a second name of the written file, or null
+    bool in_place;
+  } cases[] = {
+      {"a plain file", "out.hex", "out.hex", {}, nullptr, false},
+      {"a symbolic link: the link stays, its file is replaced", "link.hex", "real.hex",
+       {"link.hex", "real.hex"}, nullptr, false},
+      {"a chain of relative links into another directory: the new file is made there",
+       "link.hex", "sub/real.hex", {"sub/mid.hex", "real.hex", "link.hex", "sub/mid.hex"},
+       nullptr, false},
+      {"a second hard link: a replacement would split the two names", "out.hex", "out.hex", {},
+       "other.hex", true},
+  };
+  for (const Case& c : cases) {
+    for (bool cut_short : {true, false}) {
+      SCOPED_TRACE(std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds"));
+      E2eSandbox dir;
+      ASSERT_TRUE(dir.make_dir("sub"));
+      ASSERT_TRUE(dir.write(c.written, old_bytes));
+      ASSERT_TRUE(dir.set_mode(c.written, 0640));
+      for (std::size_t k = 0; k + 1 < c.links.size(); k += 2)
+        ASSERT_TRUE(dir.make_symlink(c.links[k + 1], c.links[k]));
+      if (c.hard_link) {
+        std::error_code error;
+        std::filesystem::create_hard_link(dir.file(c.written), dir.file(c.hard_link), error);
+        ASSERT_FALSE(error) << error.message();
+      }
+      const std::set<std::string> laid_out = dir.entries();
+
+      const std::string rpn = cut_short ? "AfD0" : "A0D0";
+      E2eResult run = dir.run({rpn, std::string("-i") + c.output}, size_limit());
+      std::string expected;
+      if (cut_short) {
+        expect_clean_exit(run, 1);
+        EXPECT_EQ(run.out, write_error_out(65536, {rpn}, c.output));
+        expected = c.in_place ? first_1000_bytes_of_af_d0() : old_bytes;
+      } else {
+        expect_clean_exit(run, 0);
+        EXPECT_EQ(run.out, success_out(2, {rpn}, c.output));
+        expected = intel_hex(kA0D0Image);
+      }
+      EXPECT_EQ(dir.read(c.written), expected);
+      if (c.hard_link) {
+        EXPECT_EQ(dir.read(c.hard_link), expected);
+      }
+      EXPECT_EQ(dir.mode_of(c.written), 0640);
+      EXPECT_EQ(dir.entries(), laid_out);
+      for (std::size_t k = 0; k + 1 < c.links.size(); k += 2) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(c.links[k]))) << c.links[k];
+      }
+    }
+  }
+}
+
+TEST(OutputFaults, ADanglingLinkGetsItsFileOnlyFromAStoreThatSucceeds) {
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.make_symlink("made.hex", "link.hex"));
+  E2eResult run = dir.run({"AfD0", "-ilink.hex"}, size_limit());
+  expect_clean_exit(run, 1);
+  EXPECT_EQ(run.out, write_error_out(65536, {"AfD0"}, "link.hex"));
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"link.hex"});
+
+  run = dir.run({"A0D0", "-ilink.hex"}, size_limit());
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out, success_out(2, {"A0D0"}, "link.hex"));
+  EXPECT_EQ(dir.read("made.hex"), intel_hex(kA0D0Image));
+  EXPECT_EQ(dir.mode_of("made.hex"), 0644);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.hex")));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.hex", "made.hex"}));
+}
+
+TEST(OutputFaults, DevStdoutIsWrittenInPlace) {
+  // A pipe can't be replaced: the image goes into it between the progress
+  // line and the closing line, which the console flushes at the end.
+  E2eSandbox dir;
+  E2eResult run = dir.run({"A0D0", "-i/dev/stdout"});
+  expect_clean_exit(run, 0);
+  const std::string closing = "\rData written to /dev/stdout\n";
+  const std::string console = success_out(2, {"A0D0"}, "/dev/stdout");
+  ASSERT_GT(console.size(), closing.size());
+  EXPECT_EQ(run.out, console.substr(0, console.size() - closing.size()) +
+                         intel_hex(kA0D0Image) + closing);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{});
+}
+
+TEST(OutputFaults, TheFileOfStandardOutputIsWrittenInPlace) {
+  // Standard output is out.hex itself. Written in place, the image lands at
+  // the file's start and the console's last line at the console's own
+  // offset, past a gap; a replacement would have cut the console off into
+  // a file without a name.
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.write("out.hex", "old"));
+  E2eResult run =
+      dir.run_program("sh", {"-c", "exec \"$0\" A0D0 -iout.hex >out.hex", FUSEMILL_BINARY});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out, "");
+  const std::string closing = "\rData written to out.hex\n";
+  const std::string console = success_out(2, {"A0D0"}, "out.hex");
+  const std::string image = intel_hex(kA0D0Image);
+  ASSERT_GT(console.size(), closing.size() + image.size());
+  const std::size_t gap = console.size() - closing.size() - image.size();
+  EXPECT_EQ(dir.read("out.hex"), image + std::string(gap, '\0') + closing);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
+}
+
+TEST(OutputFaults, AMountPointIsWrittenInPlaceOnlyOnceTheWholeImageIsStored) {
+  // A file mounted over the target can't be renamed over; the image is then
+  // copied into it, after the new file was stored whole. The mount lives in
+  // a mount namespace of the run alone, which needs root and unshare.
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.write("mounted", "old"));
+  ASSERT_TRUE(dir.write("out.hex", "covered"));
+  const std::string mount = "mount --bind mounted out.hex";
+  if (!e2e_running_as_root() || e2e_find_program("unshare").empty() ||
+      dir.run_program("unshare", {"-m", "sh", "-c", mount + " 2>/dev/null"}).exit_code != 0) {
+    GTEST_SKIP() << "no mount namespace to be had here";
+  }
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    const std::string script = mount + " && exec \"$0\" " + rpn + " -iout.hex";
+    E2eResult run =
+        dir.run_program("unshare", {"-m", "sh", "-c", script, FUSEMILL_BINARY}, size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
+                                 : success_out(2, {rpn}, "out.hex"));
+    EXPECT_EQ(dir.read("mounted"), cut_short ? "old" : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.read("out.hex"), "covered");  // outside the namespace nothing was mounted
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"mounted", "out.hex"}));
+  }
+}
+
+TEST(OutputFaults, ATargetWhoseOwnerCantBeKeptIsWrittenInPlace) {
+  // A file of the user's own but of a group the user isn't in: a new file
+  // could only have the user's group. Root lays this out, and runs the
+  // binary as that user.
+  if (!e2e_running_as_root() || e2e_find_program("setpriv").empty())
+    GTEST_SKIP() << "needs root to lay out a file of a group its owner isn't in";
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    E2eSandbox dir;
+    ASSERT_TRUE(dir.set_mode("", 0777));
+    ASSERT_TRUE(dir.write("out.hex", "old"));
+    ASSERT_TRUE(dir.set_mode("out.hex", 0664));
+    ASSERT_EQ(dir.run_program("chown", {"65534:0", "out.hex"}).exit_code, 0);
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    E2eResult run = dir.run_program(
+        "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", FUSEMILL_BINARY, rpn,
+                    "-iout.hex"},
+        size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
+                                 : success_out(2, {rpn}, "out.hex"));
+    EXPECT_EQ(dir.read("out.hex"), cut_short ? first_1000_bytes_of_af_d0() : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.run_program("stat", {"-c", "%u:%g %a", "out.hex"}).out, "65534:0 664\n");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
+  }
+}
+
+// The permission cases below need an unprivileged user: root writes
+// through every mode bit.
+
+TEST(OutputFaults, AnUnwritableTargetFailsAndKeepsItsBytes) {
+  if (e2e_overrides_file_modes()) GTEST_SKIP() << "this user writes through every mode bit";
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.write("out.hex", "old"));
+  ASSERT_TRUE(dir.set_mode("out.hex", 0444));
+  E2eResult run = dir.run({"A0D0", "-iout.hex"});
+  expect_clean_exit(run, 1);
+  EXPECT_EQ(run.out, write_error_out(2, {"A0D0"}, "out.hex"));
+  EXPECT_EQ(dir.read("out.hex"), "old");
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
+}
+
+TEST(OutputFaults, AWritableTargetInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  if (e2e_overrides_file_modes()) GTEST_SKIP() << "this user writes through every mode bit";
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    E2eSandbox dir;
+    ASSERT_TRUE(dir.make_dir("ro"));
+    ASSERT_TRUE(dir.write("ro/out.hex", "old"));
+    ASSERT_TRUE(dir.set_mode("ro", 0555));
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    E2eResult run = dir.run({rpn, "-iro/out.hex"}, size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "ro/out.hex")
+                                 : success_out(2, {rpn}, "ro/out.hex"));
+    EXPECT_EQ(dir.read("ro/out.hex"),
+              cut_short ? first_1000_bytes_of_af_d0() : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"ro", "ro/out.hex"}));
+    ASSERT_TRUE(dir.set_mode("ro", 0755));  // so the sandbox can be removed
+  }
 }
 
 TEST(OutputFaults, EveryFailureBeforeTheStoreLeavesTheOutputFileAsItWas) {

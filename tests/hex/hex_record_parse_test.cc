@@ -203,30 +203,4 @@ TEST(HexRecordParse, AReadReplacesTheOldBuffer) {
   EXPECT_EQ(bytes_of(copy), (std::vector<std::uint8_t>{0, 1, 2, 3}));
 }
 
-TEST(HexRecordParse, RecordsCompareByAddressAlone) {
-  const std::uint8_t one[1] = {1};
-  const std::uint8_t two[2] = {2, 2};
-  HexRecord low(0x00FF, 1, one, RECORD_DATA);
-  HexRecord high(0x0100, 1, one, RECORD_DATA);
-  HexRecord same_address(0x0100, 2, two, RECORD_END);
-  HexRecord top(0xFFFFFFFFu, 0, nullptr, RECORD_DATA);  // unsigned: the greatest
-
-  EXPECT_TRUE(low < high);
-  EXPECT_FALSE(high < low);
-  EXPECT_TRUE(high > low);
-  EXPECT_TRUE(low <= high);
-  EXPECT_TRUE(high >= low);
-  EXPECT_TRUE(low != high);
-
-  EXPECT_TRUE(high == same_address);
-  EXPECT_FALSE(high != same_address);
-  EXPECT_FALSE(high < same_address);
-  EXPECT_FALSE(same_address < high);
-  EXPECT_TRUE(high <= same_address);
-  EXPECT_TRUE(high >= same_address);
-
-  EXPECT_TRUE(high < top);
-  EXPECT_TRUE(low < top);
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-// hex_record_test.cc - record building, copies, checksums and the line.
+// hex_record_test.cc - record building, copies, checksums, order and the line.
 #include "hex/hex_record.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +108,32 @@ TEST(DataChecksum, TwosComplementOfTheSumAndXor) {
   EXPECT_EQ(unsigned{data_checksum(nullptr, 0)}, 0u);
   EXPECT_EQ(unsigned{data_xor(bytes, 3)}, 0xEEu);
   EXPECT_EQ(unsigned{data_xor(nullptr, 0)}, 0u);
+}
+
+TEST(HexRecord, RecordsCompareByAddressAlone) {
+  const std::uint8_t one[1] = {1};
+  const std::uint8_t two[2] = {2, 2};
+  HexRecord low(0x00FF, 1, one, RECORD_DATA);
+  HexRecord high(0x0100, 1, one, RECORD_DATA);
+  HexRecord same_address(0x0100, 2, two, RECORD_END);
+  HexRecord top(0xFFFFFFFFu, 0, nullptr, RECORD_DATA);  // unsigned: the greatest
+
+  EXPECT_TRUE(low < high);
+  EXPECT_FALSE(high < low);
+  EXPECT_TRUE(high > low);
+  EXPECT_TRUE(low <= high);
+  EXPECT_TRUE(high >= low);
+  EXPECT_TRUE(low != high);
+
+  EXPECT_TRUE(high == same_address);
+  EXPECT_FALSE(high != same_address);
+  EXPECT_FALSE(high < same_address);
+  EXPECT_FALSE(same_address < high);
+  EXPECT_TRUE(high <= same_address);
+  EXPECT_TRUE(high >= same_address);
+
+  EXPECT_TRUE(high < top);
+  EXPECT_TRUE(low < top);
 }
 
 }  // namespace

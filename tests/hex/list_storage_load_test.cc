@@ -262,13 +262,13 @@ TEST(RawStorage, AnElementThatDoesNotFitFailsTheSave) {
   strings.append(String("before"));
   strings.append(String(std::string(256, 'y').c_str()));
   strings.append(String("after"));
+  // No cut element and no part of the list: no file where there was none,
+  // the old bytes where there was one.
   EXPECT_NE(save(strings, dir.file("s.raw").c_str(), STORE_RAW), 0);
-  // No cut element: the file holds whole images of the elements before it.
-  const std::string bytes = dir.read("s.raw");
-  EXPECT_EQ(bytes.size() % RawImage<String>::SIZE, 0u);
-  List<String> loaded;
-  load(loaded, dir.file("s.raw").c_str(), STORE_RAW);
-  for (const std::string& text : texts_of(loaded)) EXPECT_EQ(text, "before");
+  EXPECT_FALSE(dir.exists("s.raw"));
+  dir.write("s.raw", "old");
+  EXPECT_NE(save(strings, dir.file("s.raw").c_str(), STORE_RAW), 0);
+  EXPECT_EQ(dir.read("s.raw"), "old");
 }
 
 TEST(RawStorage, ImagesHoldNoAddressOfTheRun) {

@@ -77,6 +77,34 @@ TEST_F(DirSearchTest, PlainNamesAreLookedUpDirectly) {
   EXPECT_EQ(matches(in("a.txt"), 0), (Names{"a.txt"}));
 }
 
+// What a caller puts before each found name to name the entry found.
+TEST_F(DirSearchTest, ThePrefixIsTheDirectoryAsThePatternWroteIt) {
+  struct Case {
+    const char* pattern;
+    const char* prefix;
+    const char* why;
+  } cases[] = {
+      {"*.txt", "", "the current directory"},
+      {"c:*", "", "a colon is part of a POSIX name"},
+      {"q\\*", "", "so is a backslash"},
+      {"/tmp/x/a?", "/tmp/x/", "an absolute directory"},
+      {"sub*/in*", "sub*/", "a directory that holds a star"},
+      {"./a.txt", "./", "a plain name"},
+      {"dir//a*", "dir//", "written as given, separators doubled"},
+      {"", "", "no pattern"},
+      {nullptr, "", "a null pattern"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    DirSearch search(c.pattern, 0);
+    EXPECT_STREQ(search.prefix(), c.prefix);
+  }
+  DirSearch search(in("st*").c_str(), 0);
+  const char* name = search.next();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(search.prefix()) + name, in("star*"));
+}
+
 TEST_F(DirSearchTest, MissingDirectoryFindsNothing) {
   EXPECT_EQ(matches(in("none/*"), 39), Names{});
 }

@@ -1,10 +1,20 @@
 // file_stream_test.cc - line-end translation and failures of file streams.
 #include "platform/file_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <new>
+#include <set>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/heap.h"
 #include "temp_dir.h"
 
 namespace {
@@ -60,6 +70,179 @@ TEST(OutputFile, LateWriteFailureIsReported) {
   file.stream() << "data\n";
   EXPECT_TRUE(file.stream().good());  // nothing has reached the device yet
   EXPECT_NE(file.close(), 0);
+}
+
+// The names in a directory, so a test can show what a store left there.
+std::set<std::string> names_in(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+TEST(OutputFile, TheTargetKeepsItsBytesUntilTheNewFileIsClosed) {
+  // Through a link into a subdirectory: the new file lies beside the file
+  // the link points to, hidden, and is gone once it has taken its place.
+  TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("sub")));
+  dir.write("sub/real.hex", "old");
+  std::filesystem::create_symlink("sub/real.hex", dir.file("link.hex"));
+  OutputFile file(dir.file("link.hex").c_str(), FileMode::TEXT);
+  file.stream() << "new\n";
+  file.flush();
+  EXPECT_EQ(dir.read("sub/real.hex"), "old");
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"link.hex", "sub"}));
+  const std::set<std::string> while_open = names_in(dir.file("sub"));
+  ASSERT_EQ(while_open.size(), 2u);
+  const std::string made = *while_open.begin();  // '.' sorts before 'r'
+  EXPECT_EQ(made.rfind(".real.hex.", 0), 0u) << made;
+  EXPECT_EQ(dir.read("sub/" + made), "new\r\n");
+
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(dir.read("sub/real.hex"), "new\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.hex")));
+  EXPECT_EQ(names_in(dir.file("sub")), std::set<std::string>{"real.hex"});
+}
+
+TEST(OutputFile, AFailedStreamRemovesTheNewFileAndKeepsTheTarget) {
+  // As when an element doesn't fit its image: the stream fails, not the system.
+  TempDir dir;
+  dir.write("out.hex", "old");
+  {
+    OutputFile file(dir.file("out.hex").c_str(), FileMode::RAW);
+    file.stream() << "part";
+    file.flush();
+    file.stream().setstate(std::ios::failbit | std::ios::badbit);
+    EXPECT_NE(file.close(), 0);
+  }
+  {
+    OutputFile left_open(dir.file("out.hex").c_str(), FileMode::RAW);
+    left_open.stream() << "part";
+    left_open.stream().setstate(std::ios::badbit);
+  }  // the destructor's close discards it the same way
+  EXPECT_EQ(dir.read("out.hex"), "old");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.hex"});
+}
+
+TEST(OutputFile, TheReplacementTakesTheTargetsModeAndOwner) {
+  TempDir dir;
+  dir.write("out.hex", "old");
+  ASSERT_EQ(chmod(dir.file("out.hex").c_str(), 0604), 0);
+  // Root can hand the target to another user, whom the replacement must
+  // keep; anyone else keeps their own.
+  const bool other_owner = geteuid() == 0;
+  if (other_owner) {
+    ASSERT_EQ(chown(dir.file("out.hex").c_str(), 65534, 65534), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(stat(dir.file("out.hex").c_str(), &before), 0);
+  OutputFile file(dir.file("out.hex").c_str(), FileMode::RAW);
+  file.stream() << "new";
+  EXPECT_EQ(file.close(), 0);
+  struct stat after;
+  ASSERT_EQ(stat(dir.file("out.hex").c_str(), &after), 0);
+  EXPECT_FALSE(same_file(before, after));  // replaced, not written in place
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (other_owner) {
+    EXPECT_EQ(after.st_uid, 65534u);
+  }
+  EXPECT_EQ(dir.read("out.hex"), "new");
+}
+
+TEST(OutputFile, TheFileOfStandardErrorIsWrittenInPlace) {
+  TempDir dir;
+  dir.write("err.txt", "old text");
+  const int saved = dup(2);
+  ASSERT_GE(saved, 0);
+  const int err = open(dir.file("err.txt").c_str(), O_WRONLY);
+  ASSERT_GE(err, 0);
+  ASSERT_EQ(dup2(err, 2), 2);
+  close(err);
+  int closed;
+  {
+    OutputFile file(dir.file("err.txt").c_str(), FileMode::RAW);
+    file.stream() << "new";
+    closed = file.close();
+  }
+  struct stat stream;
+  struct stat named;
+  const bool stated = fstat(2, &stream) == 0 && stat(dir.file("err.txt").c_str(), &named) == 0;
+  dup2(saved, 2);
+  close(saved);
+  EXPECT_EQ(closed, 0);
+  ASSERT_TRUE(stated);
+  EXPECT_TRUE(same_file(stream, named));  // still the file standard error writes to
+  EXPECT_EQ(dir.read("err.txt"), "new");
+}
+
+TEST(OutputFile, AFifoIsWrittenInPlace) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0644), 0);
+  // A reader that is already there, so that neither side waits.
+  const int reader = open(dir.file("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    OutputFile file(dir.file("pipe").c_str(), FileMode::TEXT);
+    file.stream() << "a\nb\n";
+    EXPECT_EQ(file.close(), 0);
+  }
+  char got[16];
+  const ssize_t size = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0u), "a\r\nb\r\n");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"pipe"});
+}
+
+TEST(OutputFile, TwoWritersOfOneTargetEachLeaveAWholeText) {
+  // Each gets a new file of its own; the last to close wins, whole.
+  TempDir dir;
+  dir.write("out.hex", "old");
+  OutputFile first(dir.file("out.hex").c_str(), FileMode::RAW);
+  OutputFile second(dir.file("out.hex").c_str(), FileMode::RAW);
+  first.stream() << std::string(50000, 'a');
+  second.stream() << std::string(40000, 'b');
+  first.flush();
+  second.flush();
+  EXPECT_EQ(names_in(dir.path()).size(), 3u);
+  EXPECT_EQ(second.close(), 0);
+  EXPECT_EQ(dir.read("out.hex"), std::string(40000, 'b'));
+  EXPECT_EQ(first.close(), 0);
+  EXPECT_EQ(dir.read("out.hex"), std::string(50000, 'a'));
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.hex"});
+}
+
+TEST(FileStreamDeathTest, BuffersComeFromTheObjectAllocation) {
+  // The allocation hook reaches the buffers of both streams: no buffer can
+  // fail past the out-of-memory message.
+  TempDir dir;
+  const std::string text(100, 't');  // past what a short text holds inside itself
+  dir.write("in.txt", text);
+  const std::string in = dir.file("in.txt");
+  const std::string out = dir.file("out.txt");
+  for (bool reading : {true, false}) {
+    SCOPED_TRACE(reading ? "input" : "output");
+    EXPECT_EXIT(
+        {
+          console().rdbuf(std::cerr.rdbuf());
+          std::set_new_handler(nullptr);
+          heap_fail_after(0);
+          if (reading) {
+            InputFile file(in.c_str(), FileMode::TEXT);
+          } else {
+            OutputFile file(out.c_str(), FileMode::TEXT);
+            file.stream() << text;
+          }
+          heap_fail_after(-1);
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), "^\nerror : out of memory\n$");
+  }
 }
 
 TEST(InputFile, TextModeReadsCrLfAsLf) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "platform/heap.h"
 #include "temp_dir.h"
 
 namespace {
@@ -31,6 +34,18 @@ void expect_parts(const FileEntry& entry, const Parts& want) {
 }
 
 const Parts EMPTY = {"", "", "", "", ""};
+
+// The working directory for a scope, restored however the scope ends.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~InDirectory() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
 
 TEST(FileEntry, SplittingANameGivesItsParts) {
   struct Case {
@@ -337,6 +352,89 @@ TEST_F(ExpandWildcards, FoundNamesTooLongToComposeAreLeftOut) {
   list.append(FileEntry((prefix + "*.TXT").c_str()));
   EXPECT_EQ(list.expand_wildcards(0), 2u);
   EXPECT_EQ(paths_after(list, 0), (std::vector<std::string>{prefix + "A.TXT", prefix + "B.TXT"}));
+}
+
+// A found name may itself hold "*" or "?", as a POSIX name may. The walk
+// handles only the entries that were there when it began, so such a name is
+// kept as found and not expanded again. The child's allocations are bounded,
+// so that a walk that would grow without end fails instead of hanging.
+TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  dir_.write("q?.txt", "x");
+  dir_.write("qa.txt", "x");
+  struct Case {
+    std::vector<std::string> entries;  // "@" stands for the directory
+    std::vector<std::string> kept;     // the plain entries, in order, in front
+    std::vector<std::string> found;    // sorted
+    const char* why;
+  } cases[] = {
+      {{"@/q*"}, {}, {"@/q?.txt", "@/qa.txt"}, "the only entry, a pattern, is removed"},
+      {{"@/q*", "plain"}, {"plain"}, {"@/q?.txt", "@/qa.txt"}, "a plain entry last"},
+      {{"plain", "@/q?.txt"}, {"plain"}, {"@/q?.txt", "@/qa.txt"}, "a pattern last"},
+      {{"@/q*", "@/q?.*"}, {}, {"@/q?.txt", "@/q?.txt", "@/qa.txt", "@/qa.txt"},
+       "two patterns, each with its names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto here = [this](std::string text) {
+      if (text[0] == '@') text.replace(0, 1, dir_.path());
+      return text;
+    };
+    std::string expected;
+    for (const std::string& name : c.kept) expected += here(name) + "|";
+    for (const std::string& name : c.found) expected += here(name) + "|";
+    EXPECT_EXIT(
+        {
+          heap_fail_after(100000);
+          FileList list;
+          for (const std::string& entry : c.entries) list.append(FileEntry(here(entry).c_str()));
+          const std::size_t found = list.expand_wildcards(0);
+          std::vector<std::string> paths;
+          for (list.rewind(); list.cursor(); list.advance()) {
+            const char* path = list.current().path();
+            paths.push_back(path ? path : "<null>");
+          }
+          if (paths.size() >= c.kept.size()) {
+            std::sort(paths.begin() + static_cast<long>(c.kept.size()), paths.end());
+          }
+          std::string actual;
+          for (const std::string& path : paths) actual += path + "|";
+          std::cerr << actual << " (" << found << " found)";
+          std::exit(actual == expected && found == c.found.size() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+// Each found name is joined to the part of the pattern that the search
+// searched, whatever the split of the pattern into drive and directory says:
+// on POSIX "c:" is no drive and "\\" no separator to a search.
+TEST_F(ExpandWildcards, FoundNamesStandWhereThePatternSearched) {
+  dir_.write("c:foo1", "x");
+  dir_.write("q\\r1", "x");
+  std::filesystem::create_directory(dir_.file("c:sub"));
+  dir_.write("c:sub/f1", "x");
+  const InDirectory here(dir_.path());
+  struct Case {
+    std::string pattern;
+    std::string found;
+    const char* why;
+  } cases[] = {
+      {"c:foo*", "c:foo1", "a leading \"c:\" splits as a drive"},
+      {"q\\r*", "q\\r1", "a backslash splits as a directory"},
+      {dir_.file("q\\r*"), dir_.file("q\\r1"), "the same below an absolute directory"},
+      {"c:sub/f*", "c:sub/f1", "a drive and a directory that the search searched too"},
+      {"./c:f*", "./c:foo1", "a colon after a separator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    FileList list;
+    list.append(FileEntry(c.pattern.c_str()));
+    EXPECT_EQ(list.expand_wildcards(0), 1u);
+    ASSERT_EQ(list.count(), 1u);
+    EXPECT_EQ(std::string(list.head()->element.path()), c.found);
+    EXPECT_TRUE(dir_entry_exists(list.head()->element.path(), 0));
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hex/hex_record_parse.h"
+#include "hex/hex_record.h"
 #include "platform/heap.h"
 #include "support/file_entry.h"
 #include "support/string.h"

@@ -1,11 +1,9 @@
-// other_operations_test.cc - option counts, file arguments and letter clusters.
+// file_arguments_test.cc - the plain arguments that name existing files.
 #include "cmdline/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,38 +11,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-void fill(CommandLine& command_line, const std::vector<const char*>& args) {
-  command_line.add_arguments(args.data(), args.size());
-}
-
-TEST(CountOptions, CountsEveryMatchingOption) {
-  struct Case {
-    std::vector<const char*> args;
-    const char* letters;
-    std::size_t count;
-    const char* why;
-  } cases[] = {
-      {{"-x", "-xa.rsp", "-iout.hex"}, "x", 2, "with and without a value"},
-      {{"-x", "-xa.rsp", "-iout.hex"}, "xi", 3, "two letters"},
-      {{"-x", "-xa.rsp", "-iout.hex"}, "", 0, "an empty set"},
-      {{"-x", "-xa.rsp", "-iout.hex"}, nullptr, 0, "a null set"},
-      {{"  -x # note", "x", "-X", "-"}, "x", 1, "after blanks; plain x and -X are no options"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    CommandLine command_line(ALL_STEPS, '#', '-');
-    fill(command_line, c.args);
-    EXPECT_EQ(command_line.count_options(c.letters), c.count);
-  }
-}
-
-TEST(CountOptions, DoesNotWrapPast65535) {
-  std::vector<const char*> texts(70000, "-xa");
-  CommandLine command_line(ALL_STEPS, '#', '-');
-  fill(command_line, texts);
-  EXPECT_EQ(command_line.count_options("x"), 70000u);
-}
 
 // Real files in a fresh directory, which is the current one during a test.
 class FileArguments : public ::testing::Test {
@@ -121,41 +87,6 @@ TEST_F(FileArguments, PatternsExpandToTheirFiles) {
   FileList files = command_line.file_arguments("ix");
   EXPECT_EQ(files.expand_wildcards(0), 2u);
   EXPECT_EQ(joined(files), "README.TXT|notes.txt|");
-}
-
-TEST(SplitOptionLetters, OneArgumentPerLetter) {
-  struct Case {
-    std::vector<const char*> args;
-    const char* letters;
-    std::string result;
-    const char* why;
-  } cases[] = {
-      {{"p", "-abc", "q"}, "abc", "p|q|-a|-b|-c|", "the split ones go to the end"},
-      {{"-abx"}, "ab", "-a|-b|-x|", "the last letter needn't be in the set"},
-      {{"-abc"}, "a", "-a|-bc|", "the rest is split only while its letter is in the set"},
-      {{"-a"}, "a", "-a|", "a single letter stays"},
-      {{"-"}, "a", "-|", "the option character alone"},
-      {{"-ab#c d"}, "ab", "-a|-b|-#c d|", "nothing is cleaned: the comment stays"},
-      {{"  -ab"}, "a", "-a|-b|", "the head is split, leading blanks dropped"},
-      {{"-Ab"}, "a", "-Ab|", "letters are case-sensitive"},
-      {{"-ab", "x"}, "", "-ab|x|", "an empty set"},
-      {{"-ab", "x"}, nullptr, "-ab|x|", "a null set"},
-      {{}, "a", "", "no arguments"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    CommandLine command_line(ALL_STEPS, '#', '-');
-    fill(command_line, c.args);
-    command_line.split_option_letters(c.letters);
-    EXPECT_EQ(joined(command_line.args), c.result);
-  }
-}
-
-TEST(SplitOptionLetters, UsesTheOptionCharacter) {
-  CommandLine command_line(ALL_STEPS, '#', '/');
-  fill(command_line, {"/abc", "-ab"});
-  command_line.split_option_letters("abc");
-  EXPECT_EQ(joined(command_line.args), "-ab|/a|/b|/c|");
 }
 
 }  // namespace
