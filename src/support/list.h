@@ -29,8 +29,8 @@ template <class T>
 class List {
  public:
   typedef ListNode<T> Node;
-  static const std::size_t SLAB_NODES_FIRST = 4;
-  static const std::size_t SLAB_NODES_MAX = 512;
+  static constexpr std::size_t SLAB_NODES_FIRST = 4;
+  static constexpr std::size_t SLAB_NODES_MAX = 512;
 
   List()
       : head_(nullptr), cursor_(nullptr), tail_(nullptr), slabs_(nullptr), fresh_(nullptr),
@@ -145,7 +145,7 @@ class List {
   struct Slab {
     Slab* next;
   };
-  static const std::size_t NODES_AT =
+  static constexpr std::size_t NODES_AT =
       (sizeof(Slab) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
 
   // Room for one node: a removed node's, the next one of the newest slab,
