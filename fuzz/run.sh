@@ -8,6 +8,7 @@
 # given time (default 30 s) on a working copy of its seed corpus, so the seeds
 # in the repository stay as they are. Statistics and any crash input land in
 # build-fuzz/runs/<target>/. Exits non-zero when any target finds a crash.
+# FUSEMILL_WERROR=ON in the environment makes a warning fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -23,7 +24,7 @@ command -v make >/dev/null || missing+=(make)
 install_missing ${missing[@]+"${missing[@]}"}
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DFUSEMILL_FUZZ=ON -DFUSEMILL_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUSEMILL_WERROR="${FUSEMILL_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
 if [ $# -gt 0 ]; then

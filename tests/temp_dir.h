@@ -2,20 +2,33 @@
 #ifndef FUSEMILL_TESTS_TEMP_DIR_H
 #define FUSEMILL_TESTS_TEMP_DIR_H
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
+
 /// Made at construction, removed with everything in it at destruction.
 class TempDir {
  public:
+  /// A directory that can't be made fails the test and ends its process:
+  /// going on with an empty path would put the test's files under "/".
   TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusemill-XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? made : "";
+    std::string made = pattern;
+    if (mkdtemp(made.data()) == nullptr) {
+      const char* reason = std::strerror(errno);
+      ADD_FAILURE() << "TempDir: mkdtemp(" << pattern << ") failed: " << reason;
+      std::fprintf(stderr, "TempDir: mkdtemp(%s) failed: %s\n", pattern.c_str(), reason);
+      std::abort();
+    }
+    path_ = made;
   }
   ~TempDir() {
     std::error_code ignored;

@@ -1,4 +1,4 @@
-// heap.cc - malloc-based allocations with a failure hook for tests.
+// heap.cc - malloc-based allocations, with a failure hook in test builds.
 #include "platform/heap.h"
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifdef FUSEMILL_TEST_HOOKS
 long g_successes_left = -1;  // negative: the hook is off
 
 bool hook_refuses() {
@@ -16,10 +17,15 @@ bool hook_refuses() {
   --g_successes_left;
   return false;
 }
+#else
+constexpr bool hook_refuses() { return false; }
+#endif
 
 }  // namespace
 
+#ifdef FUSEMILL_TEST_HOOKS
 void heap_fail_after(long successes) { g_successes_left = successes; }
+#endif
 
 void* plain_alloc(std::size_t size) {
   if (hook_refuses()) return nullptr;

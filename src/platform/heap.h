@@ -22,8 +22,11 @@ void plain_free(void* block);
 /// callers that can't go on without the memory they asked for.
 [[noreturn]] void heap_exhausted();
 
-/// Test hook: after `successes` more allocations of either kind succeed,
-/// every following one fails until the hook is reset with a negative count.
+#ifdef FUSEMILL_TEST_HOOKS
+/// Test hook, only in builds for tests and fuzz targets: after `successes`
+/// more allocations of either kind succeed, every following one fails until
+/// the hook is reset with a negative count.
 void heap_fail_after(long successes);
+#endif
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 
+#ifdef FUSEMILL_TEST_HOOKS
 namespace {
 
 ExitHook g_exit_hook = nullptr;
@@ -12,10 +13,13 @@ ExitHook g_exit_hook = nullptr;
 }  // namespace
 
 void set_exit_hook(ExitHook hook) { g_exit_hook = hook; }
+#endif
 
 void exit_process(int code) {
   console().flush();
+#ifdef FUSEMILL_TEST_HOOKS
   if (g_exit_hook) g_exit_hook(code);
+#endif
   std::exit(code);
 }
 

@@ -9,12 +9,15 @@
 /// feeds), flushes and ends the process with the given exit code.
 [[noreturn]] void fatal(const char* message, int code);
 
-/// Test hook: a function that `exit_process` calls with the exit code, after
-/// the flush, in place of ending the process. A fuzz target sets one that
-/// jumps back to its entry point, so that an end of the run is an outcome it
-/// can observe. The hook must not return; if it does, the process ends as
-/// usual. Null (the default) removes it.
+#ifdef FUSEMILL_TEST_HOOKS
+/// Test hook, only in builds for tests and fuzz targets: a function that
+/// `exit_process` calls with the exit code, after the flush, in place of
+/// ending the process. A fuzz target sets one that jumps back to its entry
+/// point, so that an end of the run is an outcome it can observe. The hook
+/// must not return; if it does, the process ends as usual. Null (the
+/// default) removes it.
 typedef void (*ExitHook)(int code);
 void set_exit_hook(ExitHook hook);
+#endif
 
 #endif

@@ -1,4 +1,4 @@
-// man_page_test.cc - the manual page renders cleanly and documents every message.
+// man_page_test.cc - the manual pages render cleanly in 80 columns and list every message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,13 +9,42 @@ namespace {
 
 const std::string PAGE = std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill.1";
 
+// Every manual page the project installs.
+const std::string PAGES[] = {PAGE};
+
 TEST(ManPage, RendersWithoutAWarning) {
   if (e2e_find_program("groff").empty())
     GTEST_SKIP() << "groff is not installed (package groff-base)";
-  E2eSandbox dir;
-  E2eResult run = dir.run_program("groff", {"-man", "-ww", "-z", PAGE});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.err, "");
+  for (const std::string& page : PAGES) {
+    SCOPED_TRACE(page);
+    E2eSandbox dir;
+    E2eResult run = dir.run_program("groff", {"-man", "-ww", "-z", page});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A terminal of 80 columns shows every line whole: examples in no-fill mode
+// are not wrapped, so a long one runs past the edge. ASCII output with no
+// overstriking makes one byte one column.
+TEST(ManPage, FitsEightyColumns) {
+  if (e2e_find_program("groff").empty())
+    GTEST_SKIP() << "groff is not installed (package groff-base)";
+  for (const std::string& page : PAGES) {
+    SCOPED_TRACE(page);
+    E2eSandbox dir;
+    E2eResult run = dir.run_program("groff", {"-man", "-Tascii", "-rLL=80n", "-P-cbou", page});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_GT(run.out.size(), 1000u);  // the page itself, not an empty rendering
+    std::size_t start = 0, number = 1;
+    while (start < run.out.size()) {
+      std::size_t end = run.out.find('\n', start);
+      if (end == std::string::npos) end = run.out.size();
+      EXPECT_LE(end - start, 80u) << "line " << number << ": " << run.out.substr(start, end - start);
+      start = end + 1;
+      ++number;
+    }
+  }
 }
 
 // The page as plain text, hyphenation off, every run of whitespace one blank,
