@@ -86,8 +86,8 @@ TEST(HexRecord, CopiesOwnTheirBuffer) {
 // Buffers of up to 16 bytes lie inside the record, longer ones on the
 // heap: copies and assignments between all of these own their bytes.
 TEST(HexRecord, CopiesAndAssignmentsOwnTheirBytesAtEverySize) {
-  std::uint8_t bytes[255];
-  for (unsigned i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  std::uint8_t bytes[256];  // a target of 255 bytes starts at the second
+  for (unsigned i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
   const unsigned lengths[] = {0, 1, 15, 16, 17, 255};
   for (unsigned from : lengths) {
     for (unsigned to : lengths) {
