@@ -52,6 +52,10 @@ class SlicedProgram {
   std::size_t size() const { return size_; }
 
  private:
+  // Walks the text from p to end into `steps`, setting `size` to the steps
+  // taken; returns the fault.
+  static StackFault read(const char* p, const char* end, SlicedStep* steps, std::size_t& size);
+
   SlicedStep* steps_;
   std::size_t size_;
   StackFault fault_;
