@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/processor.h"
+
 namespace {
 
 // Four words as one vector value (a GCC and clang extension).
@@ -27,7 +29,7 @@ namespace avx2 {
 
 bool vector_loops_available() {
 #ifdef FUSEMILL_HAS_AVX2_LOOPS
-  return __builtin_cpu_supports("avx2");
+  return processor_has_avx2();
 #else
   return false;
 #endif

@@ -20,7 +20,7 @@ struct RowOps {
 
 /// The loops in use: the 256-bit ones where the processor has AVX2 (asked
 /// at run time, so that one binary serves every x86-64), else the portable
-/// ones.
+/// ones. Chosen once, at the first call.
 const RowOps& row_ops();
 
 /// Test hook: makes row_ops() the vector loops (true) or the portable ones

@@ -61,6 +61,10 @@ void store_le(std::uint8_t* to, std::uint64_t x) {
 
 SlicedEval::SlicedEval() : count_(0), words_(0) {
   std::memset(constant_[0], 0, sizeof constant_[0]);
+  // Bits 0 to 5 repeat in every word of every block.
+  for (unsigned bit = 0; bit < 6; ++bit) {
+    for (unsigned w = 0; w < BLOCK_WORDS; ++w) pattern_[bit][w] = LOW_BIT_PATTERN[bit];
+  }
   start_block(0, 64);
 }
 
@@ -70,24 +74,24 @@ void SlicedEval::start_block(std::uint32_t first, std::uint32_t count) {
   // block's end are computed and never read.
   words_ = ((count + 511) / 512) * 8;
   const std::uint32_t first_word = first / 64;
-  const unsigned used_words = (count + 63) / 64;
+  const std::uint32_t last_word = first_word + (count + 63) / 64 - 1;
   const std::uint64_t ones = ~std::uint64_t{0};
   for (unsigned bit = 0; bit < 16; ++bit) {
     Value& operand = operand_[SlicedStep::ADDRESS_BIT + bit];
     operand = {pattern_[bit], 0};
-    if (bit < 6) {
-      for (unsigned w = 0; w < words_; ++w) pattern_[bit][w] = LOW_BIT_PATTERN[bit];
+    if (bit < 6) continue;
+    // Bit n of an address is bit n - 6 of its word's number. It varies in
+    // the block when the block's first and last words differ above that
+    // bit; only the words of the block's own addresses count, so a bit
+    // above a small image folds as 0.
+    const unsigned shift = bit - 6;
+    if ((first_word >> shift) == (last_word >> shift)) {
+      operand = {zero(), ((first_word >> shift) & 1) != 0 ? ones : 0};
       continue;
     }
-    // Only the words of the block's own addresses decide whether a bit
-    // varies, so a bit above a small image folds as 0.
-    bool varies = false;
     for (unsigned w = 0; w < words_; ++w) {
-      const bool set = (((first_word + w) >> (bit - 6)) & 1) != 0;
-      pattern_[bit][w] = set ? ones : 0;
-      varies = varies || (w < used_words && pattern_[bit][w] != pattern_[bit][0]);
+      pattern_[bit][w] = (((first_word + w) >> shift) & 1) != 0 ? ones : 0;
     }
-    if (!varies) operand = {zero(), pattern_[bit][0]};
   }
   operand_[SlicedStep::NO_ADDRESS_BIT] = {zero(), 0};
 }

@@ -10,6 +10,7 @@
 #include "hex/hex_record_parse.h"
 #include "hex/raw_image.h"
 #include "platform/file_stream.h"
+#include "platform/heap.h"
 #include "support/file_entry.h"
 #include "support/list.h"
 #include "support/string.h"
@@ -64,22 +65,27 @@ struct DirectLines<HexRecord> {
   static const bool AVAILABLE = true;
 };
 
-/// Bytes of HEX text formatted before they go to the file.
-const std::size_t LINES_BUFFER = 64 * 1024;
+/// Bytes of HEX text formatted before they go to the file: a few writes
+/// for a full image, in memory the heap most likely has in hand already.
+const std::size_t LINES_BUFFER = 32 * 1024;
 
-/// Writes the line of every element, head to tail, a buffer at a time.
+/// Writes the line of every element, head to tail, a buffer at a time. The
+/// buffer comes from the object allocation, whose out-of-memory handler ends
+/// the run.
 template <class T>
 void write_lines(OutputFile& file, const List<T>& list) {
-  static char text[LINES_BUFFER];
+  char* const text = static_cast<char*>(object_alloc(LINES_BUFFER));
+  if (!text) heap_exhausted();
   std::size_t used = 0;
   for (ListNode<T>* node = list.head(); node; node = node->next) {
-    if (sizeof text - used < MAX_HEX_LINE) {
+    if (LINES_BUFFER - used < MAX_HEX_LINE) {
       file.write_as_is(text, used);
       used = 0;
     }
     used = static_cast<std::size_t>(put_line(node->element, text + used) - text);
   }
   file.write_as_is(text, used);
+  object_free(text);
 }
 
 /// Writes the list to the named file, replacing or creating it (mode 0644)
