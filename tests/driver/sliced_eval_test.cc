@@ -272,6 +272,7 @@ TEST(SlicedGeneration, MatchesAddressByAddressOnOddTexts) {
       "Af!D3 Ae!!D4 Ag!D5",  // negated constants stored
       "AgA0|D6 Ag!A0&D7 A0Ag!|D0 A1Ag&D1",  // a constant on either side
       "A0A1&A2A3|&!A4!A5|A6!&|D2",  // results taken over, negated, combined
+      "A6A2&DDA!A@&A0AeA7||D!D0",  // a result taken by a D of no bit, its entry reused
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
