@@ -6,9 +6,11 @@
 // glibc's header declares its answer with C's _Bool, which clang's C++
 // doesn't take; clang builds (the fuzz targets) ask the processor.
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+#if defined(__GLIBC__) && defined(__GLIBC_PREREQ)
+#if __GLIBC_PREREQ(2, 33)
 #include <sys/platform/x86.h>
 #define FUSEMILL_GLIBC_FEATURES 1
+#endif
 #endif
 #endif
 
