@@ -16,7 +16,16 @@ struct RowOps {
   /// to |= a ^ mask_a
   void (*or_into)(std::uint64_t* to, const std::uint64_t* a, std::uint64_t mask_a,
                   unsigned words);
+  /// The data bytes of `words` whole words of 64 addresses: data bit d of
+  /// address 64 w + i is bit i of plane0[d * stride + w]; its byte goes to
+  /// bytes[64 w + i].
+  void (*unpack_words)(const std::uint64_t* plane0, unsigned stride, unsigned words,
+                       std::uint8_t* bytes);
 };
+
+/// The portable unpack_words, for a word that isn't whole too.
+void unpack_words_portable(const std::uint64_t* plane0, unsigned stride, unsigned words,
+                           std::uint8_t* bytes);
 
 /// The loops in use: the 256-bit ones where the processor has AVX2 (asked
 /// at run time, so that one binary serves every x86-64), else the portable

@@ -14,49 +14,6 @@ const std::uint64_t LOW_BIT_PATTERN[6] = {
     0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
 };
 
-// An 8 x 8 bit matrix, row r in byte r, mirrored on its diagonal: bit
-// 8 r + c moves to bit 8 c + r.
-std::uint64_t transpose8(std::uint64_t x) {
-  x = (x & 0xAA55AA55AA55AA55u) | ((x & 0x00AA00AA00AA00AAu) << 7) |
-      ((x >> 7) & 0x00AA00AA00AA00AAu);
-  x = (x & 0xCCCC3333CCCC3333u) | ((x & 0x0000CCCC0000CCCCu) << 14) |
-      ((x >> 14) & 0x0000CCCC0000CCCCu);
-  x = (x & 0xF0F0F0F00F0F0F0Fu) | ((x & 0x00000000F0F0F0F0u) << 28) |
-      ((x >> 28) & 0x00000000F0F0F0F0u);
-  return x;
-}
-
-// An 8 x 8 byte matrix, row r in word r and column c in its byte c,
-// mirrored on its diagonal: each half, quarter and pair of bytes trades
-// places with its partner across the diagonal.
-void transpose_bytes(std::uint64_t (&row)[8]) {
-  for (unsigned i = 0; i < 4; ++i) {
-    const std::uint64_t a = row[i], b = row[i + 4];
-    row[i] = (a & 0x00000000FFFFFFFFu) | (b << 32);
-    row[i + 4] = (a >> 32) | (b & 0xFFFFFFFF00000000u);
-  }
-  for (unsigned k = 0; k < 4; ++k) {
-    const unsigned i = k < 2 ? k : k + 2;  // rows 0, 1, 4 and 5
-    const std::uint64_t a = row[i], b = row[i + 2];
-    row[i] = (a & 0x0000FFFF0000FFFFu) | ((b & 0x0000FFFF0000FFFFu) << 16);
-    row[i + 2] = ((a >> 16) & 0x0000FFFF0000FFFFu) | (b & 0xFFFF0000FFFF0000u);
-  }
-  for (unsigned i = 0; i < 8; i += 2) {
-    const std::uint64_t a = row[i], b = row[i + 1];
-    row[i] = (a & 0x00FF00FF00FF00FFu) | ((b & 0x00FF00FF00FF00FFu) << 8);
-    row[i + 1] = ((a >> 8) & 0x00FF00FF00FF00FFu) | (b & 0xFF00FF00FF00FF00u);
-  }
-}
-
-// Byte k of x to to[k].
-void store_le(std::uint8_t* to, std::uint64_t x) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  std::memcpy(to, &x, sizeof x);
-#else
-  for (unsigned k = 0; k < 8; ++k) to[k] = static_cast<std::uint8_t>(x >> (8 * k));
-#endif
-}
-
 }  // namespace
 
 SlicedEval::SlicedEval() : count_(0), words_(0) {
@@ -165,26 +122,11 @@ void SlicedEval::run(const SlicedProgram& program, DataPlanes& planes) {
 }
 
 void SlicedEval::unpack(const DataPlanes& planes, std::uint8_t* bytes) const {
-  const unsigned used = (count_ + 63) / 64;
-  for (unsigned w = 0; w < used; ++w) {
-    // Row d holds data bit d of the word's 64 addresses, byte g of it those
-    // of the group of eight addresses from 8 g. Mirrored as a matrix of
-    // bytes, row g holds byte g of every plane; mirrored again as bits, each
-    // byte of it is one address's data byte.
-    std::uint64_t row[8];
-    for (unsigned d = 0; d < 8; ++d) row[d] = planes[d][w];
-    transpose_bytes(row);
-    const std::uint32_t base = w * 64;
-    for (unsigned group = 0; group < 8; ++group) {
-      const std::uint64_t x = transpose8(row[group]);
-      const std::uint32_t at = base + group * 8;
-      if (at + 8 <= count_) {
-        store_le(bytes + at, x);
-        continue;
-      }
-      for (unsigned k = 0; at + k < count_; ++k) {
-        bytes[at + k] = static_cast<std::uint8_t>(x >> (8 * k));
-      }
-    }
-  }
+  const unsigned whole = count_ / 64;
+  row_ops().unpack_words(&planes[0][0], BLOCK_WORDS, whole, bytes);
+  const unsigned rest = count_ % 64;
+  if (rest == 0) return;
+  std::uint8_t last[64];
+  unpack_words_portable(&planes[0][whole], BLOCK_WORDS, 1, last);
+  std::memcpy(bytes + whole * 64, last, rest);
 }
