@@ -4,6 +4,10 @@
 #include <cstring>
 #include <ios>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/heap.h"
 #include "support/hex_digits.h"
 
@@ -116,6 +120,28 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count) {
 
 namespace {
 
+#ifdef __SSE2__
+// The 32 digits of 16 bytes at once (SSE2 is part of every x86-64): each
+// byte's high and low nibble side by side, then "0" to "9" or "A" to "F".
+char* put_16_bytes(char* to, const std::uint8_t* bytes) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i high = _mm_and_si128(_mm_srli_epi16(x, 4), nibble);
+  const __m128i low = _mm_and_si128(x, nibble);
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i zero_char = _mm_set1_epi8('0');
+  const __m128i letter_gap = _mm_set1_epi8('A' - '0' - 10);
+  __m128i digits[2] = {_mm_unpacklo_epi8(high, low), _mm_unpackhi_epi8(high, low)};
+  for (__m128i& d : digits) {
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(d, nine), letter_gap);
+    d = _mm_add_epi8(_mm_add_epi8(d, zero_char), letters);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), digits[0]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), digits[1]);
+  return to + 32;
+}
+#endif
+
 // The line without its line end. The fields are read once, up front: a
 // store through a char pointer could change any of them, as far as the
 // compiler knows, and would make it read them again after every digit.
@@ -135,7 +161,11 @@ char* put_fields(const HexRecord& record, char* p) {
   }
   p = put_byte(p, type);
   if (data) {
-    for (unsigned i = 0; i < length; ++i) p = put_byte(p, data[i]);
+    unsigned i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= length; i += 16) p = put_16_bytes(p, data + i);
+#endif
+    for (; i < length; ++i) p = put_byte(p, data[i]);
   }
   return put_byte(p, checksum);
 }

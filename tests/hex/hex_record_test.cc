@@ -133,6 +133,24 @@ TEST(HexRecord, PutLineWritesTheInsertersLineWithCrLf) {
   }
 }
 
+// Every byte value in every position of the data digits, written 16 at a
+// time and one by one, against a line built here digit by digit.
+TEST(HexRecord, DataDigitsOfEveryByteValue) {
+  const char* const DIGITS = "0123456789ABCDEF";
+  auto pair = [&](unsigned byte) { return std::string{DIGITS[byte >> 4], DIGITS[byte & 15]}; };
+  for (unsigned shift = 0; shift < 16; ++shift) {
+    std::uint8_t bytes[255];
+    for (unsigned i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i * 17 + shift);
+    for (unsigned length : {15u, 16u, 17u, 32u, 255u}) {
+      const HexRecord record(0x1234, static_cast<std::uint8_t>(length), bytes, RECORD_DATA);
+      std::string expected = ":" + pair(length) + "1234" + "00";
+      for (unsigned i = 0; i < length; ++i) expected += pair(bytes[i]);
+      expected += pair(record.checksum) + "\n";
+      EXPECT_EQ(line_of(record), expected) << length << " bytes from " << shift;
+    }
+  }
+}
+
 TEST(HexRecord, StreamKeepsUppercaseHexAndZeroFill) {
   std::ostringstream out;
   out << HexRecord(0, 0, nullptr, RECORD_END);
