@@ -45,6 +45,10 @@ char* put_byte(char* to, unsigned byte) {
 
 std::uint8_t* DataBlock::copy_bytes(const std::uint8_t* bytes, std::uint8_t count) {
   if (!bytes) return nullptr;
+  if (count == INLINE_SIZE) {  // every record of a full image: one fixed-size copy
+    std::memcpy(inline_, bytes, INLINE_SIZE);
+    return inline_;
+  }
   std::uint8_t* copy = inline_;
   if (count > INLINE_SIZE) {
     copy = static_cast<std::uint8_t*>(object_alloc(count));
@@ -89,7 +93,9 @@ HexRecord::HexRecord(std::uint32_t address, std::uint8_t length, const std::uint
                      std::int16_t type)
     : DataBlock(address, length, bytes), checksum(0), type(type) {
   // A block without a buffer has no bytes to sum, whatever its length says.
-  unsigned sum = data ? data_checksum(data, length) : 0;
+  // The sum is taken of the caller's bytes, equal to the copy: a store into
+  // the record can't make the compiler read them again.
+  unsigned sum = bytes ? data_checksum(bytes, length) : 0;
   sum -= (address >> 8) & 0xFF;
   sum -= address & 0xFF;
   sum -= static_cast<unsigned>(type) & 0xFF;
