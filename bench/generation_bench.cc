@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/image_generation.h"
+#include "test_support.h"
 #include "workload.h"
 
 namespace {
 
 void generation(benchmark::State& state, List<String> strings) {
-  ConsoleSink sink;
+  ConsoleCapture sink;
   const std::uint32_t size = find_image_size(strings);
   for (auto _ : state) {
     List<HexRecord> records;

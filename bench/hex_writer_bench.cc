@@ -8,12 +8,13 @@
 
 #include "driver/image_generation.h"
 #include "hex/list_storage.h"
+#include "test_support.h"
 #include "workload.h"
 
 namespace {
 
 List<HexRecord> typical_image() {
-  ConsoleSink sink;
+  ConsoleCapture sink;
   List<String> strings = typical_strings();
   List<HexRecord> records;
   generate_image(strings, find_image_size(strings), records);

@@ -4,6 +4,8 @@
 #
 # Usage: bench/run.sh [--quick]
 #   FUSEMILL=path   time this binary instead of building one (e.g. an older build)
+#   FUSEMILL_CHECK=path  the same for fusemill-check (default: beside FUSEMILL,
+#                   or built with it)
 #   PEER=path       the peer script (default ../shared/bench/peer_intelhex.py
 #                   beside the project root)
 #   RUNS=n          hyperfine runs per command (default 100; the peer gets 3)
@@ -24,13 +26,15 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
 fusemill=${FUSEMILL:-}
-if [ -z "$fusemill" ]; then
+check=${FUSEMILL_CHECK:-}
+if [ -z "$fusemill" ] || [ -z "$check" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
     -DFUSEMILL_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" --target fusemill -j4 >/dev/null
+  cmake --build "$root/build-bench" --target fusemill fusemill-check -j4 >/dev/null
   fusemill=$root/build-bench/fusemill
 fi
 fusemill=$(cd "$(dirname "$fusemill")" && pwd)/$(basename "$fusemill")
+check=${FUSEMILL_CHECK:-$(dirname "$fusemill")/fusemill-check}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -97,6 +101,59 @@ if [ "$(nproc)" -ge 2 ] && command -v taskset >/dev/null; then
 fi
 printf '%-8s %9s %8s %8s %7s %8s %9s %7s %9s\n' floor - - - - - \
   $(peak_and_faults ./floor ref.hex floor.hex) "$(syscalls ./floor ref.hex floor.hex)"
+
+# fusemill-check evaluates the same strings with the same sliced evaluator,
+# so checking a 64 KiB design costs about a fusemill run. Its exit code says
+# whether it found something (W2's random strings hold constant ones), so
+# failures are not errors here.
+if [ -x "$check" ]; then
+  echo
+  printf '%-8s %12s %12s %10s\n' workload "fusemill ms" "check ms" "check/fm"
+  for w in w1 w2; do
+    args=$(words "$w.txt")
+    hyperfine -N -i --style none --warmup 10 --runs "$runs" --export-json "$w.check.json" \
+      "$fusemill $args -i$w.out" "$check -q $args -i$w.out" >/dev/null 2>&1
+    fm=$(median_ms "$w.check.json" 0)
+    ck=$(median_ms "$w.check.json" 1)
+    ratio=$(/usr/bin/python3 -c "print('%.2f' % ($ck / $fm))")
+    printf '%-8s %12s %12s %10s\n' "$w" "$fm" "$ck" "$ratio"
+  done
+fi
+
+# Verifying a read-back of the 64 KiB image of w1, as Intel HEX (fusemill's
+# own file) and as a binary dump, against the fusemill run that wrote it.
+if [ -x "$check" ]; then
+  echo
+  echo "read-back: fusemill-check -v on the 64 KiB image of w1"
+  # The binary dump: the data bytes of fusemill's records, in their order.
+  /usr/bin/python3 -c 'import sys
+image = bytearray()
+for line in open(sys.argv[1]):
+    record = bytes.fromhex(line.strip()[1:])
+    if record[3] == 0:
+        image += record[4:-1]
+open(sys.argv[2], "wb").write(image)' w1.hex w1.bin
+  args=$(words w1.txt)
+  hyperfine -N -i --style none --warmup 10 --runs "$runs" --export-json rb.json \
+    "$fusemill $args -iw1.out" "$check -q $args -iw1.out" \
+    "$check -q $args -iw1.out -vw1.hex" "$check -q $args -iw1.out -vw1.bin" >/dev/null 2>&1
+  printf '%-28s %12s %12s %10s\n' command "median ms" "x fusemill" "peak KiB"
+  fm=$(median_ms rb.json 0)
+  labels=("fusemill" "fusemill-check" "fusemill-check -v HEX" "fusemill-check -v binary")
+  extra=("" "" "-vw1.hex" "-vw1.bin")
+  for i in 0 1 2 3; do
+    ms=$(median_ms rb.json "$i")
+    ratio=$(/usr/bin/python3 -c "print('%.2f' % ($ms / $fm))")
+    if [ "$i" = 0 ]; then
+      rss=$(peak_kib "$fusemill" $(cat w1.txt) -iw1.out)
+    else
+      rss=$(peak_kib "$check" -q $(cat w1.txt) -iw1.out ${extra[$i]})
+    fi
+    printf '%-28s %12s %12s %10s\n' "${labels[$i]}" "$ms" "$ratio" "$rss"
+  done
+  "$check" -q $(cat w1.txt) -iw1.out -vw1.hex -vw1.bin | grep -c "holds the image" | grep -qx 2 ||
+    echo "note: a read-back of w1 did not verify"
+fi
 
 [ "$quick" = 1 ] && exit 0
 

@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "platform/console.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -68,7 +67,3 @@ std::uint64_t total_length(const List<String>& strings) {
   }
   return length;
 }
-
-ConsoleSink::ConsoleSink() : saved_(console().rdbuf(&sink_)) {}
-
-ConsoleSink::~ConsoleSink() { console().rdbuf(saved_); }

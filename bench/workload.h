@@ -1,10 +1,8 @@
-// workload.h - the micro-benchmarks' fixed RPN strings and console sink.
+// workload.h - the micro-benchmarks' fixed RPN strings.
 #ifndef FUSEMILL_BENCH_WORKLOAD_H
 #define FUSEMILL_BENCH_WORKLOAD_H
 
 #include <cstdint>
-#include <sstream>
-#include <streambuf>
 
 #include "support/list.h"
 #include "support/string.h"
@@ -26,20 +24,5 @@ inline List<String> heaviest_strings() { return make_strings(255, 16, 255, false
 
 /// The total length of the texts of a list.
 std::uint64_t total_length(const List<String>& strings);
-
-/// While it lives, the console writes into a string that `clear` empties.
-class ConsoleSink {
- public:
-  ConsoleSink();
-  ~ConsoleSink();
-  ConsoleSink(const ConsoleSink&) = delete;
-  ConsoleSink& operator=(const ConsoleSink&) = delete;
-
-  void clear() { sink_.str(std::string()); }
-
- private:
-  std::stringbuf sink_;
-  std::streambuf* saved_;
-};
 
 #endif

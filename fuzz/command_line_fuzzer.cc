@@ -108,7 +108,9 @@ struct Grammar {
   }
 };
 
-Texts texts_of(const List<String>& list) {
+// The texts of a list, in which no query may leave a null String. Not the
+// shared texts_of: it shows a null as "<null>", a text an argument may hold.
+Texts non_null_texts_of(const List<String>& list) {
   Texts texts;
   for (ListNode<String>* node = list.head(); node; node = node->next) {
     FUZZ_CHECK(!node->element.is_null());
@@ -179,22 +181,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   CommandLine command_line(grammar.flags, grammar.comment, grammar.option);
   command_line.add_arguments(argv.data(), argv.size());
-  FUZZ_CHECK(texts_of(command_line.args) == args);
+  FUZZ_CHECK(non_null_texts_of(command_line.args) == args);
 
-  const Texts values = texts_of(command_line.option_values(set));
+  const Texts values = non_null_texts_of(command_line.option_values(set));
   FUZZ_CHECK(values == grammar.option_values(args, set));
   String first = command_line.option_value(set);
   FUZZ_CHECK(values.empty() ? first.is_null() : !first.is_null() && first.text() == values[0]);
-  FUZZ_CHECK(texts_of(command_line.unrecognised_options(set)) == grammar.unrecognised(args, set));
-  FUZZ_CHECK(texts_of(command_line.plain_strings(explicit_set, set)) ==
+  FUZZ_CHECK(non_null_texts_of(command_line.unrecognised_options(set)) ==
+             grammar.unrecognised(args, set));
+  FUZZ_CHECK(non_null_texts_of(command_line.plain_strings(explicit_set, set)) ==
              grammar.plain(args, explicit_set, set));
   if (set) FUZZ_CHECK(command_line.args.cursor() == nullptr);  // a walk ran
-  FUZZ_CHECK(texts_of(command_line.args) == args);
+  FUZZ_CHECK(non_null_texts_of(command_line.args) == args);
 
   Texts missing;
   Texts expected_args = args;
   expected_expansion(grammar, args, default_name, missing, expected_args);
-  FUZZ_CHECK(texts_of(command_line.expand_response_files(default_name, "x")) == missing);
-  FUZZ_CHECK(texts_of(command_line.args) == expected_args);
+  FUZZ_CHECK(non_null_texts_of(command_line.expand_response_files(default_name, "x")) == missing);
+  FUZZ_CHECK(non_null_texts_of(command_line.args) == expected_args);
   return 0;
 }

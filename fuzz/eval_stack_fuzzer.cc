@@ -70,9 +70,9 @@ Outcome evaluate(std::uint32_t address, std::uint8_t data, const std::string& te
   stack.top = stack.storage;
   byte = data;
   g_exit_code = -1;
-  g_console_text.str("");
+  caught_console().clear();
   if (setjmp(g_exit_point) == 0) stack.evaluate(address, byte, text.c_str());
-  return {g_console_text.str(), g_exit_code, byte};
+  return {caught_console().text(), g_exit_code, byte};
 }
 
 }  // namespace

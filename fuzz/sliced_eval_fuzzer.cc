@@ -35,13 +35,13 @@ StackFault reference(std::uint32_t address, const std::vector<std::string>& text
   static std::size_t next;
   data = 0;
   next = 0;
-  g_console_text.str("");
+  caught_console().clear();
   stack.top = stack.storage;
   if (setjmp(g_exit_point) == 0) {
     for (; next < texts.size(); ++next) stack.evaluate(address, data, texts[next].c_str());
   }
   byte = data;
-  return fault_of(g_console_text.str());
+  return fault_of(caught_console().text());
 }
 
 }  // namespace

@@ -16,94 +16,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
 #ifndef FUSEMILL_BINARY
 #error "FUSEMILL_BINARY must name the fusemill binary under test"
 #endif
-
-namespace fs = std::filesystem;
-
-E2eSandbox::E2eSandbox() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/fusemill-e2e-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp(" << pattern << ") failed: " << std::strerror(errno);
-    return;
-  }
-  path_ = buffer.data();
-}
-
-E2eSandbox::~E2eSandbox() {
-  if (path_.empty()) return;
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::string E2eSandbox::file(const std::string& name) const { return path_ + "/" + name; }
-
-bool E2eSandbox::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) ADD_FAILURE() << "could not write " << file(name);
-  return static_cast<bool>(out);
-}
-
-bool E2eSandbox::make_dir(const std::string& name) const {
-  std::error_code error;
-  fs::create_directories(file(name), error);
-  if (error) ADD_FAILURE() << "could not make " << file(name) << ": " << error.message();
-  return !error;
-}
-
-bool E2eSandbox::set_mode(const std::string& name, unsigned mode) const {
-  if (chmod(file(name).c_str(), static_cast<mode_t>(mode)) == 0) return true;
-  ADD_FAILURE() << "chmod " << file(name) << ": " << std::strerror(errno);
-  return false;
-}
-
-int E2eSandbox::mode_of(const std::string& name) const {
-  struct stat info;
-  if (lstat(file(name).c_str(), &info) != 0) return -1;
-  return static_cast<int>(info.st_mode & 07777);
-}
-
-bool E2eSandbox::exists(const std::string& name) const {
-  struct stat info;
-  return lstat(file(name).c_str(), &info) == 0;
-}
-
-bool E2eSandbox::read(const std::string& name, std::string* bytes) const {
-  std::ifstream in(file(name), std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-std::string E2eSandbox::read(const std::string& name) const {
-  std::string bytes;
-  if (!read(name, &bytes)) return "<no file " + name + ">";
-  return bytes;
-}
-
-std::set<std::string> E2eSandbox::entries() const {
-  std::set<std::string> names;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
-       it.increment(error)) {
-    // Lexically: relative() would resolve a symbolic link to its target's name.
-    names.insert(it->path().lexically_relative(path_).generic_string());
-  }
-  if (error) ADD_FAILURE() << "could not list " << path_ << ": " << error.message();
-  return names;
-}
 
 namespace {
 
@@ -153,13 +72,6 @@ void limit(int resource, std::uint64_t bytes) {
 
 }  // namespace
 
-bool E2eSandbox::make_symlink(const std::string& target, const std::string& name) const {
-  std::error_code error;
-  fs::create_symlink(target, file(name), error);
-  if (error) ADD_FAILURE() << "could not link " << file(name) << ": " << error.message();
-  return !error;
-}
-
 bool E2eSandbox::make_socket(const std::string& name) const {
   std::string where = file(name);
   struct sockaddr_un address;
@@ -189,10 +101,6 @@ E2eResult E2eSandbox::run(const std::vector<std::string>& args,
 E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
                                   const E2eRunOptions& options) const {
   E2eResult result;
-  if (path_.empty()) {
-    ADD_FAILURE() << "no sandbox directory to run in";
-    return result;
-  }
   // The child may exit without reading its input; a write to that pipe must
   // then fail with EPIPE here instead of killing the test process.
   signal(SIGPIPE, SIG_IGN);
@@ -211,6 +119,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
   std::vector<std::string> copies(args);
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  const char* where = path().c_str();
 
   pid_t pid = fork();
   if (pid < 0) {
@@ -225,7 +134,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
       close(fd);
     signal(SIGPIPE, SIG_DFL);  // an ignored disposition would survive exec
     umask(static_cast<mode_t>(options.umask_bits));
-    if (chdir(path_.c_str()) != 0) _exit(126);
+    if (chdir(where) != 0) _exit(126);
     signal(SIGXFSZ, SIG_DFL);  // what a write past the size limit does is the binary's own
     limit(RLIMIT_FSIZE, options.file_size);
     limit(RLIMIT_STACK, options.stack);
@@ -310,7 +219,7 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
 
 bool e2e_overrides_file_modes() {
   E2eSandbox probe;
-  if (!probe.ok() || !probe.write("locked", "x") || !probe.set_mode("locked", 0)) return false;
+  if (!probe.write("locked", "x") || !probe.set_mode("locked", 0)) return false;
   std::ifstream in(probe.file("locked"), std::ios::binary);
   return static_cast<bool>(in);
 }
@@ -331,11 +240,5 @@ std::string e2e_find_program(const std::string& name) {
 }
 
 bool e2e_running_as_root() { return geteuid() == 0; }
-
-std::string e2e_file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<no file " + path + ">";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 long e2e_arg_max() { return sysconf(_SC_ARG_MAX); }

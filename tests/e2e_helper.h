@@ -1,12 +1,14 @@
 // e2e_helper.h - runs the real fusemill binary (or another program) in a
 // fresh directory and captures everything it does: streams, exit and files.
+// POSIX only: fork, exec, resource limits and the user's rights.
 #ifndef FUSEMILL_TESTS_E2E_HELPER_H
 #define FUSEMILL_TESTS_E2E_HELPER_H
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 /// Defined in builds under AddressSanitizer, whose shadow memory fits no
 /// address-space limit.
@@ -17,15 +19,6 @@
 #define FUSEMILL_UNDER_ASAN 1
 #endif
 #endif
-
-/// What one run of a program left behind on its standard streams, and how it ended.
-struct E2eResult {
-  std::string out;        ///< every byte written to standard output
-  std::string err;        ///< every byte written to standard error
-  int exit_code = -1;     ///< the exit code; -1 when the process did not exit
-  int term_signal = 0;    ///< the signal that ended it, 0 when it exited
-  bool timed_out = false; ///< true when the hang guard killed it
-};
 
 /// How to start the binary beyond its arguments. A limit of 0 leaves the
 /// one this process has; one above the hard limit raises that too where
@@ -42,46 +35,13 @@ struct E2eRunOptions {
                               ///< 0 waits for ever
 };
 
-/// A temporary directory made fresh at construction (mkdtemp under $TMPDIR,
-/// else /tmp) and removed with all its contents at destruction. The binary
-/// runs with it as its working directory, so relative names in arguments and
-/// the files a test writes or reads all meet there.
-class E2eSandbox {
+/// A TempDir in which the binary runs: its working directory is the
+/// directory, so relative names in arguments and the files a test writes or
+/// reads all meet there.
+class E2eSandbox : public TempDir {
  public:
-  E2eSandbox();
-  ~E2eSandbox();
-  E2eSandbox(const E2eSandbox&) = delete;
-  E2eSandbox& operator=(const E2eSandbox&) = delete;
+  E2eSandbox() : TempDir("fusemill-e2e-") {}
 
-  /// False when the directory could not be made; every test checks it first.
-  bool ok() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-  /// The absolute name of an entry of the directory.
-  std::string file(const std::string& name) const;
-
-  /// Writes the bytes exactly (no line-end translation); false on failure.
-  bool write(const std::string& name, const std::string& bytes) const;
-  /// Makes a subdirectory (parents included); false on failure.
-  bool make_dir(const std::string& name) const;
-  /// Sets the permission bits of an entry; false on failure.
-  bool set_mode(const std::string& name, unsigned mode) const;
-  /// The permission bits of an entry, or -1 when it doesn't exist.
-  int mode_of(const std::string& name) const;
-
-  /// True when an entry of that name exists (links not followed).
-  bool exists(const std::string& name) const;
-  /// The bytes of a file; false when it can't be read.
-  bool read(const std::string& name, std::string* bytes) const;
-  /// The bytes of a file, or "<no file NAME>" when it can't be read, so a
-  /// comparison with the expected bytes fails with a readable note.
-  std::string read(const std::string& name) const;
-  /// Every name in the directory tree, relative to it ("sub/file" for a file
-  /// in a subdirectory), so a test can show that a run created nothing.
-  std::set<std::string> entries() const;
-
-  /// Makes a symbolic link named name that points at target (which need not
-  /// exist); false on failure.
-  bool make_symlink(const std::string& target, const std::string& name) const;
   /// Leaves a UNIX-domain socket entry of that name: it exists, is no
   /// directory, and open() refuses it even for root. False on failure.
   bool make_socket(const std::string& name) const;
@@ -95,9 +55,6 @@ class E2eSandbox {
   /// The same for another program, looked up in PATH when it has no "/".
   E2eResult run_program(const std::string& program, const std::vector<std::string>& args,
                         const E2eRunOptions& options = E2eRunOptions()) const;
-
- private:
-  std::string path_;
 };
 
 /// True when this process can read a file whose mode grants nobody anything
@@ -109,10 +66,6 @@ bool e2e_running_as_root();
 
 /// The full name of an executable found in PATH, or "" when there is none.
 std::string e2e_find_program(const std::string& name);
-
-/// The bytes of the file at path (relative names from the working
-/// directory), or "<no file PATH>" when it can't be read.
-std::string e2e_file_bytes(const std::string& path);
 
 /// The system's limit on the bytes of arguments and environment of exec.
 long e2e_arg_max();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cmdline/command_line_fixture.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -129,6 +129,10 @@ TEST(CommandLine, UnrecognisedOptions) {
 }
 
 TEST(CommandLine, PlainStrings) {
+  // In a directory of its own: the existence test would take a file out.hex
+  // or A0D0 in the working directory for a file argument.
+  TempDir dir;
+  const InDirectory here(dir.path());
   const Query cases[] = {
       {{"A0 A1 & D0 # and"}, "A0 A1 & D0|"},
       {{"# note"}, ""},

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cmdline/command_line_fixture.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -16,12 +16,9 @@ namespace {
 class FileArguments : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
     for (const char* name : {"README.TXT", "notes.txt", "-q", "b c"}) dir_.write(name, "x");
     std::filesystem::create_directory(dir_.file("subdir"));
   }
-  void TearDown() override { std::filesystem::current_path(old_); }
 
   std::string files_of(const std::vector<const char*>& args, const char* letters,
                        std::uint16_t flags = ALL_STEPS) {
@@ -36,7 +33,7 @@ class FileArguments : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::filesystem::path old_;
+  InDirectory here_{dir_.path()};
 };
 
 TEST_F(FileArguments, OnePerArgumentThatNamesAFile) {

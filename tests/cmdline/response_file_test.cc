@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cmdline/command_line_fixture.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -24,12 +24,10 @@ struct Expansion {
 
 Expansion expand(const TempDir& dir, std::vector<const char*> args,
                  const char* default_name = "fusemill.xcl") {
-  std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  const InDirectory here(dir.path());
   CommandLine command_line(ALL_STEPS, '#', '-');
   command_line.add_arguments(args.data(), args.size());
   List<String> missing = command_line.expand_response_files(default_name, "x");
-  std::filesystem::current_path(saved);
   return {joined(command_line.args), joined(missing)};
 }
 
@@ -124,14 +122,14 @@ TEST(ResponseFiles, AFileWhoseReadingFailsIsReported) {
 TEST(ResponseFiles, NoLettersNoExpansion) {
   TempDir dir;
   dir.write("a", "A");
-  std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
   CommandLine command_line(ALL_STEPS, '#', '-');
-  const char* args[] = {"-xa"};
-  command_line.add_arguments(args, 1);
-  EXPECT_TRUE(command_line.expand_response_files("d", "").is_empty());
-  EXPECT_TRUE(command_line.expand_response_files("d", nullptr).is_empty());
-  std::filesystem::current_path(saved);
+  {
+    const InDirectory here(dir.path());
+    const char* args[] = {"-xa"};
+    command_line.add_arguments(args, 1);
+    EXPECT_TRUE(command_line.expand_response_files("d", "").is_empty());
+    EXPECT_TRUE(command_line.expand_response_files("d", nullptr).is_empty());
+  }
   EXPECT_EQ(command_line.args.count(), 1u);
 }
 

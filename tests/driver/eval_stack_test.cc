@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iostream>
 #include <string>
 
-#include "platform/console.h"
+#include "test_support.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ TEST(EvalStackDeathTest, FailuresPrintTheirMessageAndExitWithOne) {
     SCOPED_TRACE(c.text);
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());  // so the death test can see it
+          console_to_stderr();
           EvalStack stack;
           std::uint8_t data = 0;
           stack.evaluate(0, data, c.text);

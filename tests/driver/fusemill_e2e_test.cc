@@ -59,9 +59,7 @@ bool prepare(const E2eSandbox& box, const Layout& layout) {
 
 void expect_run(const E2eResult& result, const std::string& out, int exit_code) {
   EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.exit_code, exit_code);
-  EXPECT_EQ(result.term_signal, 0);
-  EXPECT_EQ(result.err, "");  // nothing ever goes to standard error
+  expect_clean_exit(result, exit_code);  // nothing ever goes to standard error
 }
 
 std::vector<std::string> with(std::vector<std::string> args, const std::string& extra) {
@@ -74,7 +72,6 @@ std::vector<std::string> with(std::vector<std::string> args, const std::string& 
 
 TEST(FusemillE2e, TypicalRunWritesOneDataRecordAndEndOfFile) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run({"A0A1&D0", "-iout.hex"});
   expect_run(result,
              "\nfusemill v1.0 - Fusemill PROM generator\n"
@@ -95,7 +92,6 @@ TEST(FusemillE2e, TypicalRunWritesOneDataRecordAndEndOfFile) {
 
 TEST(FusemillE2e, TwoStringsAreListedInOrderAndAccumulateInOneByte) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run({"A0D0", "A1D1", "-ip.hex"});
   expect_run(result,
              banner() +
@@ -196,7 +192,6 @@ TEST(FusemillE2e, StringsGiveTheExpectedImage) {
       expected_hex = c.literal_hex;
     }
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     E2eResult result = box.run(with(c.args, "-iout.hex"));
     expect_run(result, success_out(c.size, c.listed, "out.hex"), 0);
     EXPECT_EQ(box.read("out.hex"), expected_hex);
@@ -218,7 +213,6 @@ unsigned full_image(uint32_t a) {
 
 TEST(FusemillE2e, NeedleAfGivesFullAddressSpaceWith256ProgressLines) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run(with(kFullStrings, "-ibig.hex"));
 
   // The progress lines on their own first, for a readable failure.
@@ -267,7 +261,6 @@ void expect_objcopy_reads(const std::vector<std::string>& args,
   const std::string objcopy = e2e_find_program("objcopy");
   if (objcopy.empty()) GTEST_SKIP() << "GNU objcopy is not installed; cross-check not run";
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run(with(args, "-iout.hex"));
   ASSERT_EQ(result.exit_code, 0) << result.out;
   E2eResult converted =
@@ -316,7 +309,6 @@ TEST(FusemillE2e, OutputFileNameComesFromFirstCleanedIOption) {
   for (const OutputNameCase& c : kOutputNameCases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(prepare(box, {{}, c.dirs}));
     E2eResult result = box.run(c.args);
     expect_run(result, success_out(2, {"A0D0"}, c.written), 0);
@@ -327,7 +319,6 @@ TEST(FusemillE2e, OutputFileNameComesFromFirstCleanedIOption) {
 
 TEST(FusemillE2e, ExistingOutputFileIsReplacedWhole) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.write("out.hex", std::string(10000, 'z') + "\r\n"));
   E2eResult result = box.run({"A0D0", "-iout.hex"});
   expect_run(result, success_out(2, {"A0D0"}, "out.hex"), 0);
@@ -346,7 +337,6 @@ TEST(FusemillE2e, CreatedOutputFileHasMode0644UnderTheUmask) {
   for (const auto& c : cases) {
     SCOPED_TRACE("umask " + std::to_string(c.umask_bits));
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     E2eRunOptions options;
     options.umask_bits = c.umask_bits;
     E2eResult result = box.run({"A0D0", "-iout.hex"}, options);
@@ -371,7 +361,6 @@ void run_failures(const FailureCase* begin, const FailureCase* end, const std::s
   for (const FailureCase* c = begin; c != end; ++c) {
     SCOPED_TRACE(c->why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(prepare(box, c->layout));
     const std::set<std::string> before = box.entries();
     E2eResult result = box.run(c->args);
@@ -382,7 +371,6 @@ void run_failures(const FailureCase* begin, const FailureCase* end, const std::s
 
 TEST(FusemillE2e, NoArgumentsPrintsBannerAndUsageAndExitsZero) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run({});
   expect_run(result,
              "\nfusemill v1.0 - Fusemill PROM generator\n"
@@ -424,7 +412,6 @@ TEST(FusemillE2e, ResponseFileThatCannotBeOpenedIsListedAndExitsTwo) {
   // A socket entry exists and is no directory, yet open() refuses it, for
   // root too; a dangling link is a name that leads nowhere.
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   ASSERT_TRUE(box.make_socket("sock.rsp"));
   ASSERT_TRUE(box.make_symlink("nowhere.rsp", "dangling.rsp"));
   ASSERT_TRUE(box.write("good.rsp", "A0D0\n-iout.hex\n"));
@@ -449,7 +436,6 @@ TEST(FusemillE2e, UnreadableResponseFileIsListedAndExitsTwo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(box.write("locked.rsp", "A0D0\n-iout.hex\n"));
     ASSERT_TRUE(box.set_mode("locked.rsp", 0));
     E2eResult result = box.run(c.args);
@@ -509,7 +495,6 @@ TEST(FusemillE2e, ResponseFileLinesBecomeArgumentsByteForByte) {
 
 TEST(FusemillE2e, ResponseLinesFromStdinPipeBecomeArguments) {
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eRunOptions options;
   options.stdin_bytes = "-q\r\n-v\r";  // CR LF is one line end, the last lone CR stays
   E2eResult result = box.run({"-x/dev/stdin"}, options);
@@ -588,7 +573,6 @@ TEST(FusemillE2e, StackFailuresStopAfterFirstProgressLineAndExitOne) {
   for (const StackCase& c : kStackCases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     E2eResult result = box.run(with(c.strings, "-iout.hex"));
     expect_run(result, stack_error_out(c.size, c.strings, c.message), 1);
     EXPECT_TRUE(box.entries().empty());
@@ -624,7 +608,6 @@ TEST(FusemillE2e, FailedRunLeavesExistingOutputFileUntouched) {
   for (const UntouchedCase& c : cases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(box.write("out.hex", precious));
     ASSERT_TRUE(box.set_mode("out.hex", 0640));
     E2eResult result = box.run(c.args);
@@ -650,7 +633,6 @@ TEST(FusemillE2e, UnwritableOutputReportsErrorWritingAndExitsOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(prepare(box, c.layout));
     const std::set<std::string> before = box.entries();
     E2eResult result = box.run({"A0D0", "-i" + c.name});
@@ -664,7 +646,6 @@ TEST(FusemillE2e, OutputOnFullDeviceReportsErrorWritingAndExitsOne) {
   if (!std::filesystem::exists("/dev/full"))
     GTEST_SKIP() << "this system has no /dev/full to fail writes";
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run({"A0D0", "-i/dev/full"});
   expect_run(result, write_error_out(2, {"A0D0"}, "/dev/full"), 1);
 }
@@ -749,7 +730,6 @@ TEST(FusemillE2e, ResponseFilesFeedTheRun) {
   for (const ResponseCase& c : kResponseCases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(prepare(box, c.layout));
     E2eRunOptions options;
     options.stdin_bytes = c.stdin_bytes;
@@ -815,7 +795,6 @@ TEST(FusemillE2e, PlainStringNamingExistingEntryIsDropped) {
   for (const ExistingNameCase& c : kExistingNameCases) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
-    ASSERT_TRUE(box.ok());
     ASSERT_TRUE(prepare(box, c.layout));
     E2eResult result = box.run(with(c.args, "-iout.hex"));
     expect_run(result, success_out(c.size, c.listed, "out.hex"), 0);
@@ -837,7 +816,6 @@ TEST(FusemillE2e, MoreThan65535ArgumentsAreAllKept) {
   if (bytes + 65536 > e2e_arg_max())
     GTEST_SKIP() << "the system's argument space (" << e2e_arg_max() << " bytes) is too small";
   E2eSandbox box;
-  ASSERT_TRUE(box.ok());
   E2eResult result = box.run(args);
   std::vector<std::string> listed(65536, "x");
   listed.push_back("A1D1");

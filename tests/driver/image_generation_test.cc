@@ -4,32 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ios>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "support/hex_digits.h"
+#include "test_support.h"
 
 namespace {
 
-List<String> strings_of(const std::vector<const char*>& texts) {
-  List<String> list;
-  for (const char* text : texts) list.append(String(text));
-  return list;
-}
-
 // Runs the stage with the console captured; gives the console bytes.
 std::string generate(List<String>& strings, std::uint32_t size, List<HexRecord>& records) {
-  std::ostringstream captured;
-  std::streambuf* saved = console().rdbuf(captured.rdbuf());
-  std::ios::fmtflags flags = console().flags();
+  ConsoleCapture captured;
   generate_image(strings, size, records);
-  console().rdbuf(saved);
-  console().flags(flags);
-  console().fill(' ');
-  return captured.str();
+  return captured.text();
 }
 
 std::string lines_of(const List<HexRecord>& records) {
@@ -57,13 +45,13 @@ TEST(FindImageSize, TheHighestNeedleAnywhereDecides) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.why);
-    List<String> strings = strings_of(c.strings);
+    List<String> strings = string_list(c.strings);
     EXPECT_EQ(find_image_size(strings), c.size);
   }
 }
 
 TEST(GenerateImage, SmallestImageGivesOneRecordAndTheConsoleLines) {
-  List<String> strings = strings_of({"A0D0"});
+  List<String> strings = string_list({"A0D0"});
   List<HexRecord> records;
   EXPECT_EQ(generate(strings, 2, records),
             "Maximum address = 0001\n"
@@ -77,7 +65,7 @@ TEST(GenerateImage, SmallestImageGivesOneRecordAndTheConsoleLines) {
 }
 
 TEST(GenerateImage, StringsAccumulateInOneByte) {
-  List<String> strings = strings_of({"A0A1&D0", "A0D1", "A1!D7", "A0D0"});
+  List<String> strings = string_list({"A0A1&D0", "A0D1", "A1!D7", "A0D0"});
   List<HexRecord> records;
   std::string console_bytes = generate(strings, 4, records);
   EXPECT_EQ(console_bytes,
@@ -89,7 +77,7 @@ TEST(GenerateImage, StringsAccumulateInOneByte) {
 }
 
 TEST(GenerateImage, ThirtyTwoBytesGiveTwoFullRecords) {
-  List<String> strings = strings_of({"A4D0"});
+  List<String> strings = string_list({"A4D0"});
   List<HexRecord> records;
   generate(strings, 32, records);
   EXPECT_EQ(lines_of(records),
@@ -99,7 +87,7 @@ TEST(GenerateImage, ThirtyTwoBytesGiveTwoFullRecords) {
 }
 
 TEST(GenerateImage, FullImageHas4096RecordsAndAProgressLineEvery256) {
-  List<String> strings = strings_of({"AfD7", "A0D0"});
+  List<String> strings = string_list({"AfD7", "A0D0"});
   List<HexRecord> records;
   std::string console_bytes = generate(strings, 65536, records);
 

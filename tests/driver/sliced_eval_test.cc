@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iostream>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,9 +15,9 @@
 #include "driver/image_generation.h"
 #include "driver/reference_generation.h"
 #include "driver/row_ops.h"
-#include "platform/console.h"
 #include "platform/parallel.h"
 #include "support/hex_digits.h"
+#include "test_support.h"
 
 namespace {
 
@@ -156,21 +156,13 @@ std::string exactly(const std::string& text) {
   return pattern + "$";
 }
 
-List<String> to_list(const std::vector<std::string>& texts) {
-  List<String> list;
-  for (const std::string& text : texts) list.append(String(text.c_str()));
-  return list;
-}
-
 // Runs a generation stage with the console caught in a string.
 template <class Stage>
 std::string run_stage(Stage stage, List<String>& strings, std::uint32_t size,
                       List<HexRecord>& records) {
-  std::stringbuf caught;
-  std::streambuf* saved = console().rdbuf(&caught);
+  ConsoleCapture caught;
   stage(strings, size, records);
-  console().rdbuf(saved);
-  return caught.str();
+  return caught.text();
 }
 
 void expect_same_records(const List<HexRecord>& expected, const List<HexRecord>& actual) {
@@ -223,7 +215,7 @@ TEST(SlicedGeneration, MatchesAddressByAddressOnRandomStrings) {
     TextMaker maker(20261222);
     for (unsigned round = 0; round < 3; ++round) {
       for (unsigned bits = 1; bits <= 16; ++bits) {
-        List<String> strings = to_list(maker.sound_list(bits));
+        List<String> strings = string_list(maker.sound_list(bits));
         SCOPED_TRACE("bits " + std::to_string(bits) + ", round " + std::to_string(round));
         const std::uint32_t size = find_image_size(strings);
         ASSERT_EQ(size, std::uint32_t{1} << bits);
@@ -247,7 +239,7 @@ TEST(SlicedGeneration, MatchesAddressByAddressWhenSpreadOverThreads) {
     texts.push_back(text);
   }
   texts[5] += " Af!D9";  // the highest needle
-  List<String> strings = to_list(texts);
+  List<String> strings = string_list(texts);
   ASSERT_EQ(find_image_size(strings), 65536u);
   expect_same_stage(strings, 65536);
 }
@@ -276,7 +268,7 @@ TEST(SlicedGeneration, MatchesAddressByAddressOnOddTexts) {
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    List<String> strings = to_list({text, "AfA0|!D7"});
+    List<String> strings = string_list({text, "AfA0|!D7"});
     expect_same_stage(strings, 65536);
   }
 }
@@ -368,10 +360,9 @@ TEST(SlicedEvalDeathTest, PredictedFaultIsEvalStacksFailure) {
     if (fault == STACK_SOUND || seen[fault] >= 8) continue;
     ++seen[fault];
     SCOPED_TRACE(text);
-    console();  // detached from stdio before its buffer is borrowed
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           EvalStack stack;
           std::uint8_t data = 0;
           stack.evaluate(0, data, text.c_str());
@@ -403,7 +394,7 @@ TEST(SlicedGenerationDeathTest, FailsAsAddressByAddress) {
       first_failure = expected_failure(text);
       if (!first_failure.empty()) break;
     }
-    List<String> strings = to_list(texts);
+    List<String> strings = string_list(texts);
     const std::uint32_t size = find_image_size(strings);
     ASSERT_EQ(size, std::uint32_t{1} << bits);
     std::ostringstream head;
@@ -412,10 +403,9 @@ TEST(SlicedGenerationDeathTest, FailsAsAddressByAddress) {
     for (const std::string& text : texts) head << text << "\n    ";
     head << "\n\raddress = 0000" << first_failure;
     SCOPED_TRACE(head.str());
-    console();
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           List<HexRecord> records;
           reference_generate_image(strings, size, records);
           exit(0);
@@ -423,7 +413,7 @@ TEST(SlicedGenerationDeathTest, FailsAsAddressByAddress) {
         testing::ExitedWithCode(1), exactly(head.str()));
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           List<HexRecord> records;
           generate_image(strings, size, records);
           exit(0);

@@ -86,7 +86,7 @@ bool on_path(const std::string& name) { return !e2e_find_program(name).empty(); 
 // Copies the example into a fresh directory and runs fusemill on it there.
 E2eResult run_example(const E2eSandbox& dir, const Example& example) {
   dir.write(example.file,
-            e2e_file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/" + example.file));
+            file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/" + example.file));
   return dir.run({std::string("-x") + example.file, "-iout.hex"});
 }
 
@@ -102,9 +102,8 @@ void expect_example(const Example& example) {
   if (!on_path("objcopy")) GTEST_SKIP() << "objcopy is not installed";
   E2eSandbox dir;
   E2eResult run = run_example(dir, example);
-  EXPECT_EQ(run.exit_code, 0);
+  expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, console_of(example.max_address, listed_strings(dir.read(example.file))));
-  EXPECT_EQ(run.err, "");
   EXPECT_EQ(dir.read("out.hex"), intel_hex(example.image));
   EXPECT_EQ(hex_dump(objcopy_image(dir)), hex_dump(as_bytes(example.image)));
 }

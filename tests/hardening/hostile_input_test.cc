@@ -25,13 +25,6 @@ E2eRunOptions bounded() {
   return limits;
 }
 
-void expect_clean_exit(const E2eResult& run, int code) {
-  EXPECT_EQ(run.exit_code, code);
-  EXPECT_EQ(run.term_signal, 0);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.err, "");
-}
-
 // The image of the given size in which `bit_of(address)` tells each byte.
 template <class Rule>
 std::vector<std::uint8_t> image_of(std::uint32_t size, Rule rule) {
@@ -246,7 +239,7 @@ class NestedDirectories {
   std::string read(const std::string& file) const {
     std::string bytes;
     walk([](const std::string& name) { std::filesystem::current_path(name); },
-         [&] { bytes = e2e_file_bytes(file); });
+         [&] { bytes = file_bytes(file); });
     return bytes;
   }
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-void expect_clean_exit(const E2eResult& run, int code) {
-  EXPECT_EQ(run.exit_code, code);
-  EXPECT_EQ(run.term_signal, 0);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.err, "");
-}
-
 // A missing directory, a name that is a directory and /dev/full are run by
 // the end-to-end suite of the driver; these are the faults it leaves out.
 

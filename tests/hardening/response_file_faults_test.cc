@@ -11,9 +11,7 @@
 namespace {
 
 void expect_cant_open(const E2eResult& run, const std::string& names) {
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.term_signal, 0);
-  EXPECT_EQ(run.err, "");
+  expect_clean_exit(run, 2);
   EXPECT_EQ(run.out, usage_error("\nerror : can't open " + names + "\n"));
 }
 

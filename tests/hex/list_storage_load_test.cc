@@ -11,7 +11,7 @@
 #include "hex/hex_record_parse.h"
 #include "support/file_entry.h"
 #include "support/string.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -177,14 +177,6 @@ List<String> sample_strings() {
   strings.append(String("line\r\n\x80\xff"));
   strings.append(String(std::string(255, 'x').c_str()));  // the longest that fits
   return strings;
-}
-
-std::vector<std::string> texts_of(const List<String>& strings) {
-  std::vector<std::string> texts;
-  for (ListNode<String>* node = strings.head(); node; node = node->next) {
-    texts.push_back(node->element.is_null() ? "<null>" : node->element.text());
-  }
-  return texts;
 }
 
 List<FileEntry> sample_entries() {

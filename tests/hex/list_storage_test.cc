@@ -10,7 +10,7 @@
 
 #include "hex/hex_record.h"
 #include "support/string.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 

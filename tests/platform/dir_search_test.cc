@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/heap.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -127,7 +125,7 @@ TEST_F(DirSearchTest, ASearchWithoutMemoryEndsTheRunAsOutOfMemory) {
     const std::string pattern = in(c.pattern);
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           std::set_new_handler(nullptr);
           heap_fail_after(c.successes);
           dir_entry_exists(pattern.c_str(), 0);

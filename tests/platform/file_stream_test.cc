@@ -8,14 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <new>
 #include <set>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/heap.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -246,7 +244,7 @@ TEST(FileStreamDeathTest, BuffersComeFromTheObjectAllocation) {
     SCOPED_TRACE(reading ? "input" : "output");
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           std::set_new_handler(nullptr);
           heap_fail_after(0);
           if (reading) {

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <new>
 
-#include "platform/console.h"
+#include "test_support.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST(Heap, ObjectAllocationCallsTheHandlerAndRetries) {
 TEST(HeapDeathTest, ExhaustedWithoutHandlerPrintsOutOfMemory) {
   EXPECT_EXIT(
       {
-        console().rdbuf(std::cerr.rdbuf());
+        console_to_stderr();
         std::set_new_handler(nullptr);
         heap_exhausted();
       },

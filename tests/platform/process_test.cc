@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csetjmp>
-#include <iostream>
-#include <sstream>
+#include <string>
 
-#include "platform/console.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,20 +21,22 @@ void jump_back(int code) {
 void returning_hook(int) {}
 
 TEST(Process, ExitHookSeesTheCodeAfterTheMessageIsFlushed) {
-  std::ostringstream captured;
-  std::streambuf* saved = console().rdbuf(captured.rdbuf());
-  set_exit_hook(jump_back);
-  if (setjmp(g_back) == 0) fatal("\nstack underflow error\n", 1);
-  set_exit_hook(nullptr);
-  console().rdbuf(saved);
+  std::string caught;
+  {
+    ConsoleCapture captured;
+    set_exit_hook(jump_back);
+    if (setjmp(g_back) == 0) fatal("\nstack underflow error\n", 1);
+    set_exit_hook(nullptr);
+    caught = captured.text();
+  }
   EXPECT_EQ(g_code, 1);
-  EXPECT_EQ(captured.str(), "\nstack underflow error\n");
+  EXPECT_EQ(caught, "\nstack underflow error\n");
 }
 
 TEST(ProcessDeathTest, FatalEndsTheProcessWithItsCode) {
   EXPECT_EXIT(
       {
-        console().rdbuf(std::cerr.rdbuf());
+        console_to_stderr();
         fatal("\nstack residue error\n", 1);
       },
       testing::ExitedWithCode(1), "^\nstack residue error\n$");
@@ -44,7 +45,7 @@ TEST(ProcessDeathTest, FatalEndsTheProcessWithItsCode) {
 TEST(ProcessDeathTest, AHookThatReturnsStillEndsTheProcess) {
   EXPECT_EXIT(
       {
-        console().rdbuf(std::cerr.rdbuf());
+        console_to_stderr();
         set_exit_hook(returning_hook);
         exit_process(2);
       },

@@ -13,7 +13,7 @@
 
 #include "platform/dir_search.h"
 #include "platform/heap.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace {
 
@@ -34,18 +34,6 @@ void expect_parts(const FileEntry& entry, const Parts& want) {
 }
 
 const Parts EMPTY = {"", "", "", "", ""};
-
-// The working directory for a scope, restored however the scope ends.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& path) : old_(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(old_); }
-
- private:
-  std::filesystem::path old_;
-};
 
 TEST(FileEntry, SplittingANameGivesItsParts) {
   struct Case {
@@ -331,13 +319,14 @@ TEST_F(ExpandWildcards, PatternsThatMatchNothingAreDropped) {
 }
 
 TEST_F(ExpandWildcards, RelativePatternsSearchTheCurrentDirectory) {
-  const std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir_.path());
   FileList list;
   list.append(FileEntry("*.dat"));
   list.append(FileEntry("./M*"));
-  std::size_t found = list.expand_wildcards(0);
-  std::filesystem::current_path(old);
+  std::size_t found;
+  {
+    const InDirectory here(dir_.path());
+    found = list.expand_wildcards(0);
+  }
   EXPECT_EQ(found, 2u);
   EXPECT_EQ(paths_after(list, 0), (std::vector<std::string>{"./Mixed.Txt", "c.dat"}));
 }
@@ -400,6 +389,8 @@ TEST_F(ExpandWildcards, FoundNamesWithWildcardsAreNotExpandedAgain) {
           std::string actual;
           for (const std::string& path : paths) actual += path + "|";
           std::cerr << actual << " (" << found << " found)";
+          // A threadsafe child built a fixture of its own, which exit skips.
+          remove_temp_dir(dir_.path());
           std::exit(actual == expected && found == c.found.size() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

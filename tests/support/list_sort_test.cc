@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "support/file_entry.h"
 #include "support/string.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,27 +23,13 @@ ListNode<T>* node_at(const List<T>& list, std::size_t position) {
   return node;
 }
 
-List<String> strings(const std::vector<const char*>& texts) {
-  List<String> list;
-  for (const char* text : texts) list.append(String(text));
-  return list;
-}
-
-std::vector<std::string> texts_of(const List<String>& list) {
-  std::vector<std::string> texts;
-  for (ListNode<String>* node = list.head(); node; node = node->next) {
-    texts.push_back(node->element.text());
-  }
-  return texts;
-}
-
 HexRecord record_at(std::uint32_t address, std::uint8_t tag = 0) {
   return HexRecord(address, 1, &tag, RECORD_DATA);
 }
 
 TEST(ListSort, ShortListsStayAsTheyAreWithoutAnArray) {
   List<String> empty;
-  List<String> one = strings({"only"});
+  List<String> one = string_list({"only"});
   ListNode<String>* node = one.head();
   const String key("only");
   const String other("other");
@@ -63,7 +50,7 @@ TEST(ListSort, ShortListsStayAsTheyAreWithoutAnArray) {
 }
 
 TEST(ListSort, StringsSortBytewiseAndTheCursorStaysOnItsNode) {
-  List<String> list = strings({"c", "a", "b"});
+  List<String> list = string_list({"c", "a", "b"});
   ListNode<String>* c = list.head();
   ListNode<String>* a = c->next;
   list.rewind();  // the cursor on the node of c
@@ -79,7 +66,7 @@ TEST(ListSort, StringsSortBytewiseAndTheCursorStaysOnItsNode) {
   list.append(String("after"));
   EXPECT_EQ(c->next, list.tail());
 
-  List<String> bytes = strings({"a", "B", "\x80", "ab", ""});
+  List<String> bytes = string_list({"a", "B", "\x80", "ab", ""});
   sort(bytes);
   EXPECT_EQ(texts_of(bytes), (std::vector<std::string>{"", "B", "a", "ab", "\x80"}));
 }
@@ -146,7 +133,7 @@ TEST(ListFind, PositionsInSortedOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    List<String> list = strings(c.texts);
+    List<String> list = string_list(c.texts);
     std::vector<std::string> before = texts_of(list);
     EXPECT_EQ(find(list, String(c.key)), c.position);
     EXPECT_EQ(texts_of(list), before);  // the list keeps its order

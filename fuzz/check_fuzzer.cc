@@ -1,0 +1,127 @@
+// check_fuzzer.cc - fusemill-check over arbitrary arguments and a response file.
+//
+// Input: NUL-separated texts; the first is the bytes of the response file
+// "t.xcl" in the target's own directory, the others are the arguments (every
+// "/" becomes "_", so that names stay in that directory). The check must end
+// with an exit code of 0, 1 or 2 that its counts decide (read-backs named by
+// -v included); its strings must be fusemill's own strings, in order, each
+// found at its place in the text shown for it; and the image it computes
+// must be the evaluator's, address by address.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/check_run.h"
+#include "check/check_switches.h"
+#include "check/design.h"
+#include "check/readback_run.h"
+#include "cmdline/command_line.h"
+#include "driver/eval_stack.h"
+#include "fuzz_check.h"
+#include "scratch_dir.h"
+
+namespace {
+
+void enter_scratch_dir() {
+  std::error_code error;
+  std::filesystem::current_path(scratch_dir(), error);
+  FUZZ_CHECK(!error);
+  std::ofstream(scratch_dir() / "A1D0", std::ios::binary);  // a string that names a file
+}
+
+// fusemill's strings for the same arguments, by its own queries; false when
+// fusemill stops at an unrecognised option before it asks for them (its
+// query would then list such options as strings).
+bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::string>& texts) {
+  CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
+  for (std::size_t k = 1; k < argv.size(); ++k) {
+    if (is_check_switch(argv[k])) continue;
+    command_line.add_arguments(&argv[k], 1);
+  }
+  List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
+  if (!command_line.unrecognised_options("ix").is_empty()) return false;
+  List<String> strings = command_line.plain_strings("s", "ix");
+  for (ListNode<String>* node = strings.head(); node; node = node->next) {
+    texts.push_back(node->element.text());
+  }
+  return true;
+}
+
+void check_image(Design& design) {
+  if (!design.sound) return;
+  const ComputedImage& image = design.image;
+  FUZZ_CHECK(image.size() == design.image_size);
+  // Every address of a small image, a spread of a large one.
+  const std::uint32_t step = image.size() <= 4096 ? 1 : 97;
+  EvalStack stack;
+  for (std::uint32_t address = 0; address < image.size(); address += step) {
+    std::uint8_t byte = 0;
+    for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
+      stack.evaluate(address, byte, node->element.text.text());  // sound: it returns
+    }
+    FUZZ_CHECK(image.bytes()[address] == byte);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static const bool ready = (enter_scratch_dir(), true);
+  (void)ready;
+  std::vector<std::string> pieces(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\0') {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += static_cast<char>(bytes[i]);
+    }
+  }
+  {
+    std::ofstream out(scratch_dir() / "t.xcl", std::ios::binary | std::ios::trunc);
+    out << pieces[0];
+  }
+  std::vector<const char*> argv = {"fusemill-check"};
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    for (char& ch : pieces[k]) ch = ch == '/' ? '_' : ch;
+    argv.push_back(pieces[k].c_str());
+  }
+  const int argc = static_cast<int>(argv.size());
+
+  std::ostringstream out;
+  const int code = run_check(argc, argv.data(), out);
+  FUZZ_CHECK(code == 0 || code == 1 || code == 2);
+  if (argc == 1) return 0;
+
+  Design design;
+  Findings findings;
+  read_design(argc, argv.data(), design, findings);
+  // Read-backs named by -v (files of the scratch directory) and the table of
+  // -t come after the design's findings and count towards the exit code.
+  FindingCounts counts = findings.counts();
+  std::ostringstream readbacks;
+  check_readbacks(read_check_switches(argc, argv.data()), design, readbacks, counts);
+  FUZZ_CHECK(check_exit_code(counts) == code);
+  FUZZ_CHECK(out.str().find(readbacks.str()) != std::string::npos);
+  std::ostringstream printed;
+  findings.print(printed);
+  print_summary(printed, design);
+
+  std::vector<std::string> texts;
+  for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
+    const DesignString& string = node->element;
+    texts.push_back(string.text.text());
+    // Each string stands where its place says, in the text shown for it.
+    const std::string shown = string.origin.shown.text();
+    const std::size_t at = string.origin.column - 1 + string.offset;
+    FUZZ_CHECK(shown.compare(at, std::strlen(string.text.text()), string.text.text()) == 0);
+  }
+  std::vector<std::string> expected;
+  if (fusemill_strings(argv, expected)) FUZZ_CHECK(texts == expected);
+  check_image(design);
+  return 0;
+}

@@ -1,0 +1,44 @@
+// check_run.cc - the checker's run: switches, design, findings, summary, exit code.
+#include "check/check_run.h"
+
+#include "check/check_switches.h"
+#include "check/design.h"
+#include "check/finding.h"
+#include "check/readback_run.h"
+#include "support/list.h"
+
+namespace {
+
+const char* const CHECK_USAGE[] = {
+    "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>",
+    "          tells what fusemill will make of the same arguments",
+    "options :",
+    "  -q           the findings alone, no summary",
+    "  -t           the truth table: address, byte and bits D7 to D0",
+    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
+    nullptr,
+};
+
+}  // namespace
+
+int run_check(int argc, const char* const* argv, std::ostream& out) {
+  if (argc <= 1) {
+    print_lines(CHECK_USAGE, out);
+    return 0;
+  }
+  const CheckSwitches switches = read_check_switches(argc, argv);
+  Findings findings;
+  Design design;
+  read_design(argc, argv, design, findings);
+  findings.print(out);
+  // The read-backs, held against the design's image, follow its findings
+  // file by file in their own order; the exit code counts them too.
+  FindingCounts counts = findings.counts();
+  check_readbacks(switches, design, out, counts);
+  if (!switches.quiet) {
+    print_summary(out, design);
+    out << counts << '\n';
+  }
+  return check_exit_code(counts);
+}

@@ -1,0 +1,50 @@
+// check_switches.cc - recognising and reading the checker's switches.
+#include "check/check_switches.h"
+
+#include <cstring>
+
+#include "cmdline/command_line.h"
+
+const char* const CHECK_SWITCH_LETTERS = "qt";
+const char* const CHECK_VALUE_LETTERS = "v";
+
+namespace {
+
+bool is_value_switch(const char* argument) {
+  return argument && argument[0] == '-' && argument[1] != '\0' &&
+         std::strchr(CHECK_VALUE_LETTERS, argument[1]);
+}
+
+}  // namespace
+
+bool is_check_switch(const char* argument) {
+  if (!argument || argument[0] != '-' || argument[1] == '\0') return false;
+  if (is_value_switch(argument)) return true;
+  for (const char* p = argument + 1; *p; ++p) {
+    if (!std::strchr(CHECK_SWITCH_LETTERS, *p)) return false;
+  }
+  return true;
+}
+
+CheckSwitches read_check_switches(int argc, const char* const* argv) {
+  // A command line of the switches' own, so that splitting moves none of
+  // fusemill's arguments. No cleaning: a switch argument holds none.
+  CommandLine switches(0, '#', '-');
+  CheckSwitches result;
+  for (int k = 1; k < argc; ++k) {
+    if (!is_check_switch(argv[k])) continue;
+    if (is_value_switch(argv[k])) {
+      result.readbacks.append(String(argv[k] + 2));  // the rest after the letter
+      continue;
+    }
+    const char* texts[] = {argv[k]};
+    switches.add_arguments(texts, 1);
+  }
+  switches.split_option_letters(CHECK_SWITCH_LETTERS);
+  for (switches.args.rewind(); switches.args.cursor(); switches.args.advance()) {
+    const char* text = switches.args.current().text();
+    if (std::strcmp(text, "-q") == 0) result.quiet = true;
+    if (std::strcmp(text, "-t") == 0) result.truth_table = true;
+  }
+  return result;
+}

@@ -1,0 +1,32 @@
+// check_switches.h - the checker's own switches, apart from fusemill's arguments.
+#ifndef FUSEMILL_CHECK_CHECK_SWITCHES_H
+#define FUSEMILL_CHECK_CHECK_SWITCHES_H
+
+#include "support/list.h"
+#include "support/string.h"
+
+/// Every switch letter of the checker, and none of fusemill's ("i", "x").
+/// A switch argument is the option character followed by these letters
+/// alone ("-q", "-tq"); any other argument is fusemill's, "-qiout.hex" too.
+extern const char* const CHECK_SWITCH_LETTERS;
+/// The checker's switch letters that take a value, the rest of their
+/// argument ("-vdump.hex"); they stand first in it, never in a cluster.
+extern const char* const CHECK_VALUE_LETTERS;
+
+/// What the checker's switches ask for.
+struct CheckSwitches {
+  bool quiet = false;        ///< -q: the findings alone, no summary
+  bool truth_table = false;  ///< -t: the image, one line an address
+  List<String> readbacks;    ///< -v<file>, in order: read-backs to verify
+};
+
+/// True when the argument is one of the checker's switches: "-" and one or
+/// more switch letters, nothing else; or "-" and a value letter, then anything.
+bool is_check_switch(const char* argument);
+
+/// Reads the switch arguments among the program's arguments (those that
+/// is_check_switch accepts; argv[0] is the program's name), splitting
+/// clusters such as "-qq" into one switch a letter.
+CheckSwitches read_check_switches(int argc, const char* const* argv);
+
+#endif

@@ -1,0 +1,160 @@
+// finding.cc - formatting, ordering and counting of findings.
+#include "check/finding.h"
+
+#include <cstdio>
+
+#include "platform/heap.h"
+#include "support/list_sort.h"
+
+namespace {
+
+const char* severity_name(Severity severity) {
+  switch (severity) {
+    case Severity::ERROR:
+      return "error";
+    case Severity::WARNING:
+      return "warning";
+    case Severity::NOTE:
+      break;
+  }
+  return "note";
+}
+
+bool shown_as_is(unsigned char byte) { return byte == '\t' || (byte >= 0x20 && byte != 0x7F); }
+
+// The line as written; a control byte would move the terminal's cursor, so
+// it shows as "?" and keeps its one column.
+void write_shown(std::ostream& out, const char* text) {
+  for (const char* p = text; *p; ++p)
+    out << (shown_as_is(static_cast<unsigned char>(*p)) ? *p : '?');
+  out << '\n';
+}
+
+// Blanks up to the column, a tab where the line has one; the bytes that a
+// terminal draws in no column of their own (UTF-8 continuation bytes, a
+// byte-order mark) add none.
+void write_caret(std::ostream& out, const char* text, std::size_t column) {
+  const bool mark = text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
+  for (std::size_t i = 0; i + 1 < column && text[i]; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (mark && i < 3) continue;
+    if (byte >= 0x80 && byte < 0xC0) continue;
+    out << (byte == '\t' ? '\t' : ' ');
+  }
+  out << "^\n";
+}
+
+void plural(std::ostream& out, std::size_t count, const char* word) {
+  out << count << ' ' << word << (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool operator<(const Finding& a, const Finding& b) {
+  const bool a_placed = !a.where.is_null();
+  const bool b_placed = !b.where.is_null();
+  if (a_placed != b_placed) return a_placed;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.column != b.column) return a.column < b.column;
+  return a.sequence < b.sequence;
+}
+
+std::ostream& operator<<(std::ostream& out, const Finding& finding) {
+  if (finding.where.is_null()) {
+    return out << "fusemill-check: " << severity_name(finding.severity) << ": " << finding.text
+               << '\n';
+  }
+  if (finding.column == 0) {
+    // A place with no column (a whole file, or a line of a read-back): no
+    // line to show under it.
+    return out << finding.where << ": " << severity_name(finding.severity) << ": "
+               << finding.text << '\n';
+  }
+  out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity) << ": "
+      << finding.text << '\n';
+  write_shown(out, finding.shown);
+  write_caret(out, finding.shown, finding.column);
+  return out;
+}
+
+int check_exit_code(const FindingCounts& counts) {
+  if (counts.unreadable > 0) return 2;
+  if (counts.errors > 0 || counts.warnings > 0) return 1;
+  return 0;
+}
+
+std::ostream& operator<<(std::ostream& out, const FindingCounts& counts) {
+  plural(out, counts.errors, "error");
+  out << ", ";
+  plural(out, counts.warnings, "warning");
+  out << ", ";
+  plural(out, counts.notes, "note");
+  return out;
+}
+
+void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                   const std::string& text) {
+  Finding finding;
+  finding.severity = severity;
+  finding.text = String(text.c_str());
+  finding.where = origin.where;
+  finding.shown = shown_text(origin);
+  finding.order = origin.order;
+  finding.column = origin.column + offset;
+  keep(finding);
+}
+
+void Findings::add(Severity severity, const std::string& text) {
+  Finding finding;
+  finding.severity = severity;
+  finding.text = String(text.c_str());
+  keep(finding);
+}
+
+// Origins of the same order show the same text: the pieces of one line, or
+// one command-line argument.
+const char* Findings::shown_text(const ArgOrigin& origin) {
+  std::map<std::size_t, const char*>::const_iterator known = shown_by_order_.find(origin.order);
+  if (known != shown_by_order_.end()) return known->second;
+  const char* text = origin.shown.is_null() ? "" : origin.shown.text();
+  List<String>::Node* node = shown_.append(String(text));
+  if (!node || node->element.is_null()) heap_exhausted();
+  shown_by_order_[origin.order] = node->element.text();
+  return node->element.text();
+}
+
+void Findings::keep(Finding& finding) {
+  finding.sequence = added_++;
+  switch (finding.severity) {
+    case Severity::ERROR:
+      ++counts_.errors;
+      break;
+    case Severity::WARNING:
+      ++counts_.warnings;
+      break;
+    case Severity::NOTE:
+      ++counts_.notes;
+      break;
+  }
+  list_.append(finding);
+}
+
+void Findings::print(std::ostream& out) {
+  sort(list_);
+  out << list_;
+}
+
+std::string quoted(const char* text, std::size_t length) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+    out += escape;
+  }
+  return out + "\"";
+}

@@ -1,0 +1,93 @@
+// finding.h - the checker's findings: one format, counts by severity, exit code.
+#ifndef FUSEMILL_CHECK_FINDING_H
+#define FUSEMILL_CHECK_FINDING_H
+
+#include <cstddef>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "check/origin.h"
+#include "support/list.h"
+#include "support/string.h"
+
+enum class Severity {
+  ERROR,    ///< fusemill would fail
+  WARNING,  ///< fusemill succeeds, but the image is probably not what was meant
+  NOTE,
+};
+
+/// One finding: a severity and a text, at a column of an argument's origin,
+/// or at no place at all.
+struct Finding {
+  Severity severity = Severity::NOTE;
+  String text;
+  String where;                 ///< null for a finding that has no place
+  const char* shown = nullptr;  ///< the argument or line, kept once by the Findings
+  std::size_t order = 0;
+  std::size_t column = 0;
+  std::size_t sequence = 0;  ///< the order of adding, so that ties keep it
+};
+
+/// Sorts by argument, then column, then the order of adding; findings with
+/// no place come last.
+bool operator<(const Finding& a, const Finding& b);
+
+/// Writes "WHERE:COL: SEVERITY: TEXT", then the argument or line as written
+/// and a caret under the column; "WHERE: SEVERITY: TEXT" alone for a place
+/// without a column (column 0); "fusemill-check: SEVERITY: TEXT" alone for
+/// a finding without a place. The one formatter of every finding.
+std::ostream& operator<<(std::ostream& out, const Finding& finding);
+
+/// How many findings of each severity, and how many files couldn't be read.
+struct FindingCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  std::size_t notes = 0;
+  std::size_t unreadable = 0;
+};
+
+/// The exit code the counts decide: 2 when a file couldn't be read, else 1
+/// when there is an error or a warning, else 0.
+int check_exit_code(const FindingCounts& counts);
+
+/// Writes "N errors, N warnings, N notes" with their singular forms.
+std::ostream& operator<<(std::ostream& out, const FindingCounts& counts);
+
+/// The findings of one check, kept until they are printed in order. The
+/// text shown for an argument is kept once, however many findings it has:
+/// an argument of 128 KiB may carry tens of thousands.
+class Findings {
+ public:
+  Findings() {}
+  Findings(const Findings&) = delete;
+  Findings& operator=(const Findings&) = delete;
+
+  /// A finding at byte `offset` of the argument whose origin is given.
+  void add(Severity severity, const ArgOrigin& origin, std::size_t offset, const std::string& text);
+  /// A finding with no place.
+  void add(Severity severity, const std::string& text);
+  /// Counts a file that couldn't be read (its finding is added apart).
+  void count_unreadable() { ++counts_.unreadable; }
+
+  const FindingCounts& counts() const { return counts_; }
+  /// Writes every finding, sorted, one after the other.
+  void print(std::ostream& out);
+
+ private:
+  void keep(Finding& finding);
+  const char* shown_text(const ArgOrigin& origin);
+
+  List<Finding> list_;
+  List<String> shown_;  // one text per argument or line with findings
+  std::map<std::size_t, const char*> shown_by_order_;  // an origin's order fixes its text
+  FindingCounts counts_;
+  std::size_t added_ = 0;
+};
+
+/// The text quoted for a message: between double quotes, with every byte
+/// that isn't printable ASCII written as \xNN.
+std::string quoted(const char* text, std::size_t length);
+inline std::string quoted(const std::string& text) { return quoted(text.data(), text.size()); }
+
+#endif

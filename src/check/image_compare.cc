@@ -1,0 +1,270 @@
+// image_compare.cc - overlaps, differing addresses and the bytes beyond.
+#include "check/image_compare.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "check/hex_number.h"
+#include "platform/heap.h"
+
+namespace {
+
+// Addresses of the image: the byte read at each, and whether one was.
+class ReadImage {
+ public:
+  explicit ReadImage(std::uint32_t size)
+      : size_(size),
+        bytes_(static_cast<std::uint8_t*>(object_alloc(size))),
+        covered_(static_cast<std::uint64_t*>(object_alloc(words(size) * sizeof(std::uint64_t)))) {
+    if (!bytes_ || !covered_) heap_exhausted();
+    std::memset(covered_, 0, words(size) * sizeof(std::uint64_t));
+  }
+  ~ReadImage() {
+    object_free(bytes_);
+    object_free(covered_);
+  }
+  ReadImage(const ReadImage&) = delete;
+  ReadImage& operator=(const ReadImage&) = delete;
+
+  bool holds(std::uint32_t address) const { return address < size_; }
+  void set(std::uint32_t address, std::uint8_t value) {
+    bytes_[address] = value;
+    covered_[address / 64] |= std::uint64_t{1} << (address % 64);
+  }
+  bool covered(std::uint32_t address) const {
+    return (covered_[address / 64] >> (address % 64)) & 1u;
+  }
+  std::uint8_t byte(std::uint32_t address) const { return bytes_[address]; }
+
+ private:
+  static std::size_t words(std::uint32_t size) { return (size + 63) / 64; }
+
+  std::uint32_t size_;
+  std::uint8_t* bytes_;
+  std::uint64_t* covered_;  // one bit an address
+};
+
+// The line whose byte an address holds: the latest of the records that
+// cover it. Asked only for the few differences listed, so a walk will do.
+std::uint32_t line_of(const List<ReadRecord>& records, std::uint32_t address) {
+  std::uint32_t line = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    if (record.address > address) break;  // sorted: none further on covers it
+    if (address - record.address < record.length && node->element.line > line) {
+      line = node->element.line;
+    }
+  }
+  return line;
+}
+
+// The bytes beyond the image, counted once per address.
+struct Beyond {
+  std::uint64_t total = 0;
+  std::uint64_t ff = 0;
+  std::uint64_t zero = 0;
+  bool any_not_ff = false;
+  bool any_not_zero = false;
+  std::uint32_t first_not_ff = 0;  // records come in address order, so the
+  std::uint32_t first_not_zero = 0;  // first one placed is the lowest
+
+  void add(std::uint32_t address, std::uint8_t value) {
+    ++total;
+    ff += value == 0xFF;
+    zero += value == 0x00;
+    if (value != 0xFF && !any_not_ff) {
+      any_not_ff = true;
+      first_not_ff = address;
+    }
+    if (value != 0x00 && !any_not_zero) {
+      any_not_zero = true;
+      first_not_zero = address;
+    }
+  }
+  // A later line's byte replaces an earlier one's at the same address.
+  void replace(std::uint8_t old_value, std::uint8_t value) {
+    ff -= old_value == 0xFF;
+    zero -= old_value == 0x00;
+    ff += value == 0xFF;
+    zero += value == 0x00;
+  }
+};
+
+// The bytes placed at the last 512 addresses. A record holds at most 255
+// bytes and records come by start address, so every byte that a record can
+// overlap still lies here, at its address modulo 512.
+struct Placed {
+  std::uint32_t address;
+  std::uint32_t line;
+  std::uint8_t value;
+  bool used;
+};
+const std::uint32_t WINDOW = 512;
+
+void put_range(std::ostream& out, std::uint32_t first, std::uint32_t last) {
+  put_hex(out, first, 4);
+  if (last == first) return;
+  out << " to ";
+  put_hex(out, last, 4);
+}
+
+class Comparison {
+ public:
+  Comparison(const List<ReadRecord>& records, const ExpectedImage& image,
+             List<ReadbackFinding>& findings)
+      : records_(records), image_(image), read_(image.size), findings_(findings) {
+    std::memset(window_, 0, sizeof window_);
+  }
+
+  void place(const ReadRecord& read);
+  bool report_differences();
+  void report_beyond();
+
+ private:
+  void report_difference(std::uint32_t address);
+
+  const List<ReadRecord>& records_;
+  const ExpectedImage& image_;
+  ReadImage read_;
+  Beyond beyond_;
+  Placed window_[WINDOW];
+  std::uint64_t reached_ = 0;  // the end of the furthest record placed
+  List<ReadbackFinding>& findings_;
+};
+
+void Comparison::place(const ReadRecord& read) {
+  const HexRecord& record = read.record;
+  const std::uint64_t end = std::uint64_t{record.address} + record.length;
+  if (record.address >= reached_ && end <= image_.size) {
+    // No record before reaches this one, the common case: nothing to compare.
+    for (std::uint32_t i = 0; i < record.length; ++i) {
+      const std::uint32_t address = record.address + i;
+      window_[address % WINDOW] = Placed{address, read.line, record.data[i], true};
+      read_.set(address, record.data[i]);
+    }
+    reached_ = end;
+    return;
+  }
+  if (end > reached_) reached_ = end;
+  bool overlaps = false;
+  bool differ = false;
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::uint32_t other_line = 0;
+  for (std::uint32_t i = 0; i < record.length; ++i) {
+    const std::uint32_t address = record.address + i;
+    const std::uint8_t value = record.data[i];
+    Placed& placed = window_[address % WINDOW];
+    if (!placed.used || placed.address != address) {
+      placed = Placed{address, read.line, value, true};
+      if (read_.holds(address)) {
+        read_.set(address, value);
+      } else {
+        beyond_.add(address, value);
+      }
+      continue;
+    }
+    if (!overlaps) {
+      overlaps = true;
+      first = address;
+      other_line = placed.line;
+    }
+    last = address;
+    if (placed.value != value) differ = true;
+    if (read.line < placed.line) continue;  // the later line's byte stands
+    placed.line = read.line;  // also where the bytes agree: a third may not
+    if (placed.value == value) continue;
+    if (read_.holds(address)) {
+      read_.set(address, value);
+    } else {
+      beyond_.replace(placed.value, value);
+    }
+    placed.value = value;
+  }
+  if (!overlaps) return;
+  std::ostringstream text;
+  text << "record overlaps line " << (other_line < read.line ? other_line : read.line) << " at ";
+  put_range(text, first, last);
+  text << (differ ? " with different bytes" : "; the bytes agree");
+  add_finding(findings_, differ ? Severity::ERROR : Severity::WARNING,
+              other_line < read.line ? read.line : other_line, text.str().c_str());
+}
+
+void Comparison::report_difference(std::uint32_t address) {
+  const std::uint8_t expected = image_.bytes[address];
+  std::ostringstream text;
+  text << "address ";
+  put_hex(text, address, 4);
+  text << " reads ";
+  if (!read_.covered(address)) {
+    text << "--, expected ";
+    put_hex(text, expected, 2);
+    add_finding(findings_, Severity::ERROR, 0, text.str().c_str());
+    return;
+  }
+  const std::uint8_t byte = read_.byte(address);
+  put_hex(text, byte, 2);
+  text << ", expected ";
+  put_hex(text, expected, 2);
+  const char* separator = ": ";
+  const unsigned differing = static_cast<unsigned>(byte ^ expected);
+  for (int bit = 7; bit >= 0; --bit) {
+    if (((differing >> bit) & 1u) == 0) continue;
+    const char* setters = image_.setters[bit];
+    text << separator << 'D' << bit << " set by "
+         << (setters && *setters ? setters : "no string");
+    separator = "; ";
+  }
+  add_finding(findings_, Severity::ERROR, line_of(records_, address), text.str().c_str());
+}
+
+bool Comparison::report_differences() {
+  std::uint64_t differing = 0;
+  for (std::uint32_t address = 0; address < image_.size; ++address) {
+    if (read_.covered(address) && read_.byte(address) == image_.bytes[address]) continue;
+    if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address);
+  }
+  std::ostringstream text;
+  if (differing > MAX_LISTED_DIFFERENCES) {
+    text << differing - MAX_LISTED_DIFFERENCES << " more differing addresses";
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+    return false;
+  }
+  if (differing > 0) return false;
+  text << "holds the image: " << image_.size << " bytes, ";
+  put_range(text, 0, image_.size - 1);
+  add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+  return true;
+}
+
+void Comparison::report_beyond() {
+  if (beyond_.total == 0) return;
+  // Erased chips read FF, some read 00; a mix is measured against the more
+  // common of the two.
+  const bool ff = beyond_.ff >= beyond_.zero;
+  const std::uint64_t blank = ff ? beyond_.ff : beyond_.zero;
+  const char* blank_name = ff ? " (FF)" : " (00)";
+  std::ostringstream text;
+  if (blank == beyond_.total) {
+    text << "the " << beyond_.total << " bytes beyond the image are blank" << blank_name;
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+    return;
+  }
+  text << beyond_.total - blank << " of the " << beyond_.total
+       << " bytes beyond the image are not blank" << blank_name << ", the first at ";
+  put_hex(text, ff ? beyond_.first_not_ff : beyond_.first_not_zero, 4);
+  add_finding(findings_, Severity::WARNING, 0, text.str().c_str());
+}
+
+}  // namespace
+
+bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
+                      List<ReadbackFinding>& findings) {
+  Comparison comparison(records, image, findings);
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    comparison.place(node->element);
+  }
+  const bool same = comparison.report_differences();
+  comparison.report_beyond();
+  return same;
+}

@@ -1,0 +1,41 @@
+// image_compare.h - a read-back's records against the image of the design.
+#ifndef FUSEMILL_CHECK_IMAGE_COMPARE_H
+#define FUSEMILL_CHECK_IMAGE_COMPARE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "check/readback.h"
+#include "check/readback_finding.h"
+#include "support/list.h"
+
+/// The image a read-back should hold: `size` bytes from address 0, and for
+/// each data bit D0 to D7 the strings that set it, as the findings name them
+/// (null or "" when no string does).
+struct ExpectedImage {
+  const std::uint8_t* bytes;
+  std::uint32_t size;
+  const char* setters[8];
+};
+
+/// Differing addresses listed for one file; the rest are counted.
+const std::size_t MAX_LISTED_DIFFERENCES = 16;
+
+/// Compares records sorted by address (as parse_readback leaves them) with
+/// the image and appends, in this order:
+/// - for each record that overlaps one before it in address order, a finding
+///   at the later of their two lines: a warning where the overlapping bytes
+///   agree, an error where they differ (the byte of the later line is the
+///   one compared);
+/// - an error for each of the first MAX_LISTED_DIFFERENCES image addresses
+///   whose byte differs or that no record covers (read as "--"), with the
+///   differing data bits and the strings that set them, then a note with the
+///   number of the others; or, when none differs, a note that the file holds
+///   the image;
+/// - for bytes beyond the image, a note when all are FF or all 00 (blank),
+///   else a warning with the number that are not blank.
+/// Returns true when every address of the image holds its byte.
+bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
+                      List<ReadbackFinding>& findings);
+
+#endif

@@ -1,0 +1,11 @@
+// name_match.h - whether a name would be found by a search for a pattern.
+#ifndef FUSEMILL_CHECK_NAME_MATCH_H
+#define FUSEMILL_CHECK_NAME_MATCH_H
+
+/// True when a directory search for `pattern` would find a file called
+/// `name`, once it exists: "*" and "?" are wildcards in the last component
+/// alone, a leading "." is matched only by a ".", and everything else,
+/// the directory part included, must be equal byte for byte.
+bool name_matches(const char* pattern, const char* name);
+
+#endif

@@ -1,0 +1,37 @@
+// origin.h - where each of fusemill's arguments was written.
+#ifndef FUSEMILL_CHECK_ORIGIN_H
+#define FUSEMILL_CHECK_ORIGIN_H
+
+#include <cstddef>
+
+#include "support/list.h"
+#include "support/string.h"
+
+/// The place of one argument of fusemill's `CommandLine::args`: an argument
+/// of the checker's own command line, or one piece of a response-file line.
+/// Kept beside `args`, one origin per argument, in the same order.
+struct ArgOrigin {
+  String where;            ///< "argument 3", or "NAME:LINE" for a response-file line
+  String shown;            ///< the argument, or the whole line without its line end, as written
+                           ///< (a NUL byte of the line as "?")
+  std::size_t order = 0;   ///< sort key: the index in `args` of the line's first piece
+  std::size_t column = 1;  ///< the column of the argument's first byte in `shown`, from 1
+  std::size_t length = 0;  ///< characters the argument took (a NUL cuts its text short)
+  bool from_file = false;  ///< a line of a response file
+  bool continued = false;  ///< a later piece of a line longer than 255 characters
+  bool byte_order_mark = false;  ///< the file's first piece, which starts with a UTF-8 BOM
+  std::size_t lone_cr = 0;       ///< column of the line's first CR that ends no line, 0 if none
+};
+
+/// The origin of argument `number` of the checker's command line.
+ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order);
+
+/// Appends one origin for every argument that `read_response_file` appends
+/// for the file, in the same order and by the same line rules (CR LF ends a
+/// line, a lone CR doesn't, lines are cut into runs of 255 characters, a
+/// final line feed leaves one more empty argument). `order` is the index in
+/// `args` of the first of them. Returns the number appended (a readable
+/// file gives at least one), 0 when the file can't be read.
+std::size_t locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins);
+
+#endif

@@ -1,0 +1,416 @@
+// readback.cc - a read-back's records from Intel HEX lines or a binary image.
+#include "check/readback.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <streambuf>
+
+#include "check/hex_number.h"
+#include "platform/file_stream.h"
+#include "support/list_sort.h"
+#include "support/whitespace.h"
+
+namespace {
+
+typedef std::char_traits<char> Traits;
+
+// Room for the longest record (":" and 520 digits) with blanks around it.
+const std::size_t LINE_AREA = 600;
+const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
+const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
+// Binary images are held in records of this many bytes.
+const std::size_t BINARY_CHUNK = 255;
+
+enum : std::int16_t {
+  TYPE_DATA = 0,
+  TYPE_END = 1,
+  TYPE_SEGMENT = 2,
+  TYPE_START_SEGMENT = 3,
+  TYPE_LINEAR = 4,
+  TYPE_START_LINEAR = 5,
+};
+
+// The extractor reads from a stream; this one serves a line held in memory.
+class LineSource : public std::streambuf {
+ public:
+  void serve(char* begin, char* end) { setg(begin, begin, end); }
+};
+
+// One line of the file, its line feed and trailing blanks dropped.
+struct Line {
+  char text[LINE_AREA + 1];  // one more for the line feed the extractor wants
+  std::size_t length = 0;    // bytes kept in text
+  std::size_t first = 0;     // index of the first non-blank byte
+  bool too_long = false;     // non-blank bytes beyond LINE_AREA
+};
+
+// The input's lines, read from the stream a block at a time.
+class LineReader {
+ public:
+  explicit LineReader(std::streambuf* source) : source_(source) {}
+
+  // Reads the next line; false at the end of input when no byte is left.
+  bool next(Line& line);
+
+ private:
+  bool fill() {
+    const std::streamsize got = source_->sgetn(block_, sizeof block_);
+    position_ = 0;
+    end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return end_ > 0;
+  }
+
+  std::streambuf* source_;
+  char block_[16 * 1024];
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+};
+
+bool LineReader::next(Line& line) {
+  line.length = 0;
+  line.first = 0;
+  line.too_long = false;
+  if (position_ == end_ && !fill()) return false;
+  for (;;) {
+    const char* from = block_ + position_;
+    const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
+    const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
+    const std::size_t room = LINE_AREA - line.length;
+    const std::size_t kept = size < room ? size : room;
+    std::memcpy(line.text + line.length, from, kept);
+    line.length += kept;
+    for (std::size_t k = kept; k < size && !line.too_long; ++k) {
+      if (!is_whitespace(from[k])) line.too_long = true;
+    }
+    position_ += size;
+    if (feed) {
+      ++position_;  // the line feed
+      break;
+    }
+    if (!fill()) break;
+  }
+  while (line.length > 0 && is_whitespace(line.text[line.length - 1])) --line.length;
+  while (line.first < line.length && is_whitespace(line.text[line.first])) ++line.first;
+  return true;
+}
+
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+struct DigitValues {
+  signed char value[256];
+  DigitValues() {
+    for (int byte = 0; byte < 256; ++byte) value[byte] = -1;
+    for (int k = 0; k < 10; ++k) value['0' + k] = static_cast<signed char>(k);
+    for (int k = 0; k < 6; ++k) {
+      value['A' + k] = static_cast<signed char>(10 + k);
+      value['a' + k] = static_cast<signed char>(10 + k);
+    }
+  }
+};
+const DigitValues DIGIT_VALUES;
+
+int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
+
+// Builds one finding's text. Its stream is made only when a text is
+// written: a sound line, the common case, costs a null pointer (an empty
+// optional stream was cleared whole at every line).
+class Message {
+ public:
+  std::ostream& out() {
+    if (!out_) out_.reset(new std::ostringstream);
+    return *out_;
+  }
+  std::string text() const { return out_ ? out_->str() : std::string(); }
+
+ private:
+  std::unique_ptr<std::ostringstream> out_;
+};
+
+void show_byte(std::ostream& out, char ch) {
+  const unsigned byte = static_cast<unsigned char>(ch);
+  if (byte > ' ' && byte < 0x7F) {
+    out << '\'' << ch << '\'';
+    return;
+  }
+  out << "byte ";
+  put_hex(out, byte, 2);
+}
+
+// Where the data bytes of the following records lie.
+struct AddressBase {
+  std::uint32_t base = 0;
+  bool segment = false;  // offsets wrap at 64 KiB within the segment
+  std::uint32_t address_of(std::uint32_t offset) const {
+    if (segment) return base + (offset & 0xFFFFu);
+    return base + offset;  // modulo 2^32, as linear addresses are
+  }
+};
+
+// Appends the data record's bytes at their load addresses: one record, or
+// several where the addresses wrap.
+void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressBase& where,
+              std::uint32_t line) {
+  std::uint32_t start = 0;
+  while (start < record.length) {
+    const std::uint32_t first = where.address_of(record.address + start);
+    std::uint32_t end = start + 1;
+    // Counted in 64 bits, so that the step from FFFFFFFF to 0 splits too.
+    while (end < record.length &&
+           where.address_of(record.address + end) == std::uint64_t{first} + (end - start))
+      ++end;
+    records.append_new(first, static_cast<std::uint8_t>(end - start), record.data + start, line);
+    start = end;
+  }
+}
+
+class HexReader {
+ public:
+  HexReader(std::streambuf* source, List<ReadRecord>& records, List<ReadbackFinding>& findings)
+      : lines_(source), records_(records), findings_(findings), line_in_(&line_source_) {}
+
+  ReadbackStatus read();
+
+ private:
+  // Checks the line's form and reads it into the record; false after adding
+  // the error.
+  bool read_record(HexRecord& record);
+  // Adds the error that says why the extractor refused a line of sound digits.
+  void explain_refusal(Message& message);
+  bool apply(const HexRecord& record);
+  void note_text_after_end();
+  // An error at the line, or at a column of it, showing the line then.
+  ReadbackStatus error(std::uint32_t column, const Message& message) {
+    if (column == 0) {
+      add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
+    } else {
+      line_.text[line_.length] = '\0';
+      add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
+                  message.text().c_str());
+    }
+    // A binary image may start with ":" too, and then its first line holds
+    // bytes that are no digits: tell why it was read as text.
+    if (column != 0 && line_number_ == first_record_line_) {
+      add_finding(findings_, Severity::NOTE, 0,
+                  "read as Intel HEX, since its first non-blank byte is ':'");
+    }
+    return ReadbackStatus::BAD;
+  }
+
+  LineReader lines_;
+  List<ReadRecord>& records_;
+  List<ReadbackFinding>& findings_;
+  Line line_;
+  // One stream for every line: making a stream costs more than reading a line.
+  LineSource line_source_;
+  std::istream line_in_;
+  std::uint32_t line_number_ = 0;
+  std::uint32_t first_record_line_ = 0;
+  AddressBase where_;
+};
+
+ReadbackStatus HexReader::read() {
+  std::uint32_t last_record_line = 0;
+  while (lines_.next(line_)) {
+    ++line_number_;
+    if (line_.first == line_.length && !line_.too_long) continue;
+    if (first_record_line_ == 0) first_record_line_ = line_number_;
+    HexRecord record;
+    if (!read_record(record)) return ReadbackStatus::BAD;
+    last_record_line = line_number_;
+    if (record.type == TYPE_END) {
+      note_text_after_end();
+      return ReadbackStatus::READ;
+    }
+    if (!apply(record)) return ReadbackStatus::BAD;
+  }
+  Message message;
+  message.out() << "missing end-of-file record";
+  line_number_ = last_record_line;
+  return error(0, message);
+}
+
+bool HexReader::read_record(HexRecord& record) {
+  Message message;
+  char* text = line_.text;
+  const std::size_t first = line_.first;
+  if (text[first] != ':') {
+    message.out() << "a record starts with ':', not ";
+    show_byte(message.out(), text[first]);
+    error(static_cast<std::uint32_t>(first + 1), message);
+    return false;
+  }
+  // The extractor takes any byte as some digit ("G" as 16): only these are.
+  for (std::size_t k = first + 1; k < line_.length; ++k) {
+    if (digit_value(text[k]) >= 0) continue;
+    message.out() << "bad digit ";
+    show_byte(message.out(), text[k]);
+    error(static_cast<std::uint32_t>(k + 1), message);
+    return false;
+  }
+  if (line_.too_long) {
+    message.out() << "record too long: more than " << LINE_AREA << " characters";
+    error(0, message);
+    return false;
+  }
+  const std::size_t digits = line_.length - first - 1;
+  if (digits % 2 != 0) {
+    message.out() << "odd number of digits (" << digits << ")";
+    error(0, message);
+    return false;
+  }
+  // The record comes from the library's extractor, fed the line as it would
+  // be written; what it refuses is told apart afterwards.
+  char* end = text + line_.length;
+  *end = '\n';
+  line_source_.serve(text + first, end + 1);
+  line_in_.clear();
+  line_in_ >> record;
+  if (!line_in_.fail()) return true;
+  explain_refusal(message);
+  return false;
+}
+
+void HexReader::explain_refusal(Message& message) {
+  const char* digits = line_.text + line_.first + 1;
+  const std::size_t pairs = (line_.length - line_.first - 1) / 2;
+  if (pairs < MIN_PAIRS || pairs > MAX_PAIRS) {
+    message.out() << "record of " << pairs << " bytes; a record has " << MIN_PAIRS << " to "
+                  << MAX_PAIRS;
+    error(0, message);
+    return;
+  }
+  unsigned bytes[MAX_PAIRS];
+  unsigned sum = 0;
+  for (std::size_t k = 0; k < pairs; ++k) {
+    bytes[k] =
+        static_cast<unsigned>(16 * digit_value(digits[2 * k]) + digit_value(digits[2 * k + 1]));
+    sum += bytes[k];
+  }
+  if (bytes[0] + MIN_PAIRS != pairs) {
+    message.out() << "length byte ";
+    put_hex(message.out(), bytes[0], 2);
+    message.out() << " but " << pairs - MIN_PAIRS << " data bytes";
+    error(0, message);
+    return;
+  }
+  if ((sum & 0xFFu) != 0) {
+    message.out() << "bad checksum ";
+    put_hex(message.out(), bytes[pairs - 1], 2);
+    message.out() << ", expected ";
+    put_hex(message.out(), (bytes[pairs - 1] - sum) & 0xFFu, 2);
+    error(0, message);
+    return;
+  }
+  message.out() << "unreadable record";
+  error(0, message);
+}
+
+bool HexReader::apply(const HexRecord& record) {
+  Message message;
+  switch (record.type) {
+    case TYPE_DATA:
+      add_data(records_, record, where_, line_number_);
+      return true;
+    case TYPE_SEGMENT:
+    case TYPE_LINEAR: {
+      if (record.length != 2) {
+        message.out() << "extended address record of " << unsigned{record.length}
+                      << " data bytes; it has 2";
+        error(0, message);
+        return false;
+      }
+      const std::uint32_t value = static_cast<std::uint32_t>(record.data[0]) << 8 | record.data[1];
+      where_.segment = record.type == TYPE_SEGMENT;
+      where_.base = where_.segment ? value << 4 : value << 16;
+      return true;
+    }
+    case TYPE_START_SEGMENT:
+    case TYPE_START_LINEAR:
+      return true;  // where a processor starts says nothing about the chip
+    default:
+      message.out() << "unknown record type ";
+      put_hex(message.out(), static_cast<std::uint32_t>(record.type) & 0xFFu, 2);
+      error(0, message);
+      return false;
+  }
+}
+
+void HexReader::note_text_after_end() {
+  while (lines_.next(line_)) {
+    ++line_number_;
+    if (line_.first == line_.length && !line_.too_long) continue;
+    add_finding(findings_, Severity::NOTE, line_number_,
+                "ignored: text after the end-of-file record");
+    return;
+  }
+}
+
+ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
+                           List<ReadbackFinding>& findings) {
+  std::uint8_t chunk[BINARY_CHUNK];
+  std::uint64_t address = 0;
+  for (;;) {
+    const std::streamsize got =
+        source->sgetn(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(BINARY_CHUNK));
+    if (got <= 0) return ReadbackStatus::READ;
+    if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
+      add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
+      return ReadbackStatus::BAD;
+    }
+    records.append_new(static_cast<std::uint32_t>(address), static_cast<std::uint8_t>(got), chunk,
+                       0u);
+    address += static_cast<std::uint64_t>(got);
+  }
+}
+
+// True when the input is a UTF-8 byte-order mark, blanks and then ":": an
+// Intel HEX file that an editor marked.
+bool marked_hex(std::streambuf* source) {
+  char mark[3];
+  if (source->sgetn(mark, 3) != 3 || mark[0] != '\xEF' || mark[1] != '\xBB' || mark[2] != '\xBF')
+    return false;
+  int next = source->sgetc();
+  while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
+  return next == ':';
+}
+
+}  // namespace
+
+ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
+                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
+  std::streambuf* source = in.rdbuf();
+  if (!source) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  int next = source->sgetc();
+  while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
+  format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
+  if (format == ReadbackFormat::BINARY &&
+      source->pubseekpos(0, std::ios::in) == std::streampos(0) && marked_hex(source)) {
+    add_finding(findings, Severity::NOTE, 0,
+                "read as a binary image: a UTF-8 byte-order mark stands before its ':'; "
+                "save it without the mark to have it read as Intel HEX");
+  }
+  if (source->pubseekpos(0, std::ios::in) != std::streampos(0)) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  ReadbackStatus status = format == ReadbackFormat::HEX
+                              ? HexReader(source, records, findings).read()
+                              : read_binary(source, records, findings);
+  if (status == ReadbackStatus::READ) sort(records);
+  return status;
+}
+
+ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
+                             List<ReadbackFinding>& findings, ReadbackFormat& format) {
+  InputFile file(name, FileMode::RAW);
+  if (!file.is_open()) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  return parse_readback(file.stream(), records, findings, format);
+}

@@ -1,0 +1,44 @@
+// readback_finding.cc - building, printing and counting read-back findings.
+#include "check/readback_finding.h"
+
+#include <sstream>
+
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 const char* text) {
+  findings.append(ReadbackFinding{severity, line, 0, String(text), String()});
+}
+
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 std::uint32_t column, const char* shown, const char* text) {
+  findings.append(ReadbackFinding{severity, line, column, String(text), String(shown)});
+}
+
+void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding) {
+  std::ostringstream where;
+  where << file;
+  if (finding.line != 0) where << ':' << finding.line;
+  Finding printed;
+  printed.severity = finding.severity;
+  printed.text = finding.text;
+  printed.where = String(where.str().c_str());
+  const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
+  printed.column = column ? finding.column : 0;
+  printed.shown = column ? finding.shown.text() : "";  // lives while it is printed
+  out << printed;
+}
+
+void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts) {
+  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+    switch (node->element.severity) {
+      case Severity::ERROR:
+        ++counts.errors;
+        break;
+      case Severity::WARNING:
+        ++counts.warnings;
+        break;
+      case Severity::NOTE:
+        ++counts.notes;
+        break;
+    }
+  }
+}

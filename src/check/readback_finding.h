@@ -1,0 +1,38 @@
+// readback_finding.h - one finding about a read-back file, and its line.
+#ifndef FUSEMILL_CHECK_READBACK_FINDING_H
+#define FUSEMILL_CHECK_READBACK_FINDING_H
+
+#include <cstdint>
+#include <ostream>
+
+#include "check/finding.h"
+#include "support/list.h"
+#include "support/string.h"
+
+/// What was found in a read-back, and where in the file: `line` and
+/// `column` count from 1; 0 means the finding has no line (the file as a
+/// whole) or no column. A finding with a column shows the line as read.
+struct ReadbackFinding {
+  Severity severity;
+  std::uint32_t line;
+  std::uint32_t column;
+  String text;
+  String shown;  ///< the line without its line end, where there is a column
+};
+
+/// Appends a finding; the texts are copied.
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 const char* text);
+void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+                 std::uint32_t column, const char* shown, const char* text);
+
+/// Writes the finding with the checker's one formatter: "FILE:LINE:COL:
+/// SEVERITY: TEXT" and the line with a caret under the column, or
+/// "FILE:LINE: SEVERITY: TEXT" or "FILE: SEVERITY: TEXT" alone where there
+/// is no column or no line.
+void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding);
+
+/// Adds the findings to the counts by their severity.
+void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts);
+
+#endif

@@ -1,0 +1,67 @@
+// summary.cc - the image size, and each data bit with its strings and count.
+#include <iomanip>
+#include <string>
+
+#include "check/design.h"
+#include "support/hex_digits.h"
+
+namespace {
+
+std::string hex4(std::uint32_t value) {
+  std::string text(4, '0');
+  for (int k = 3; k >= 0; --k, value >>= 4) text[static_cast<std::size_t>(k)] = LOWER_HEX_DIGITS[value & 15];
+  return text;
+}
+
+void write_place(std::ostream& out, const DesignString& string, std::size_t offset) {
+  out << string.origin.where << ':' << string.origin.column + string.offset + offset;
+}
+
+void write_setters(std::ostream& out, const Design& design, unsigned bit) {
+  const char* separator = "set by ";
+  for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
+    if (!(node->element.sets & (1u << bit))) continue;
+    out << separator;
+    write_place(out, node->element, 0);
+    separator = ", ";
+  }
+}
+
+}  // namespace
+
+void print_summary(std::ostream& out, const Design& design) {
+  if (design.strings.is_empty()) {
+    out << "image: none: no RPN strings\n";
+  } else if (design.image_size == 0) {
+    out << "image: none: no string holds A0 to Af\n";
+  } else {
+    out << "image: " << design.image_size << " bytes, addresses 0000 to "
+        << hex4(design.image_size - 1) << ", sized by \""
+        << std::string(design.sized_by->text.text() + design.sized_at, 2) << "\" at ";
+    write_place(out, *design.sized_by, design.sized_at);
+    out << (design.sound ? "" : "; not computed: a string has a stack error") << '\n';
+  }
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    out << 'D' << bit << ": ";
+    bool set = false;
+    for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
+      set = set || (node->element.sets & (1u << bit));
+    }
+    if (!set) {
+      out << "set by no string\n";
+      continue;
+    }
+    if (design.sound) {
+      const std::uint32_t ones = design.image.ones(bit);
+      if (ones == 0) {
+        out << "0 at every address (constant), ";
+      } else if (ones == design.image_size) {
+        out << "1 at every address (constant), ";
+      } else {
+        out << "1 at " << ones << " of " << design.image_size << " addresses, ";
+      }
+    }
+    write_setters(out, design, bit);
+    out << '\n';
+  }
+}

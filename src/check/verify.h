@@ -1,0 +1,22 @@
+// verify.h - every read-back named by the user, found, read and compared.
+#ifndef FUSEMILL_CHECK_VERIFY_H
+#define FUSEMILL_CHECK_VERIFY_H
+
+#include <ostream>
+
+#include "check/finding.h"
+#include "check/image_compare.h"
+#include "support/list.h"
+#include "support/string.h"
+
+/// Verifies each named read-back in turn against the image and writes every
+/// finding, the file's name first, adding them to `counts`. A name holding
+/// "*" or "?" is a pattern: every file that it matches is verified, in the
+/// order of their file entries (extension, then name, letters without case).
+/// An empty name, a file that can't be read or parsed, a pattern that
+/// matches no file, and matching files whose names are too long to expand
+/// each count as unreadable, with an error.
+void verify_readbacks(const List<String>& names, const ExpectedImage& image, std::ostream& out,
+                      FindingCounts& counts);
+
+#endif

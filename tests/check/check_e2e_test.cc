@@ -1,0 +1,729 @@
+// check_e2e_test.cc - the real fusemill-check, run in a fresh directory: its
+// whole standard output and exit code for every trap, each trap also read
+// from a response file with CR LF line ends, and fusemill itself run on the
+// same arguments to show that an error is found exactly when it fails.
+#include <cstddef>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e_helper.h"
+
+#ifndef FUSEMILL_CHECK_BINARY
+#error "FUSEMILL_CHECK_BINARY must name the fusemill-check binary under test"
+#endif
+
+namespace {
+
+struct File {
+  std::string name;
+  std::string bytes;
+};
+
+struct Trap {
+  const char* name;
+  std::vector<std::string> args;  // fusemill's arguments; "-q" is added last
+  std::vector<File> files;
+  std::string out;                // the findings, exactly
+  int exit_code;
+  bool also_from_file;            // every argument also works as a line of t.xcl
+};
+
+E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& args) {
+  return box.run_program(FUSEMILL_CHECK_BINARY, args);
+}
+
+bool lay_out(const E2eSandbox& box, const std::vector<File>& files) {
+  for (const File& file : files) {
+    if (!box.write(file.name, file.bytes)) return false;
+  }
+  return true;
+}
+
+// The same findings when argument N is line N of t.xcl: every place
+// "argument N:" becomes "t.xcl:N:", columns unchanged.
+std::string as_file_places(std::string out) {
+  const std::string from = "argument ";
+  for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + 1)) {
+    const std::size_t digit = at + from.size();
+    const bool number = digit < out.size() && out[digit] >= '0' && out[digit] <= '9';
+    if (number) out.replace(at, from.size(), "t.xcl:");
+  }
+  return out;
+}
+
+// fusemill fails exactly when the check finds an error; a missing file
+// gives both the exit code 2.
+void expect_fusemill_agrees(const Trap& trap, const std::vector<std::string>& args,
+                            const std::vector<File>& files, const std::string& findings) {
+  E2eSandbox box;
+  ASSERT_TRUE(lay_out(box, files));
+  E2eResult fusemill = box.run(args);
+  const bool error = findings.find(": error: ") != std::string::npos;
+  if (trap.exit_code == 2) {
+    EXPECT_EQ(fusemill.exit_code, 2);
+  } else if (error) {
+    EXPECT_EQ(fusemill.exit_code, 1);
+  } else {
+    EXPECT_EQ(fusemill.exit_code, 0) << fusemill.out;
+  }
+}
+
+const Trap TRAPS[] = {
+    {"decimal bit number",  // the datasheet's pin name A10 is A1 and a skipped 0
+     {"A10D0", "-iout.hex"},
+     {},
+     "argument 1:1: warning: \"A10\" reads as A1 and a skipped \"0\"; write Aa for address bit 10\n"
+     "A10D0\n"
+     "^\n",
+     1, true},
+    {"uppercase digits above the image",  // AE/AF test bits 14/15 of a 1 KiB image
+     {"AE AD & D0", "A9 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: \"AE\" tests address bit 14, which lies above the image's top address "
+     "bit 9: an uppercase digit does not size the image; write Ae to size the image\n"
+     "AE AD & D0\n"
+     "^\n"
+     "argument 1:1: warning: this string's data bits are 0 at every address of the image\n"
+     "AE AD & D0\n"
+     "^\n"
+     "argument 1:4: warning: \"AD\" tests address bit 13, which lies above the image's top address "
+     "bit 9: an uppercase digit does not size the image; write Ad to size the image\n"
+     "AE AD & D0\n"
+     "   ^\n",
+     1, true},
+    {"uppercase digit inside the image",  // AB tests bit 11 of a 64 KiB image: no finding
+     {"AB D0", "Af D1", "-iout.hex"},
+     {},
+     "",
+     0, true},
+    {"uppercase digit alone",  // AF sizes nothing: bad RPN strings
+     {"AFD0", "-iout.hex"},
+     {},
+     "argument 1:1: warning: \"AF\" tests address bit 15, but an uppercase digit does not size "
+     "the image; write Af to size the image\n"
+     "AFD0\n"
+     "^\n"
+     "fusemill-check: error: no string holds A0 to Af, the tokens that size the image: fusemill "
+     "stops with \"bad RPN string(s)\"\n",
+     1, true},
+    {"needle read as the digit of D",  // DAf sizes the image to 64 KiB, tests nothing
+     {"A0DAf", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0DAf\n"
+     "^\n"
+     "argument 1:3: warning: \"D\" takes the \"A\" after it as its digit and sets no bit, so this "
+     "\"A\" is no token, and the \"f\" after it is skipped; write D0 to D7\n"
+     "A0DAf\n"
+     "  ^\n"
+     "argument 1:4: warning: \"Af\" sizes the image to 65536 bytes, but fusemill reads this \"A\" "
+     "as the digit of \"D\" and never tests address bit 15\n"
+     "A0DAf\n"
+     "   ^\n",
+     1, true},
+    {"needle below a tested bit",  // A5 inside DA5 decides nothing when A9 is tested
+     {"A0DA5", "A9 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0DA5\n"
+     "^\n"
+     "argument 1:3: warning: \"D\" takes the \"A\" after it as its digit and sets no bit, so this "
+     "\"A\" is no token, and the \"5\" after it is skipped; write D0 to D7\n"
+     "A0DA5\n"
+     "  ^\n",
+     1, true},
+    {"tilde for NOT",  // A0 ~ D0 acts as A0 D0
+     {"A0 ~ D0", "-iout.hex"},
+     {},
+     "argument 1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+     "A0 ~ D0\n"
+     "   ^\n",
+     1, true},
+    {"infix operators",  // + and * are skipped, so the value of A0 is left over
+     {"A0 + A1 D0", "(A0 A1 &) D1", "-iout.hex"},
+     {},
+     "argument 1:1: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 + A1 D0\n"
+     "^\n"
+     "argument 1:4: warning: \"+\" is no token and is skipped; write | for OR\n"
+     "A0 + A1 D0\n"
+     "   ^\n"
+     "argument 2:1: warning: \"(\" is no token and is skipped; RPN needs no parentheses\n"
+     "(A0 A1 &) D1\n"
+     "^\n"
+     "argument 2:9: warning: \")\" is no token and is skipped; RPN needs no parentheses\n"
+     "(A0 A1 &) D1\n"
+     "        ^\n",
+     1, true},
+    {"lowercase tokens",  // d1 is skipped, so the AND's result is left over
+     {"A0 A1 & d1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0 A1 & d1\n"
+     "^\n"
+     "argument 1:7: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 & d1\n"
+     "      ^\n"
+     "argument 1:9: warning: \"d1\" is no token and is skipped; tokens are uppercase: write D1\n"
+     "A0 A1 & d1\n"
+     "        ^\n",
+     1, true},
+    {"blank between token and digit",  // D takes the blank, the 0 is skipped
+     {"A0 D 0", "A1 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0 D 0\n"
+     "^\n"
+     "argument 1:4: warning: \"D\" takes the blank after it as its digit and sets no bit, and the "
+     "\"0\" after the blank is skipped; write D0\n"
+     "A0 D 0\n"
+     "   ^\n",
+     1, true},
+    {"tab between token and digit",  // the caret line keeps the tab
+     {"A0\tD\t0", "A1 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0\tD\t0\n"
+     "^\n"
+     "argument 1:4: warning: \"D\" takes the tab after it as its digit and sets no bit, and the "
+     "\"0\" after the tab is skipped; write D0\n"
+     "A0\tD\t0\n"
+     "  \t^\n",
+     1, true},
+    {"digits that select no bit",  // D8, D9 set nothing; Ag pushes 0
+     {"A1 D8", "Ag D0", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A1 D8\n"
+     "^\n"
+     "argument 1:4: warning: \"D8\" selects no data bit and sets nothing; data bits go from D0 to "
+     "D7\n"
+     "A1 D8\n"
+     "   ^\n"
+     "argument 2:1: warning: \"Ag\" selects no address bit and pushes 0 at every address; address "
+     "bits go from A0 to Af\n"
+     "Ag D0\n"
+     "^\n"
+     "argument 2:1: warning: this string's data bits are 0 at every address of the image\n"
+     "Ag D0\n"
+     "^\n",
+     1, true},
+    {"token without a digit",  // a trailing A pushes 0 and leaves it; a trailing D sets nothing
+     {"A0 D", "A0A1&D0A", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0 D\n"
+     "^\n"
+     "argument 1:4: warning: \"D\" has no digit and sets no bit; write D0 to D7\n"
+     "A0 D\n"
+     "   ^\n"
+     "argument 2:8: warning: \"A\" has no digit and pushes 0; write A0 to Af\n"
+     "A0A1&D0A\n"
+     "       ^\n"
+     "argument 2:8: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0A1&D0A\n"
+     "       ^\n",
+     1, true},
+    {"operator before its operands",  // underflow at the token, with what the stack holds
+     {"A0 | A1 D0", "! A2 D1", "-iout.hex"},
+     {},
+     "argument 1:4: error: stack underflow: \"|\" needs two values and the stack holds 1; "
+     "fusemill stops with \"stack underflow error\"; in RPN the operator follows its operands: "
+     "A0 A1 |\n"
+     "A0 | A1 D0\n"
+     "   ^\n"
+     "argument 2:1: error: stack underflow: \"!\" needs a value and the stack is empty; fusemill "
+     "stops with \"stack underflow error\"; write ! after its operand: A0 !\n"
+     "! A2 D1\n"
+     "^\n",
+     1, true},
+    {"data bit from an empty stack",
+     {"D0 A0 D1", "-iout.hex"},
+     {},
+     "argument 1:1: error: stack underflow: \"D0\" pops a value from an empty stack; fusemill "
+     "stops with \"stack underflow error\"; push its value first: A0 D0\n"
+     "D0 A0 D1\n"
+     "^\n",
+     1, true},
+    {"seventeen values",  // the 17th push overflows; sixteen are fine
+     {"A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0&&&&&&&&&&&&&&&D0",
+      "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1&&&&&&&&&&&&&&&&D1", "-iout.hex"},
+     {},
+     "argument 2:33: error: stack overflow: this \"A1\" pushes a 17th value, and the stack holds "
+     "16; fusemill stops with \"stack overflow error\"; combine values with & or | before pushing "
+     "more\n"
+     "A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1A1&&&&&&&&&&&&&&&&D1\n"
+     "                                ^\n",
+     1, true},
+    {"values left over",  // residue at the first value never popped, with the count
+     {"A0 A1 A2 D0", "A0 A1 A2 & D1", "-iout.hex"},
+     {},
+     "argument 1:1: error: stack residue: 2 values are left at the end of the string, the first "
+     "pushed here; fusemill stops with \"stack residue error\"; pop each value with a D token or "
+     "combine values with & or |\n"
+     "A0 A1 A2 D0\n"
+     "^\n"
+     "argument 2:1: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 A2 & D1\n"
+     "^\n",
+     1, true},
+    {"constant string",  // x AND NOT x is 0 everywhere
+     {"A0 A0 ! & D0", "A1 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string's data bits are 0 at every address of the image\n"
+     "A0 A0 ! & D0\n"
+     "^\n",
+     1, true},
+    {"bit set by two strings",  // ORed: a note, and the exit code stays 0
+     {"A0 D0", "A1 D0", "-iout.hex"},
+     {},
+     "argument 2:4: note: data bit 0 is also set by argument 1:1; fusemill ORs the strings\n"
+     "A1 D0\n"
+     "   ^\n",
+     0, true},
+    {"string that names a file",  // A?D0 and A1D0 vanish: the file A1D0 exists
+     {"A?D0", "A1D0", "A0 D1", "-iout.hex"},
+     {{"A1D0", ""}},
+     "argument 1:1: warning: this argument matches the existing file \"A1D0\": fusemill takes it "
+     "for a file name and drops the string; write it with a blank between its tokens\n"
+     "A?D0\n"
+     "^\n"
+     "argument 2:1: warning: this argument names the existing file \"A1D0\": fusemill takes it "
+     "for a file name and drops the string; write it with a blank between its tokens\n"
+     "A1D0\n"
+     "^\n",
+     1, true},
+    {"string that names the output file",  // works once: the next run drops it
+     {"A0D0", "-iA0D0"},
+     {},
+     "argument 1:1: warning: this string names the output file \"A0D0\": once a run has written "
+     "it, fusemill takes this argument for a file and drops the string; name the output file "
+     "otherwise\n"
+     "A0D0\n"
+     "^\n",
+     1, true},
+    {"punctuation digit above the image",  // "?" is the digit 15 to the evaluator
+     {"A?D1", "A1D0", "-iA1D1"},
+     {},
+     "argument 1:1: warning: \"A?\" tests address bit 15, which lies above the image's top address "
+     "bit 1: only the digits 0 to 9 and a to f size the image; write Af to size the image\n"
+     "A?D1\n"
+     "^\n"
+     "argument 1:1: warning: this string matches the output file \"A1D1\": once a run has written "
+     "it, fusemill takes this argument for a file and drops the string; name the output file "
+     "otherwise\n"
+     "A?D1\n"
+     "^\n"
+     "argument 1:1: warning: this string's data bits are 0 at every address of the image\n"
+     "A?D1\n"
+     "^\n",
+     1, true},
+    {"second output option",  // only the first -i counts
+     {"A0D0", "-ia.hex", "-ib.hex"},
+     {},
+     "argument 3:1: warning: only the first -i counts: fusemill ignores this one and writes "
+     "\"a.hex\"\n"
+     "-ib.hex\n"
+     "^\n",
+     1, true},
+    {"output name in the next argument",  // -i out.hex typed as two words
+     {"A0D0", "-i", "out.hex"},
+     {},
+     "argument 2:1: error: \"-i\" has no file name: fusemill stops with \"no output file "
+     "specified\"; write -iout.hex for -i out.hex\n"
+     "-i\n"
+     "^\n"
+     "argument 3:1: warning: this argument is taken for an RPN string, not for the file name of "
+     "the \"-i\" before it\n"
+     "out.hex\n"
+     "^\n",
+     1, false},
+    {"options fusemill doesn't have",  // each with what to write instead
+     {"A0D0", "-oout.hex", "-Iout.hex", "--help", "-tiout.hex", "-iout.hex"},
+     {},
+     "argument 2:1: error: unrecognised option \"-o\": fusemill stops with \"unrecognised "
+     "argument(s)\"; fusemill names its output file with -i<file>\n"
+     "-oout.hex\n"
+     "^\n"
+     "argument 3:1: error: unrecognised option \"-I\": fusemill stops with \"unrecognised "
+     "argument(s)\"; option letters are case-sensitive: write -i<file>\n"
+     "-Iout.hex\n"
+     "^\n"
+     "argument 4:1: error: unrecognised option \"--\": fusemill stops with \"unrecognised "
+     "argument(s)\"; fusemill has no help option; run it without arguments to see its usage\n"
+     "--help\n"
+     "^\n"
+     "argument 5:1: error: unrecognised option \"-t\": fusemill stops with \"unrecognised "
+     "argument(s)\"; fusemill knows only -i<file> and -x<file>\n"
+     "-tiout.hex\n"
+     "^\n",
+     1, true},
+    {"no strings",  // a comment is no string
+     {"# a comment", "-iout.hex"},
+     {},
+     "fusemill-check: error: no RPN strings: fusemill stops with \"no strings specified\"\n",
+     1, true},
+    {"no output file",
+     {"A0D0"},
+     {},
+     "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; name "
+     "the output file with -i<file>\n",
+     1, true},
+    {"missing response files",  // -x alone names fusemill.xcl
+     {"A0D0", "-iout.hex", "-xnofile", "-x"},
+     {},
+     "argument 3:1: error: can't open the response file \"nofile\": fusemill stops with \"can't "
+     "open\"\n"
+     "-xnofile\n"
+     "^\n"
+     "argument 4:1: error: \"-x\" alone names \"fusemill.xcl\", which can't be opened: fusemill "
+     "stops with \"can't open\"\n"
+     "-x\n"
+     "^\n",
+     2, false},
+    {"leading blanks",  // columns count from the line's first byte
+     {"  A0 ~ D0", "-iout.hex"},
+     {},
+     "argument 1:6: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+     "  A0 ~ D0\n"
+     "     ^\n",
+     1, true},
+};
+
+void PrintTo(const Trap& trap, std::ostream* out) { *out << trap.name; }
+
+class CheckTrap : public ::testing::TestWithParam<Trap> {};
+class CheckTrapFromFile : public ::testing::TestWithParam<Trap> {};
+
+std::vector<Trap> traps_from_file() {
+  std::vector<Trap> traps;
+  for (const Trap& trap : TRAPS) {
+    if (trap.also_from_file) traps.push_back(trap);
+  }
+  return traps;
+}
+
+TEST_P(CheckTrap, FoundAtItsColumnWithItsExitCode) {
+  const Trap& trap = GetParam();
+  E2eSandbox box;
+  ASSERT_TRUE(lay_out(box, trap.files));
+  std::vector<std::string> args = trap.args;
+  args.push_back("-q");  // last, so that argument N is the trap's own argument N
+  E2eResult result = run_check(box, args);
+  EXPECT_EQ(result.out, trap.out);
+  expect_clean_exit(result, trap.exit_code);
+  expect_fusemill_agrees(trap, trap.args, trap.files, trap.out);
+  // The check reads and writes nothing else: no image, no other file.
+  std::set<std::string> expected;
+  for (const File& file : trap.files) expected.insert(file.name);
+  EXPECT_EQ(box.entries(), expected);
+}
+
+TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
+  const Trap& trap = GetParam();
+  E2eSandbox box;
+  std::string lines;
+  for (const std::string& arg : trap.args) lines += arg + "\r\n";
+  std::vector<File> files = trap.files;
+  files.push_back({"t.xcl", lines});
+  ASSERT_TRUE(lay_out(box, files));
+  E2eResult result = run_check(box, {"-q", "-xt.xcl"});
+  const std::string expected = as_file_places(trap.out);
+  EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.exit_code, trap.exit_code);
+  expect_fusemill_agrees(trap, {"-xt.xcl"}, files, expected);
+}
+
+std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
+    name += letter ? *p : '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Traps, CheckTrap, ::testing::ValuesIn(TRAPS), trap_name);
+INSTANTIATE_TEST_SUITE_P(Traps, CheckTrapFromFile, ::testing::ValuesIn(traps_from_file()),
+                         trap_name);
+
+// Traps of the response file itself, each with its CR LF lines.
+struct FileTrap {
+  const char* name;
+  std::string bytes;  // t.xcl
+  std::string out;
+  int exit_code;
+};
+
+const FileTrap FILE_TRAPS[] = {
+    {"byte-order mark before an option",  // the -i on line 1 becomes a string
+     "\xEF\xBB\xBF-iout.hex\r\nA0 A1 & D0\r\n",
+     "t.xcl:1:1: warning: a UTF-8 byte-order mark starts the file: fusemill reads it as part of "
+     "the first line, so it takes \"-i\" for an RPN string, not an option; save the file without "
+     "the mark\n"
+     "\xEF\xBB\xBF-iout.hex\n"
+     "^\n"
+     "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; name "
+     "the output file with -i<file>\n",
+     1},
+    {"byte-order mark before a string",  // its bytes are skipped; columns count them
+     "\xEF\xBB\xBF" "A0 ~ D0\r\n-iout.hex\r\n",
+     "t.xcl:1:1: warning: a UTF-8 byte-order mark starts the file: fusemill reads it as part of "
+     "the first line; save the file without the mark\n"
+     "\xEF\xBB\xBF" "A0 ~ D0\n"
+     "^\n"
+     "t.xcl:1:7: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+     "\xEF\xBB\xBF" "A0 ~ D0\n"
+     "   ^\n",  // the mark takes no column on the screen
+     1},
+    {"carriage returns alone",  // the whole file is one argument
+     "A0 D0\rA1 D1\r-iout.hex\r",
+     "t.xcl:1:6: warning: a carriage return without a line feed ends no line: fusemill reads what "
+     "follows as part of this argument, so \"-i\" there is no option; end lines with LF or CR LF\n"
+     "A0 D0?A1 D1?-iout.hex?\n"
+     "     ^\n"
+     "t.xcl:1:13: warning: \"-iout.hex\" is no token and is skipped\n"
+     "A0 D0?A1 D1?-iout.hex?\n"
+     "            ^\n"
+     "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; name "
+     "the output file with -i<file>\n",
+     1},
+    {"line over 255 characters",  // the D0 at column 259 is cut off into its own argument
+     "A0 A1 &" + std::string(251, ' ') + "D0\r\n-iout.hex\r\n",
+     "t.xcl:1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "^\n"
+     "t.xcl:1:7: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "      ^\n"
+     "t.xcl:1:256: warning: this line is longer than 255 characters: fusemill cuts it here and "
+     "reads the rest as an argument of its own; keep lines to 255 characters\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(255, ' ') + "^\n"
+     "t.xcl:1:259: error: stack underflow: \"D0\" pops a value from an empty stack; fusemill stops "
+     "with \"stack underflow error\"; push its value first: A0 D0\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(258, ' ') + "^\n",
+     1},
+    {"line of exactly 255 characters",  // not cut: no finding
+     "A0 A1 &" + std::string(246, ' ') + "D0\r\n-iout.hex\r\n",
+     "",
+     0},
+    {"response file named in a response file",  // never read
+     "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
+     "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
+     "files named on its command line; name the file with -x there\n"
+     "-xmore.xcl\n"
+     "^\n",
+     1},
+    {"NUL byte in a line",  // the argument ends there
+     std::string("A0 D0\0 A1 D1\r\n-iout.hex\r\n", 24),
+     "t.xcl:1:6: warning: a NUL byte ends this argument: fusemill drops the 6 bytes after it\n"
+     "A0 D0? A1 D1\n"
+     "     ^\n",
+     1},
+};
+
+void PrintTo(const FileTrap& trap, std::ostream* out) { *out << trap.name; }
+
+class CheckFileTrap : public ::testing::TestWithParam<FileTrap> {};
+
+TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
+  const FileTrap& trap = GetParam();
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("t.xcl", trap.bytes));
+  ASSERT_TRUE(box.write("more.xcl", "A1 D1\r\n"));
+  E2eResult result = run_check(box, {"-xt.xcl", "-q"});
+  EXPECT_EQ(result.out, trap.out);
+  EXPECT_EQ(result.exit_code, trap.exit_code);
+  E2eSandbox fusemill_box;
+  ASSERT_TRUE(fusemill_box.write("t.xcl", trap.bytes));
+  ASSERT_TRUE(fusemill_box.write("more.xcl", "A1 D1\r\n"));
+  const bool error = trap.out.find(": error: ") != std::string::npos;
+  EXPECT_EQ(fusemill_box.run({"-xt.xcl"}).exit_code, error ? 1 : 0);
+}
+
+std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
+                        (*p >= '0' && *p <= '9');
+    name += letter ? *p : '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileTraps, CheckFileTrap, ::testing::ValuesIn(FILE_TRAPS), file_trap_name);
+
+TEST(CheckSummary, SmallDesignByteForByte) {
+  E2eSandbox box;
+  // D0 = A0 AND A1 (addresses 3 and 7), D1 = A0 OR A1 OR A2 (all but 0),
+  // D3 = A2 OR NOT A2 (everywhere).
+  E2eResult result =
+      run_check(box, {"A0 A1 & D0", "A0 A1 | D1", "A2 D1", "A2 A2 ! | D3", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 3:4: note: data bit 1 is also set by argument 2:1; fusemill ORs the strings\n"
+            "A2 D1\n"
+            "   ^\n"
+            "image: 8 bytes, addresses 0000 to 0007, sized by \"A2\" at argument 3:1\n"
+            "D0: 1 at 2 of 8 addresses, set by argument 1:1\n"
+            "D1: 1 at 7 of 8 addresses, set by argument 2:1, argument 3:1\n"
+            "D2: set by no string\n"
+            "D3: 1 at every address (constant), set by argument 4:1\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: set by no string\n"
+            "0 errors, 0 warnings, 1 note\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(box.entries(), std::set<std::string>());  // no image written
+}
+
+TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
+  E2eSandbox box;
+  // Bit 15 high on the upper half; bits 14 and 0 both high on a quarter of it.
+  ASSERT_TRUE(box.write("t.xcl", "  Af D7   # the top half\r\nAe A0 & D0\r\n-iout.hex\r\n"));
+  E2eResult result = run_check(box, {"-xt.xcl"});
+  EXPECT_EQ(result.out,
+            "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" at t.xcl:1:3\n"
+            "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2:1\n"
+            "D1: set by no string\n"
+            "D2: set by no string\n"
+            "D3: set by no string\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: 1 at 32768 of 65536 addresses, set by t.xcl:1:3\n"
+            "0 errors, 0 warnings, 0 notes\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {"A3 D0", "A1 & D1", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 2:4: error: stack underflow: \"&\" needs two values and the stack holds 1; "
+            "fusemill stops with \"stack underflow error\"; in RPN the operator follows its "
+            "operands: A0 A1 &\n"
+            "A1 & D1\n"
+            "   ^\n"
+            "image: 16 bytes, addresses 0000 to 000f, sized by \"A3\" at argument 1:1; not "
+            "computed: a string has a stack error\n"
+            "D0: set by argument 1:1\n"
+            "D1: set by argument 2:1\n"
+            "D2: set by no string\n"
+            "D3: set by no string\n"
+            "D4: set by no string\n"
+            "D5: set by no string\n"
+            "D6: set by no string\n"
+            "D7: set by no string\n"
+            "1 error, 0 warnings, 0 notes\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {});
+  EXPECT_EQ(result.out,
+            "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>\n"
+            "          tells what fusemill will make of the same arguments\n"
+            "options :\n"
+            "  -q           the findings alone, no summary\n"
+            "  -t           the truth table: address, byte and bits D7 to D0\n"
+            "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+            "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
+            "read\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {"-qq"});
+  EXPECT_EQ(result.out,
+            "fusemill-check: warning: no arguments for fusemill: it prints its usage and writes "
+            "no image\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// A cluster of the checker's letters is split; anything else with its
+// option character is fusemill's, numbered where it stands.
+TEST(CheckRun, OnlyArgumentsOfSwitchLettersAloneAreTheCheckersOwn) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {"-qq", "A0D0", "-qiout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 3:1: error: unrecognised option \"-q\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill knows only -i<file> and -x<file>\n"
+            "-qiout.hex\n"
+            "^\n"
+            "fusemill-check: error: no -i option: fusemill stops with \"no output file "
+            "specified\"; name the output file with -i<file>\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+// fusemill A0D0 -iA0D0 works once; the check says so before, and after the
+// first run finds the string gone.
+TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
+  E2eSandbox box;
+  E2eResult first = box.run({"A0D0", "-iA0D0"});
+  ASSERT_EQ(first.exit_code, 0);
+  E2eResult result = run_check(box, {"A0D0", "-iA0D0", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: warning: this argument names the existing file \"A0D0\": fusemill "
+            "takes it for a file name and drops the string; write it with a blank between its "
+            "tokens\n"
+            "A0D0\n"
+            "^\n"
+            "fusemill-check: error: no RPN strings: fusemill stops with \"no strings "
+            "specified\"\n");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
+}
+
+// A name longer than a file entry takes is still told, by its own text.
+TEST(CheckRun, LongFileNameIsReportedNotDropped) {
+  E2eSandbox box;
+  const std::string name = "A0D0" + std::string(120, 'x');
+  ASSERT_TRUE(box.write(name, ""));
+  E2eResult result = run_check(box, {name, "A1D1", "-iout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: warning: this argument names the existing file \"" + name +
+                "\": fusemill takes it for a file name and drops the string; write it with a blank "
+                "between its tokens\n" +
+                name + "\n^\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe can be read once: fusemill's own reading of it gives the
+// arguments, and their places are numbered from them.
+TEST(CheckRun, ResponseFileFromAPipe) {
+  E2eSandbox box;
+  E2eRunOptions options;
+  options.stdin_bytes = "A0 ~ D0\n-iout.hex\n";
+  E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, {"-x/dev/stdin", "-q"}, options);
+  EXPECT_EQ(result.out,
+            "/dev/stdin:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "fusemill-check: note: a response file gave other lines when read again (a pipe?): "
+            "its places are numbered by the arguments fusemill took\n");
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+}  // namespace

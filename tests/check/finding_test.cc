@@ -1,0 +1,107 @@
+// finding_test.cc - the one format of every finding, their order and the exit code.
+#include "check/finding.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "check/check_switches.h"
+
+namespace {
+
+ArgOrigin origin(const char* where, const char* shown, std::size_t order, std::size_t column) {
+  ArgOrigin o;
+  o.where = String(where);
+  o.shown = String(shown);
+  o.order = order;
+  o.column = column;
+  return o;
+}
+
+std::string printed(Findings& findings) {
+  std::ostringstream out;
+  findings.print(out);
+  return out.str();
+}
+
+TEST(Finding, CaretKeepsTabsAndSkipsWhatTakesNoColumn) {
+  Findings findings;
+  findings.add(Severity::WARNING, origin("argument 1", "\tA0\t~", 0, 1), 4, "tab");
+  findings.add(Severity::NOTE, origin("t.xcl:3", "\xC3\xA9 D0", 1, 1), 3, "utf-8");
+  findings.add(Severity::ERROR, origin("t.xcl:4", "A0\x01\x7F" "D0", 2, 1), 4, "control");
+  EXPECT_EQ(printed(findings),
+            "argument 1:5: warning: tab\n"
+            "\tA0\t~\n"
+            "\t  \t^\n"
+            "t.xcl:3:4: note: utf-8\n"
+            "\xC3\xA9 D0\n"
+            "  ^\n"  // the two bytes of one character take one column
+            "t.xcl:4:5: error: control\n"
+            "A0??D0\n"  // a control byte would move the cursor
+            "    ^\n");
+}
+
+TEST(Finding, OrderedByArgumentThenColumnThenAddingPlacelessLast) {
+  Findings findings;
+  findings.add(Severity::ERROR, "placeless");
+  findings.add(Severity::WARNING, origin("argument 2", "xy", 2, 1), 1, "second, column 2");
+  findings.add(Severity::WARNING, origin("argument 2", "xy", 2, 1), 0, "second, column 1");
+  findings.add(Severity::NOTE, origin("argument 1", "ab", 0, 1), 1, "first, b");
+  findings.add(Severity::NOTE, origin("argument 1", "ab", 0, 1), 1, "first, b again");
+  // A piece of a cut line sorts with its line: its order is the line's
+  // first piece, 1 here, though the piece itself is argument 2.
+  findings.add(Severity::WARNING, origin("t.xcl:1", "l", 1, 256), 0, "cut piece");
+  EXPECT_EQ(printed(findings),
+            "argument 1:2: note: first, b\nab\n ^\n"
+            "argument 1:2: note: first, b again\nab\n ^\n"
+            "t.xcl:1:256: warning: cut piece\nl\n ^\n"  // padding stops at the line's end
+            "argument 2:1: warning: second, column 1\nxy\n^\n"
+            "argument 2:2: warning: second, column 2\nxy\n ^\n"
+            "fusemill-check: error: placeless\n");
+  const FindingCounts& counts = findings.counts();
+  EXPECT_EQ(counts.errors, 1u);
+  EXPECT_EQ(counts.warnings, 3u);
+  EXPECT_EQ(counts.notes, 2u);
+  std::ostringstream line;
+  line << counts;
+  EXPECT_EQ(line.str(), "1 error, 3 warnings, 2 notes");
+}
+
+TEST(Finding, ExitCodeByCounts) {
+  struct Case {
+    std::size_t errors, warnings, notes, unreadable;
+    int code;
+  } cases[] = {
+      {0, 0, 0, 0, 0}, {0, 0, 5, 0, 0},  // notes alone pass
+      {0, 1, 0, 0, 1}, {1, 0, 0, 0, 1},
+      {1, 1, 1, 1, 2}, {0, 0, 0, 1, 2},  // an unreadable file wins
+  };
+  for (const Case& c : cases) {
+    FindingCounts counts;
+    counts.errors = c.errors;
+    counts.warnings = c.warnings;
+    counts.notes = c.notes;
+    counts.unreadable = c.unreadable;
+    EXPECT_EQ(check_exit_code(counts), c.code);
+  }
+}
+
+TEST(Finding, QuotedEscapesWhatIsNotPrintable) {
+  EXPECT_EQ(quoted("A~\t\xEF"), "\"A~\\x09\\xEF\"");
+}
+
+TEST(CheckSwitches, OnlyTheOptionCharacterAndSwitchLetters) {
+  EXPECT_TRUE(is_check_switch("-q"));
+  EXPECT_TRUE(is_check_switch("-qqq"));
+  EXPECT_FALSE(is_check_switch("-"));
+  EXPECT_FALSE(is_check_switch("-qi"));      // fusemill's, and unrecognised there
+  EXPECT_FALSE(is_check_switch(" -q"));      // leading blanks make it fusemill's
+  EXPECT_FALSE(is_check_switch("-q "));
+  EXPECT_FALSE(is_check_switch("q"));
+  const char* argv[] = {"fusemill-check", "A0D0", "-qq", "-iout.hex"};
+  EXPECT_TRUE(read_check_switches(4, argv).quiet);
+  const char* plain[] = {"fusemill-check", "A0D0", "-qiout.hex"};
+  EXPECT_FALSE(read_check_switches(3, plain).quiet);
+}
+
+}  // namespace

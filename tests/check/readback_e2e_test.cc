@@ -1,0 +1,277 @@
+// readback_e2e_test.cc - fusemill-check -v and -t, the real binary in a fresh
+// directory: whole stdout, exit code, empty stderr, and no file written.
+//
+// Every case checks the same design, a 4-bit Gray code converter of 16
+// bytes, against read-backs written here byte for byte; the HEX lines come
+// from a small encoder of this file, pinned to literal lines where it
+// matters.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e_helper.h"
+
+#ifndef FUSEMILL_CHECK_BINARY
+#error "FUSEMILL_CHECK_BINARY must name the fusemill-check binary under test"
+#endif
+
+namespace {
+
+const std::vector<std::string> kDesign = {
+    "A3 D3",
+    "A3 A2 | A3 A2 & ! & D2",
+    "A2 A1 | A2 A1 & ! & D1",
+    "A1 A0 | A1 A0 & ! & D0",
+    "-iout.hex",
+};
+// The Gray code of each address 0 to F.
+const std::vector<std::uint8_t> kGray = {0x00, 0x01, 0x03, 0x02, 0x06, 0x07, 0x05, 0x04,
+                                         0x0C, 0x0D, 0x0F, 0x0E, 0x0A, 0x0B, 0x09, 0x08};
+const char kGrayLine[] = ":1000000000010302060705040C0D0F0E0A0B090878\r\n";
+const char kEnd[] = ":00000001FF\r\n";
+
+// One Intel HEX line: count, address, type, data, checksum, CR LF.
+std::string line(std::uint16_t address, const std::vector<std::uint8_t>& data,
+                 std::uint8_t type = 0) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(data.size()),
+                                     static_cast<std::uint8_t>(address >> 8),
+                                     static_cast<std::uint8_t>(address & 0xFF), type};
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (std::uint8_t byte : bytes) sum += byte;
+  bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+  std::string text = ":";
+  for (std::uint8_t byte : bytes) {
+    text += DIGITS[byte >> 4];
+    text += DIGITS[byte & 15];
+  }
+  return text + "\r\n";
+}
+
+std::vector<std::uint8_t> gray_with(std::size_t address, std::uint8_t value) {
+  std::vector<std::uint8_t> bytes = kGray;
+  bytes[address] = value;
+  return bytes;
+}
+
+std::vector<std::uint8_t> slice(std::size_t from, std::size_t count,
+                                const std::vector<std::uint8_t>& bytes = kGray) {
+  return std::vector<std::uint8_t>(bytes.begin() + from, bytes.begin() + from + count);
+}
+
+std::string binary(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct File {
+  std::string name;
+  std::string bytes;
+};
+
+// The design's arguments first, so that their numbers in findings and the
+// summary don't depend on the switches.
+E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& switches) {
+  std::vector<std::string> args = kDesign;
+  args.insert(args.end(), switches.begin(), switches.end());
+  return box.run_program(FUSEMILL_CHECK_BINARY, args);
+}
+
+TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
+  const std::string kHolds = ": note: holds the image: 16 bytes, 0000 to 000F\n";
+  const std::string kD1 = "D1 set by \"A2 A1 | A2 A1 & ! & D1\"";
+  struct Case {
+    const char* why;
+    std::vector<File> files;
+    std::vector<std::string> switches;  // after -q
+    std::string out;
+    int exit_code;
+  } cases[] = {
+      {"equal, Intel HEX", {{"dump.hex", kGrayLine + std::string(kEnd)}}, {"-vdump.hex"},
+       "dump.hex" + kHolds, 0},
+      {"equal, binary", {{"dump.bin", binary(kGray)}}, {"-vdump.bin"}, "dump.bin" + kHolds, 0},
+      {"one bit flipped",
+       {{"dump.hex", line(0, gray_with(5, 0x05)) + kEnd}},
+       {"-vdump.hex"},
+       "dump.hex:1: error: address 0005 reads 05, expected 07: " + kD1 + "\n", 1},
+      {"bad checksum",
+       {{"dump.hex", ":1000000000010302060705040C0D0F0E0A0B090879\r\n" + std::string(kEnd)}},
+       {"-vdump.hex"}, "dump.hex:1: error: bad checksum 79, expected 78\n", 2},
+      {"bad digit",
+       {{"dump.hex", line(0, {}, 5) + ":1000000000010302060705040C0D0F0E0A0B09O878\r\n" + kEnd}},
+       {"-vdump.hex"},
+       "dump.hex:2:40: error: bad digit 'O'\n"
+       ":1000000000010302060705040C0D0F0E0A0B09O878\n"
+       "                                       ^\n",
+       2},
+      {"a binary image that starts with ':'",
+       {{"dump.bin", ":\x01\x03\x02" + binary(slice(4, 12))}},
+       {"-vdump.bin"},
+       "dump.bin:1:2: error: bad digit byte 01\n"
+       ":???????????\n"  // control bytes shown as "?", up to the 0A that ends the line
+       " ^\n"
+       "dump.bin: note: read as Intel HEX, since its first non-blank byte is ':'\n",
+       2},
+      {"unknown record type",
+       {{"dump.hex", kGrayLine + line(0, {}, 6) + kEnd}},
+       {"-vdump.hex"}, "dump.hex:2: error: unknown record type 06\n", 2},
+      {"missing end-of-file record", {{"dump.hex", kGrayLine}}, {"-vdump.hex"},
+       "dump.hex:1: error: missing end-of-file record\n", 2},
+      {"a file that isn't there", {}, {"-vnone.hex"}, "none.hex: error: can't read the file\n",
+       2},
+      {"records out of order",
+       {{"dump.hex", line(8, slice(8, 8)) + line(0, slice(0, 8)) + kEnd}},
+       {"-vdump.hex"}, "dump.hex" + kHolds, 0},
+      {"overlapping records, equal",
+       {{"dump.hex", kGrayLine + line(4, slice(4, 2)) + kEnd}},
+       {"-vdump.hex"},
+       "dump.hex:2: warning: record overlaps line 1 at 0004 to 0005; the bytes agree\n"
+       "dump.hex" + kHolds,
+       1},
+      {"overlapping records, different",
+       {{"dump.hex", kGrayLine + line(4, {0x06, 0x05}) + kEnd}},
+       {"-vdump.hex"},
+       "dump.hex:2: error: record overlaps line 1 at 0004 to 0005 with different bytes\n"
+       "dump.hex:2: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
+       1},
+      {"a shorter file", {{"dump.bin", binary(slice(0, 14))}}, {"-vdump.bin"},
+       "dump.bin: error: address 000E reads --, expected 09\n"
+       "dump.bin: error: address 000F reads --, expected 08\n",
+       1},
+      {"a longer file, blank FF",
+       {{"dump.bin", binary(kGray) + std::string(48, '\xFF')}},
+       {"-vdump.bin"},
+       "dump.bin" + kHolds + "dump.bin: note: the 48 bytes beyond the image are blank (FF)\n", 0},
+      {"a longer file, blank 00",
+       {{"dump.bin", binary(kGray) + std::string(48, '\0')}},
+       {"-vdump.bin"},
+       "dump.bin" + kHolds + "dump.bin: note: the 48 bytes beyond the image are blank (00)\n", 0},
+      {"a longer file, not blank",
+       {{"dump.hex", kGrayLine + line(0x10, std::vector<std::uint8_t>(16, 0xFF)) +
+                         line(0x20, {0xFF, 0x00, 0xFF, 0xFF}) + kEnd}},
+       {"-vdump.hex"},
+       "dump.hex" + kHolds +
+           "dump.hex: warning: 1 of the 20 bytes beyond the image are not blank (FF), the "
+           "first at 0021\n",
+       1},
+      {"extended address records",
+       {{"dump.hex", line(0, {0x00, 0x00}, 4) +       // linear base 0000 0000
+                         line(0, {0x00, 0x00}, 2) +   // segment 0000: the same base
+                         kGrayLine +
+                         line(0, {0x00, 0x01}, 4) +   // linear base 0001 0000
+                         line(0, std::vector<std::uint8_t>(16, 0xFF)) +
+                         line(0, {0x00, 0x00, 0x00, 0x00}, 5) +  // a start address
+                         kEnd}},
+       {"-vdump.hex"},
+       "dump.hex" + kHolds + "dump.hex: note: the 16 bytes beyond the image are blank (FF)\n",
+       0},
+      {"text after the end-of-file record",
+       {{"dump.hex", kGrayLine + std::string(kEnd) + "\x1A"}},
+       {"-vdump.hex"},
+       "dump.hex:3: note: ignored: text after the end-of-file record\ndump.hex" + kHolds,
+       0},
+      {"a wildcard over two dumps",
+       {{"dumps/chip2.hex", line(0, gray_with(5, 0x05)) + kEnd},
+        {"dumps/chip1.hex", kGrayLine + std::string(kEnd)},
+        {"dumps/chip3.bin", binary(kGray)}},
+       {"-vdumps/*.hex"},
+       "dumps/chip1.hex" + kHolds +
+           "dumps/chip2.hex:1: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
+       1},
+      {"-v repeated, a pattern that matches nothing, and an empty -v",
+       {{"dump.bin", binary(kGray)}},
+       {"-vdump.bin", "-v*.hex", "-v"},
+       "dump.bin" + kHolds +
+           "fusemill-check: error: no file matches \"*.hex\"\n"
+           "fusemill-check: error: -v names no read-back file\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    for (const File& file : c.files) {
+      const std::size_t slash = file.name.rfind('/');
+      if (slash != std::string::npos) {
+        ASSERT_TRUE(box.make_dir(file.name.substr(0, slash)));
+      }
+      ASSERT_TRUE(box.write(file.name, file.bytes));
+    }
+    const std::set<std::string> before = box.entries();
+    std::vector<std::string> switches = {"-q"};
+    switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+    const E2eResult result = run_check(box, switches);
+    EXPECT_EQ(result.out, c.out);
+    expect_clean_exit(result, c.exit_code);
+    EXPECT_EQ(box.entries(), before);  // the check writes no file
+  }
+}
+
+TEST(ReadbackE2e, WhatFusemillWritesVerifies) {
+  E2eSandbox box;
+  const E2eResult written = box.run(kDesign);
+  ASSERT_EQ(written.exit_code, 0);
+  EXPECT_EQ(box.read("out.hex"), kGrayLine + std::string(kEnd));
+  const E2eResult checked = run_check(box, {"-q", "-vout.hex"});
+  EXPECT_EQ(checked.out, "out.hex: note: holds the image: 16 bytes, 0000 to 000F\n");
+  EXPECT_EQ(checked.exit_code, 0);
+}
+
+TEST(ReadbackE2e, TruthTableByteForByte) {
+  E2eSandbox box;
+  const E2eResult result = run_check(box, {"-qt"});
+  EXPECT_EQ(result.out,
+            "0000  00  00000000\n"
+            "0001  01  00000001\n"
+            "0002  03  00000011\n"
+            "0003  02  00000010\n"
+            "0004  06  00000110\n"
+            "0005  07  00000111\n"
+            "0006  05  00000101\n"
+            "0007  04  00000100\n"
+            "0008  0C  00001100\n"
+            "0009  0D  00001101\n"
+            "000A  0F  00001111\n"
+            "000B  0E  00001110\n"
+            "000C  0A  00001010\n"
+            "000D  0B  00001011\n"
+            "000E  09  00001001\n"
+            "000F  08  00001000\n");
+  expect_clean_exit(result, 0);
+}
+
+// Read-back findings and the table stand after the design's findings and
+// before its summary, whose closing counts include them.
+TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("dump.hex", line(0, gray_with(5, 0x05)) + kEnd));
+  const E2eResult plain = run_check(box, {});
+  ASSERT_EQ(plain.exit_code, 0);
+  const std::string counts = "0 errors, 0 warnings, 0 notes\n";
+  ASSERT_GE(plain.out.size(), counts.size());
+  ASSERT_EQ(plain.out.substr(plain.out.size() - counts.size()), counts);
+  const std::string summary = plain.out.substr(0, plain.out.size() - counts.size());
+
+  const E2eResult verified = run_check(box, {"-vdump.hex", "-t"});
+  EXPECT_EQ(verified.out,
+            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by \"A2 A1 | A2 A1 & "
+            "! & D1\"\n" +
+                run_check(box, {"-qt"}).out + summary + "1 error, 0 warnings, 0 notes\n");
+  EXPECT_EQ(verified.exit_code, 1);
+}
+
+TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("dump.bin", binary(kGray)));
+  const E2eResult result =
+      box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});
+  const std::string note =
+      "fusemill-check: note: no image to verify or show: the design has errors\n";
+  ASSERT_GE(result.out.size(), note.size());
+  EXPECT_EQ(result.out.substr(result.out.size() - note.size()), note);
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// readme_check_test.cc - the fusemill-check runs that the README shows are
+// what the binary prints for them, byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e_helper.h"
+
+namespace {
+
+// The indented block that follows the line "    $ COMMAND", without its
+// indent, up to the first empty line.
+std::string shown_output(const std::string& readme, const std::string& command) {
+  const std::string prompt = "    $ " + command + "\n";
+  std::size_t at = readme.find(prompt);
+  if (at == std::string::npos) return "<no such command in the README>";
+  at += prompt.size();
+  std::string out;
+  while (at < readme.size() && readme.compare(at, 4, "    ") == 0) {
+    const std::size_t end = readme.find('\n', at);
+    out += readme.substr(at + 4, end - at - 4) + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(ReadmeCheck, RunsAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* command;
+    std::vector<std::string> args;
+    int exit_code;
+  } cases[] = {
+      {"fusemill-check 'AE AD & D0' 'A9 D1' -iout.hex", {"AE AD & D0", "A9 D1", "-iout.hex"}, 1},
+      {"fusemill-check 'Ae Ad & D0' 'A9 D1' -iout.hex", {"Ae Ad & D0", "A9 D1", "-iout.hex"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    E2eSandbox box;
+    E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, c.args);
+    EXPECT_EQ(shown_output(readme, c.command), run.out);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+  }
+}
+
+// The read-back runs: the Gray code example written by fusemill, then the
+// chip read back whole and one read back with two bits lost.
+TEST(ReadmeCheck, ReadBackRunsAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/gray_code.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
+                                   "/examples/gray_code.xcl")));
+  ASSERT_EQ(box.run({"-xexamples/gray_code.xcl", "-igray.hex"}).exit_code, 0);
+  // Gray codes 00 01 03 02 06 07 05 04 0C 0D 0F 0E 0A 0B 09 08 with D2 lost
+  // at 0006 and D0 at 000D, then a blank 2 KiB chip.
+  const std::string chip =
+      std::string("\x00\x01\x03\x02\x06\x07\x01\x04\x0C\x0D\x0F\x0E\x0A\x0A\x09\x08", 16) +
+      std::string(2048 - 16, '\xFF');
+  ASSERT_TRUE(box.write("chip.bin", chip));
+  const std::vector<std::string> design = {"-q", "-xexamples/gray_code.xcl", "-igray.hex"};
+  struct Case {
+    const char* command;
+    const char* check_switch;
+    int exit_code;
+  } cases[] = {
+      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vgray.hex", "-vgray.hex", 0},
+      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vchip.bin", "-vchip.bin", 1},
+      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -t", "-t", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::vector<std::string> args = design;
+    args.push_back(c.check_switch);
+    const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+    std::string shown = shown_output(readme, c.command);
+    // A table cut short in the README ends with "...": the lines above it
+    // must open the real one.
+    const std::string cut = "...\n";
+    const bool cut_short = shown.size() >= cut.size() &&
+                           shown.compare(shown.size() - cut.size(), cut.size(), cut) == 0;
+    if (cut_short) {
+      shown.erase(shown.size() - cut.size());
+      EXPECT_EQ(run.out.substr(0, shown.size()), shown);
+    } else {
+      EXPECT_EQ(run.out, shown);
+    }
+    EXPECT_EQ(run.exit_code, c.exit_code);
+  }
+}
+
+}  // namespace
