@@ -56,6 +56,11 @@ ratio() { /usr/bin/python3 -c "print('%.2f' % ($1 / $2))"; }
 
 # peak_and_faults COMMAND...: "peak-KiB minor-faults" of one run.
 peak_and_faults() { /usr/bin/time -f '%M %R' "$@" 2>&1 >/dev/null | tail -1; }
+peak_kib() {
+  local pf
+  pf=$(peak_and_faults "$@")
+  echo "${pf% *}"
+}
 # syscalls COMMAND...: the system calls of one run, or - without strace.
 syscalls() {
   command -v strace >/dev/null || { echo -; return; }
@@ -125,6 +130,7 @@ fi
 if [ -x "$check" ]; then
   echo
   echo "read-back: fusemill-check -v on the 64 KiB image of w1"
+  "$fusemill" $(cat w1.txt) -iw1.hex >/dev/null 2>&1
   # The binary dump: the data bytes of fusemill's records, in their order.
   /usr/bin/python3 -c 'import sys
 image = bytearray()
