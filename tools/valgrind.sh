@@ -55,6 +55,14 @@ check() {
 
 check 0 "full 64 KiB image" 'A0A1&D0' 'AfAe|!D7' 'A3 A4 ! & D3 # note' -iout.hex
 check 0 "strings from a response file" -xlist.rsp
+# Enough work that the blocks are spread over threads.
+heavy=()
+for ((k = 0; k < 16; k++)); do
+  text="AfA$((k % 10))&"
+  for ((i = 0; i < 40; i++)); do text+="A$(((i + k) % 10))|A$(((i * 7 + k) % 16 < 10 ? (i * 7 + k) % 16 : 9))&"; done
+  heavy+=("$text D$((k % 8))")
+done
+check 0 "heavy strings over threads" "${heavy[@]}" -iheavy.hex
 check 0 "no argument: usage" 
 check 2 "missing response file" -xmissing A0D0 -iout.hex
 check 2 "response file that is a directory" -xadir A0D0 -iout.hex
