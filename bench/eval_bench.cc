@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "driver/eval_stack.h"
+#include "driver/row_ops.h"
 #include "driver/sliced_eval.h"
+#include "driver/sliced_program.h"
 #include "workload.h"
 
 namespace {
@@ -28,7 +30,23 @@ void reference_image(benchmark::State& state, List<String> strings) {
   state.SetItemsProcessed(state.iterations() * IMAGE);
 }
 
-void sliced_image(benchmark::State& state, List<String> strings) {
+// Each text read once, as the generation stage reads it.
+List<SlicedProgram> programs_of(const List<String>& strings) {
+  List<SlicedProgram> programs;
+  for (auto* node = strings.head(); node; node = node->next) {
+    programs.append_new(node->element.text());
+  }
+  return programs;
+}
+
+// The whole image a block at a time on one thread, with the vector row
+// loops or the portable ones.
+void sliced_image(benchmark::State& state, List<String> strings, bool vector = true) {
+  if (!use_vector_row_ops(vector)) {
+    state.SkipWithError("no vector row loops on this processor");
+    return;
+  }
+  const List<SlicedProgram> programs = programs_of(strings);
   SlicedEval sliced;
   SlicedEval::DataPlanes planes;
   static std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
@@ -36,20 +54,35 @@ void sliced_image(benchmark::State& state, List<String> strings) {
     for (std::uint32_t first = 0; first < IMAGE; first += SlicedEval::BLOCK_ADDRESSES) {
       sliced.start_block(first, SlicedEval::BLOCK_ADDRESSES);
       std::memset(planes, 0, sizeof planes);
-      for (auto* node = strings.head(); node; node = node->next) {
-        sliced.evaluate(node->element.text(), planes);
+      for (auto* node = programs.head(); node; node = node->next) {
+        sliced.run(node->element, planes);
       }
       sliced.unpack(planes, bytes);
       benchmark::DoNotOptimize(bytes);
     }
   }
   state.SetItemsProcessed(state.iterations() * IMAGE);
+  use_vector_row_ops(true);
+}
+
+// Reading the texts into programs, once per run.
+void reading(benchmark::State& state, List<String> strings) {
+  for (auto _ : state) {
+    const List<SlicedProgram> programs = programs_of(strings);
+    benchmark::DoNotOptimize(programs.head());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(total_length(strings)));
 }
 
 void BM_EvalStack_W1(benchmark::State& state) { reference_image(state, typical_strings()); }
 void BM_EvalStack_W2(benchmark::State& state) { reference_image(state, heavy_strings()); }
 void BM_SlicedEval_W1(benchmark::State& state) { sliced_image(state, typical_strings()); }
 void BM_SlicedEval_W2(benchmark::State& state) { sliced_image(state, heavy_strings()); }
+void BM_SlicedEval_W3(benchmark::State& state) { sliced_image(state, heaviest_strings()); }
+void BM_SlicedEvalPortable_W3(benchmark::State& state) {
+  sliced_image(state, heaviest_strings(), false);
+}
+void BM_ReadPrograms_W3(benchmark::State& state) { reading(state, heaviest_strings()); }
 
 // The evaluation's scaling: 1, 4, 16 and 64 strings of 255 characters on
 // images of 256 B to 64 KiB. The fit is against addresses x total length.
@@ -58,6 +91,7 @@ void BM_SlicedScaling(benchmark::State& state) {
   const unsigned bits = static_cast<unsigned>(state.range(1));
   const std::uint32_t image = std::uint32_t{1} << bits;
   List<String> strings = make_strings(count, bits, 255, false, 100 + bits);
+  const List<SlicedProgram> programs = programs_of(strings);
   SlicedEval sliced;
   SlicedEval::DataPlanes planes;
   static std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
@@ -67,8 +101,8 @@ void BM_SlicedScaling(benchmark::State& state) {
           image - first < SlicedEval::BLOCK_ADDRESSES ? image - first : SlicedEval::BLOCK_ADDRESSES;
       sliced.start_block(first, block);
       std::memset(planes, 0, sizeof planes);
-      for (auto* node = strings.head(); node; node = node->next) {
-        sliced.evaluate(node->element.text(), planes);
+      for (auto* node = programs.head(); node; node = node->next) {
+        sliced.run(node->element, planes);
       }
       sliced.unpack(planes, bytes);
       benchmark::DoNotOptimize(bytes);
@@ -86,6 +120,9 @@ BENCHMARK(BM_EvalStack_W1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvalStack_W2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SlicedEval_W1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlicedEval_W2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlicedEval_W3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlicedEvalPortable_W3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadPrograms_W3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SlicedScaling)
     ->ArgsProduct({{1, 4, 16, 64}, {8, 9, 10, 11, 12, 13, 14, 15, 16}})
     ->Unit(benchmark::kMicrosecond)

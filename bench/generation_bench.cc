@@ -22,8 +22,11 @@ void generation(benchmark::State& state, List<String> strings) {
 
 void BM_GenerateImage_W1(benchmark::State& state) { generation(state, typical_strings()); }
 void BM_GenerateImage_W2(benchmark::State& state) { generation(state, heavy_strings()); }
+// W3 spreads its blocks over threads where there are several processors.
+void BM_GenerateImage_W3(benchmark::State& state) { generation(state, heaviest_strings()); }
 
 }  // namespace
 
 BENCHMARK(BM_GenerateImage_W1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateImage_W2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateImage_W3)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,5 +1,6 @@
 // hex_writer_bench.cc - a 64 KiB image's 4097 records as Intel HEX text:
-// the lines alone, and the whole store in a file.
+// the lines alone, through the stream and straight into bytes, and the whole
+// store in a file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,6 +31,18 @@ void BM_HexLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4097);
 }
 
+// The lines as the store formats them, straight into the file's bytes.
+void BM_FileLines(benchmark::State& state) {
+  const List<HexRecord> records = typical_image();
+  static char text[4097 * MAX_HEX_LINE];
+  for (auto _ : state) {
+    char* end = text;
+    for (auto* node = records.head(); node; node = node->next) end = put_line(node->element, end);
+    benchmark::DoNotOptimize(end);
+  }
+  state.SetItemsProcessed(state.iterations() * 4097);
+}
+
 void BM_SaveImage(benchmark::State& state) {
   const List<HexRecord> records = typical_image();
   const char* name = "fusemill_bench_save.hex";  // in the working directory, removed after
@@ -41,4 +54,5 @@ void BM_SaveImage(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HexLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FileLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveImage)->Unit(benchmark::kMicrosecond);

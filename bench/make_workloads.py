@@ -3,7 +3,8 @@
 
 Usage: make_workloads.py OUTDIR
 Writes w1.txt (8 strings of 30 tokens over A0..Af, one per data bit),
-w2.txt (64 strings of 255 characters) and s<bits>_<count>.txt for the
+w2.txt (64 strings of 255 characters), w3.txt (255 strings of 255
+characters) and s<bits>_<count>.txt for the
 scaling series (1, 4, 16, 64 strings of 255 characters over address bits
 0..bits-1). Every string is valid: its stack never holds more than 16
 entries and ends empty. The first operand of every string tests the highest
@@ -74,6 +75,9 @@ def main():
     rng = random.Random(2)
     write(os.path.join(outdir, "w2.txt"),
           [rpn(rng, 16, 255, k % 8, chars) for k in range(64)])
+    rng = random.Random(3)
+    write(os.path.join(outdir, "w3.txt"),
+          [rpn(rng, 16, 255, k % 8, chars) for k in range(255)])
     for bits in range(8, 17):
         rng = random.Random(100 + bits)
         strings = [rpn(rng, bits, 255, k % 8, chars) for k in range(64)]

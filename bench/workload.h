@@ -19,6 +19,8 @@ List<String> make_strings(unsigned count, unsigned bits, unsigned budget, bool i
 inline List<String> typical_strings() { return make_strings(8, 16, 30, true, 1); }
 /// W2: 64 strings of 255 characters over A0..Af.
 inline List<String> heavy_strings() { return make_strings(64, 16, 255, false, 2); }
+/// W3: 255 strings of 255 characters over A0..Af.
+inline List<String> heaviest_strings() { return make_strings(255, 16, 255, false, 3); }
 
 /// The total length of the texts of a list.
 std::uint64_t total_length(const List<String>& strings);

@@ -3,21 +3,28 @@
 # every failure path; fails on any memory error or definite leak, or on an
 # exit code other than the expected one.
 #
-#   tools/valgrind.sh [build-dir]     (default: build, configured if needed)
+#   tools/valgrind.sh [build-dir]     (default: build-valgrind)
+#
+# The build directory is configured with FUSEMILL_STATIC=OFF: in the static
+# binary the C library's malloc is a local symbol that valgrind can't
+# replace, and its start-up code reads memory that memcheck takes for
+# uninitialised; linked to the shared C library, the run checks our code
+# alone.
 #
 # Memory still reachable at exit is expected: every run ends through exit()
 # with the run's objects alive. Out of memory is not run here: valgrind
 # needs far more address space than the limit that provokes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-valgrind}
 
 . tools/install_missing.sh
 missing=()
 command -v valgrind >/dev/null || missing+=(valgrind)
 command -v cmake >/dev/null || missing+=(cmake)
 install_missing ${missing[@]+"${missing[@]}"}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DFUSEMILL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DFUSEMILL_STATIC=OFF $([ -f "$build/CMakeCache.txt" ] || echo -DFUSEMILL_TESTS=OFF) \
+  >/dev/null
 cmake --build "$build" -j 4 --target fusemill >/dev/null
 binary=$(cd "$build" && pwd)/fusemill
 
@@ -48,6 +55,14 @@ check() {
 
 check 0 "full 64 KiB image" 'A0A1&D0' 'AfAe|!D7' 'A3 A4 ! & D3 # note' -iout.hex
 check 0 "strings from a response file" -xlist.rsp
+# Enough work that the blocks are spread over threads.
+heavy=()
+for ((k = 0; k < 16; k++)); do
+  text="AfA$((k % 10))&"
+  for ((i = 0; i < 40; i++)); do text+="A$(((i + k) % 10))|A$(((i * 7 + k) % 16 < 10 ? (i * 7 + k) % 16 : 9))&"; done
+  heavy+=("$text D$((k % 8))")
+done
+check 0 "heavy strings over threads" "${heavy[@]}" -iheavy.hex
 check 0 "no argument: usage" 
 check 2 "missing response file" -xmissing A0D0 -iout.hex
 check 2 "response file that is a directory" -xadir A0D0 -iout.hex

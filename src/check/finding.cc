@@ -123,19 +123,23 @@ const char* Findings::shown_text(const ArgOrigin& origin) {
   return node->element.text();
 }
 
-void Findings::keep(Finding& finding) {
-  finding.sequence = added_++;
-  switch (finding.severity) {
+void FindingCounts::count(Severity severity) {
+  switch (severity) {
     case Severity::ERROR:
-      ++counts_.errors;
+      ++errors;
       break;
     case Severity::WARNING:
-      ++counts_.warnings;
+      ++warnings;
       break;
     case Severity::NOTE:
-      ++counts_.notes;
+      ++notes;
       break;
   }
+}
+
+void Findings::keep(Finding& finding) {
+  finding.sequence = added_++;
+  counts_.count(finding.severity);
   list_.append(finding);
 }
 

@@ -45,6 +45,9 @@ struct FindingCounts {
   std::size_t warnings = 0;
   std::size_t notes = 0;
   std::size_t unreadable = 0;
+
+  /// Counts one finding of the severity.
+  void count(Severity severity);
 };
 
 /// The exit code the counts decide: 2 when a file couldn't be read, else 1

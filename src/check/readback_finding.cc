@@ -29,16 +29,6 @@ void print_finding(std::ostream& out, const char* file, const ReadbackFinding& f
 
 void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts) {
   for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
-    switch (node->element.severity) {
-      case Severity::ERROR:
-        ++counts.errors;
-        break;
-      case Severity::WARNING:
-        ++counts.warnings;
-        break;
-      case Severity::NOTE:
-        ++counts.notes;
-        break;
-    }
+    counts.count(node->element.severity);
   }
 }

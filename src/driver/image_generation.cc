@@ -3,10 +3,14 @@
 
 #include <cstring>
 #include <iomanip>
+#include <new>
 
 #include "driver/eval_stack.h"
 #include "driver/sliced_eval.h"
+#include "driver/sliced_program.h"
 #include "platform/console.h"
+#include "platform/heap.h"
+#include "platform/parallel.h"
 #include "platform/process.h"
 
 namespace {
@@ -23,6 +27,60 @@ bool any_holds(List<String>& strings, const char* needle) {
   return false;
 }
 
+// Every address is below 0x10000.
+const unsigned MAX_BLOCKS = 0x10000 / SlicedEval::BLOCK_ADDRESSES;
+
+// Steps times words that make a thread worth starting: about 0.2 ms of
+// work, several times what starting and joining one costs.
+const std::uint64_t WORK_PER_THREAD = std::uint64_t{6000} * SlicedEval::BLOCK_WORDS;
+
+// What every worker of the evaluation shares, and each one's scratch.
+struct Evaluation {
+  const List<SlicedProgram>* programs;
+  std::uint32_t image_size;
+  std::uint8_t* bytes;          // the data bytes from address `bytes_first` on
+  std::uint32_t bytes_first;
+  SlicedEval* evals[MAX_BLOCKS];
+  SlicedEval::DataPlanes* planes[MAX_BLOCKS];
+};
+
+// Evaluates one block of addresses into its bytes of the image.
+void evaluate_block(void* context, unsigned block, unsigned worker) {
+  Evaluation& evaluation = *static_cast<Evaluation*>(context);
+  const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
+  const std::uint32_t left = evaluation.image_size - first;
+  const std::uint32_t count =
+      left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES;
+  SlicedEval& sliced = *evaluation.evals[worker];
+  SlicedEval::DataPlanes& planes = *evaluation.planes[worker];
+  sliced.start_block(first, count);
+  std::memset(planes, 0, sizeof planes);
+  for (ListNode<SlicedProgram>* node = evaluation.programs->head(); node; node = node->next) {
+    sliced.run(node->element, planes);
+  }
+  sliced.unpack(planes, evaluation.bytes + (first - evaluation.bytes_first));
+}
+
+// How many threads the evaluation gets: one unless the work pays for more,
+// never more than there are blocks or processors.
+unsigned workers_for(const List<SlicedProgram>& programs, unsigned blocks) {
+  std::uint64_t steps = 0;
+  for (ListNode<SlicedProgram>* node = programs.head(); node; node = node->next) {
+    steps += node->element.size();
+  }
+  const std::uint64_t work = steps * blocks * SlicedEval::BLOCK_WORDS;
+  std::uint64_t workers = 1 + work / WORK_PER_THREAD;
+  if (workers > blocks) workers = blocks;
+  const unsigned processors = usable_processors();
+  return workers < processors ? static_cast<unsigned>(workers) : processors;
+}
+
+void* allocate(std::size_t size) {
+  void* block = object_alloc(size);
+  if (!block) heap_exhausted();
+  return block;
+}
+
 // Ends the run for a string that the sliced evaluator found at fault. The
 // message comes from EvalStack itself, run at address 0 as an
 // address-by-address run would have run it; were EvalStack ever to pass
@@ -37,6 +95,21 @@ bool any_holds(List<String>& strings, const char* needle) {
 // The progress line, flushed at once so that it shows while the run goes on.
 void print_progress(std::ostream& out, std::uint32_t address) {
   out << "\raddress = " << std::setw(4) << address << std::flush;
+}
+
+// The records of `count` data bytes from address `first`, each preceded by
+// the progress line where one is due, in address order, so that the console
+// shows the same lines before each record as an address-by-address run
+// would, out-of-memory endings included. A record length divides 256.
+void append_records(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
+                    std::uint32_t count, std::uint32_t record_length,
+                    List<HexRecord>& records) {
+  for (std::uint32_t offset = 0; offset < count; offset += record_length) {
+    const std::uint32_t address = first + offset;
+    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
+    records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
+                       RECORD_DATA);
+  }
 }
 
 }  // namespace
@@ -58,35 +131,52 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   out << "\n";
   print_progress(out, 0);
 
+  // Every text read once. A text fails alike at every address, so the
+  // first failing text in list order ends the run here, before any record
+  // exists and right after the progress line of address 0.
+  List<SlicedProgram> programs;
+  for (strings.rewind(); strings.cursor(); strings.advance()) {
+    const char* text = strings.current().text();
+    if (!programs.append_new(text)) heap_exhausted();
+    const StackFault fault = programs.tail()->element.fault();
+    if (fault != STACK_SOUND) end_with_stack_fault(text, fault);
+  }
+
   const std::uint32_t record_length =
       image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
-  SlicedEval sliced;
-  SlicedEval::DataPlanes planes;
-  std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
-  for (std::uint32_t first = 0; first < image_size; first += SlicedEval::BLOCK_ADDRESSES) {
-    const std::uint32_t count = image_size - first < SlicedEval::BLOCK_ADDRESSES
-                                    ? image_size - first
-                                    : SlicedEval::BLOCK_ADDRESSES;
-    sliced.start_block(first, count);
-    std::memset(planes, 0, sizeof planes);
-    // A string fails alike in every block, so the first failing string in
-    // list order ends the run in the first block, before any record exists
-    // and right after the progress line of address 0.
-    for (strings.rewind(); strings.cursor(); strings.advance()) {
-      const char* text = strings.current().text();
-      const StackFault fault = sliced.evaluate(text, planes);
-      if (fault != STACK_SOUND) end_with_stack_fault(text, fault);
+  const unsigned blocks =
+      (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
+  const unsigned workers = workers_for(programs, blocks);
+  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, {}};
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
+    evaluation.planes[k] =
+        static_cast<SlicedEval::DataPlanes*>(allocate(sizeof(SlicedEval::DataPlanes)));
+  }
+  if (workers == 1) {
+    // A block at a time, its records at once: the image never lies in
+    // memory whole.
+    std::uint8_t bytes[SlicedEval::BLOCK_ADDRESSES];
+    evaluation.bytes = bytes;
+    for (unsigned block = 0; block < blocks; ++block) {
+      const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
+      const std::uint32_t left = image_size - first;
+      evaluation.bytes_first = first;
+      evaluate_block(&evaluation, block, 0);
+      append_records(out, bytes, first,
+                     left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES,
+                     record_length, records);
     }
-    sliced.unpack(planes, bytes);
-    // Progress lines and records in address order, so that the console shows
-    // the same lines before each record as an address-by-address run would,
-    // out-of-memory endings included. A record length divides 256.
-    for (std::uint32_t offset = 0; offset < count; offset += record_length) {
-      const std::uint32_t address = first + offset;
-      if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
-      records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
-                         RECORD_DATA);
-    }
+  } else {
+    evaluation.bytes = static_cast<std::uint8_t*>(allocate(image_size));
+    run_parallel(blocks, workers, evaluate_block, &evaluation);
+    append_records(out, evaluation.bytes, 0, image_size, record_length, records);
+    object_free(evaluation.bytes);
+  }
+  for (unsigned k = 0; k < workers; ++k) {
+    evaluation.evals[k]->~SlicedEval();
+    object_free(evaluation.evals[k]);
+    object_free(evaluation.planes[k]);
   }
   records.append_new(0, 0, nullptr, RECORD_END);
 }

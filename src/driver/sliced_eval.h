@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "driver/eval_stack.h"
+#include "driver/sliced_program.h"
 
 /// The evaluator of a block of consecutive addresses, bit-sliced: every stack
 /// entry holds one truth value per address, 64 addresses to a word, so each
@@ -13,12 +14,14 @@
 /// characters) and gives the same data bits, for addresses below 0x10000.
 /// It prints nothing and ends nothing: a text that would fail only makes
 /// `evaluate` return its fault. The object is large (about 37 KiB) and
-/// allocates nothing.
+/// allocates nothing; `evaluate` allocates the steps of its text.
 ///
-/// A stack entry is a pointer to a row of words: an address bit's pattern
-/// row, the all-zero or all-one row, or the entry's own row holding a
-/// computed value. So "A" copies nothing, and an operator on a row that is
-/// the same at every address of the block folds without a pass.
+/// A value is a pointer to a row of words and a mask that negates it: an
+/// address bit's pattern row, the all-zero row, or a stack entry's own row
+/// holding a computed value. So "A" copies nothing, a negation costs no
+/// pass (the loop that reads the value applies it), and an operator on a
+/// value that is the same at every address of the block folds without a
+/// pass.
 class SlicedEval {
  public:
   static const unsigned BLOCK_WORDS = 128;
@@ -41,8 +44,15 @@ class SlicedEval {
   /// data bits it sets into `planes`. Returns the failure EvalStack would
   /// raise for the text, STACK_SOUND when there is none; after a failure the
   /// planes may hold some of the text's bits. The fault is the same in every
-  /// block, so a caller that knows its texts are sound may ignore it.
+  /// block, so a caller that knows its texts are sound may ignore it. Reads
+  /// the text anew; a run over many blocks reads it once into a
+  /// SlicedProgram and calls `run`.
   StackFault evaluate(const char* text, DataPlanes& planes);
+
+  /// Runs the steps of a program at every address of the block, ORing the
+  /// data bits they set into `planes`; a program with a fault runs the steps
+  /// before it.
+  void run(const SlicedProgram& program, DataPlanes& planes);
 
   /// Writes the data byte of each of the block's addresses to bytes[0] to
   /// bytes[count - 1], in address order.
@@ -50,23 +60,24 @@ class SlicedEval {
 
  private:
   typedef const std::uint64_t* Row;
+  // The value `row` ^ `mask`, the mask 0 or all ones.
+  struct Value {
+    Row row;
+    std::uint64_t mask;
+  };
 
   Row zero() const { return constant_[0]; }
-  Row ones() const { return constant_[1]; }
 
-  // The row an "A" with this digit pushes: a pattern, or a constant row
-  // where the bit is the same all over the block (and for indices from 16
-  // up, which select no bit).
-  Row operand_row_[256];
-  // The data bit a "D" with this digit sets, 8 for none.
-  std::uint8_t data_bit_[256];
+  // The values of the operands from ADDRESS_BIT up: a pattern, or the zero
+  // row, plain or negated, where the bit is the same all over the block.
+  Value operand_[SlicedStep::OPERANDS];
   // pattern_[n][w]: bit n of every address of word w.
   std::uint64_t pattern_[16][BLOCK_WORDS];
-  std::uint64_t constant_[2][BLOCK_WORDS];
+  std::uint64_t constant_[1][BLOCK_WORDS];
   // own_[k]: the computed value of stack entry k, when it has one.
   std::uint64_t own_[EvalStack::CAPACITY][BLOCK_WORDS];
   std::uint32_t count_;
-  unsigned words_;  // words in use: count_ / 256 rounded up, times 4
+  unsigned words_;  // words computed: count_ / 512 rounded up, times 8
 };
 
 #endif

@@ -2,14 +2,19 @@
 #ifndef FUSEMILL_HEX_HEX_RECORD_H
 #define FUSEMILL_HEX_HEX_RECORD_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
 /// A block of bytes at a load address. The block owns its buffer of exactly
-/// `length` bytes, or has none; copies are deep. Buffers come from the object
-/// allocation, whose out-of-memory handler ends the run.
+/// `length` bytes, or has none; copies are deep. A buffer of up to
+/// INLINE_SIZE bytes lies inside the block itself, so a full image's records
+/// cost one allocation each; a longer one comes from the object allocation,
+/// whose out-of-memory handler ends the run.
 class DataBlock {
  public:
+  static const std::uint8_t INLINE_SIZE = 16;
+
   DataBlock() : data(nullptr), length(0), address(0) {}
   /// Copies the first `length` bytes of `bytes`; with null bytes the block
   /// has no buffer.
@@ -21,6 +26,12 @@ class DataBlock {
   std::uint8_t* data;
   std::uint8_t length;
   std::uint32_t address;
+
+ private:
+  std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t count);
+  void release();
+
+  std::uint8_t inline_[INLINE_SIZE];
 };
 
 /// Record types the tool builds, and the type of a default-built record.
@@ -55,5 +66,13 @@ std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count);
 /// Writes the record as one line ":LLAAAATT<data>CC\n" in uppercase
 /// hexadecimal; the stream keeps hexadecimal, uppercase and fill "0".
 std::ostream& operator<<(std::ostream& out, const HexRecord& record);
+
+/// The most characters put_line writes: ":", the length, up to eight
+/// address digits, the type, 255 data bytes, the checksum and CR LF.
+const std::size_t MAX_HEX_LINE = 1 + 2 + 8 + 2 + 2 * 255 + 2 + 2;
+
+/// Writes the line of the inserter to `to` as a text-mode file holds it,
+/// ended by CR LF, and returns the end of what it wrote.
+char* put_line(const HexRecord& record, char* to);
 
 #endif

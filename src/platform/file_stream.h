@@ -41,6 +41,10 @@ class OutputFile {
 
   /// Writes what the stream holds to the file; a failed write sets badbit.
   void flush();
+  /// Writes bytes already in the file's form (no line-end translation)
+  /// after what the stream holds; a failed write sets badbit, and nothing is
+  /// written once the stream is not good.
+  void write_as_is(const char* bytes, std::size_t size);
   /// Flushes once the stream holds DRAIN_SIZE bytes or more, so that a
   /// writer of many small pieces keeps only one buffer's worth in memory.
   void drain();

@@ -226,6 +226,12 @@ void OutputFile::flush() {
   if (!written) stream_.setstate(std::ios::badbit);
 }
 
+void OutputFile::write_as_is(const char* bytes, std::size_t size) {
+  flush();
+  if (fd_ < 0 || !stream_.good()) return;
+  if (!write_all(fd_, bytes, size)) stream_.setstate(std::ios::badbit);
+}
+
 void OutputFile::drain() {
   if (collected_.end() - collected_.begin() >= static_cast<std::ptrdiff_t>(DRAIN_SIZE)) flush();
 }

@@ -19,19 +19,34 @@ struct ListNode {
 /// A singly-linked list that owns copies of its elements and carries one
 /// iteration position, `cursor`. Walk it with rewind(), current(), advance();
 /// only one walk of a list can be under way at a time.
+///
+/// The nodes come from slabs of several nodes each, from the object
+/// allocation, each slab twice the one before up to SLAB_NODES_MAX: a long
+/// list costs a few allocations instead of one a node, and its nodes lie
+/// close together. A removed node's place is reused by the next append;
+/// the slabs are released with the list.
 template <class T>
 class List {
  public:
   typedef ListNode<T> Node;
+  static constexpr std::size_t SLAB_NODES_FIRST = 4;
+  static constexpr std::size_t SLAB_NODES_MAX = 512;
 
-  List() : head_(nullptr), cursor_(nullptr), tail_(nullptr) {}
+  List()
+      : head_(nullptr), cursor_(nullptr), tail_(nullptr), slabs_(nullptr), fresh_(nullptr),
+        fresh_left_(0), next_slab_nodes_(SLAB_NODES_FIRST), reusable_(nullptr) {}
   List(const List& other) : List() { append_all(other); }
   List& operator=(const List&) = delete;
   ~List() {
     while (head_) {
       Node* next = head_->next;
-      destroy(head_);
+      head_->~Node();
       head_ = next;
+    }
+    while (slabs_) {
+      Slab* next = slabs_->next;
+      object_free(slabs_);
+      slabs_ = next;
     }
   }
 
@@ -45,7 +60,7 @@ class List {
   /// it; null (list unchanged) when no node could be had. The cursor moves
   /// only when the list was empty: onto the new node.
   Node* append(const T& element) {
-    void* block = object_alloc(sizeof(Node));
+    void* block = take_place();
     if (!block) return nullptr;
     return link(new (block) Node{nullptr, element});
   }
@@ -54,7 +69,7 @@ class List {
   /// append() of an element built from them would, without the copy.
   template <class... Args>
   Node* append_new(Args&&... args) {
-    void* block = object_alloc(sizeof(Node));
+    void* block = take_place();
     if (!block) return nullptr;
     return link(new (block) Node{nullptr, T(std::forward<Args>(args)...)});
   }
@@ -126,14 +141,52 @@ class List {
     return node;
   }
 
-  static void destroy(Node* node) {
+  // A slab's header; its nodes follow, from NODES_AT.
+  struct Slab {
+    Slab* next;
+  };
+  static constexpr std::size_t NODES_AT =
+      (sizeof(Slab) + alignof(Node) - 1) / alignof(Node) * alignof(Node);
+
+  // Room for one node: a removed node's, the next one of the newest slab,
+  // or the first one of a new slab. Null when no slab could be had.
+  void* take_place() {
+    if (reusable_) {
+      void* place = reusable_;
+      reusable_ = *static_cast<void**>(place);
+      return place;
+    }
+    if (fresh_left_ == 0) {
+      const std::size_t count = next_slab_nodes_;
+      void* block = object_alloc(NODES_AT + count * sizeof(Node));
+      if (!block) return nullptr;
+      Slab* slab = new (block) Slab{slabs_};
+      slabs_ = slab;
+      fresh_ = static_cast<unsigned char*>(block) + NODES_AT;
+      fresh_left_ = count;
+      if (next_slab_nodes_ < SLAB_NODES_MAX) next_slab_nodes_ *= 2;
+    }
+    void* place = fresh_;
+    fresh_ += sizeof(Node);
+    --fresh_left_;
+    return place;
+  }
+
+  // Ends the node's element and keeps its place for the next append.
+  void destroy(Node* node) {
     node->~Node();
-    object_free(node);
+    new (static_cast<void*>(node)) void*(reusable_);
+    reusable_ = node;
   }
 
   Node* head_;
   Node* cursor_;
   Node* tail_;
+  Slab* slabs_;
+  unsigned char* fresh_;  // the next unused place of the newest slab
+  std::size_t fresh_left_;
+  std::size_t next_slab_nodes_;
+  void* reusable_;  // removed nodes' places, each holding the next one's address
 };
 
 /// Writes every element with its own inserter, nothing before, between or

@@ -442,14 +442,19 @@ TEST_P(CheckTrapFromFile, SameColumnsFromAResponseFileWithCrLfLines) {
   expect_fusemill_agrees(trap, {"-xt.xcl"}, files, expected);
 }
 
-std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
+// A case's name as GoogleTest takes it: letters and digits, "_" for the rest.
+std::string test_name(const char* text) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) {
+  for (const char* p = text; *p; ++p) {
     const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
                         (*p >= '0' && *p <= '9');
     name += letter ? *p : '_';
   }
   return name;
+}
+
+std::string trap_name(const ::testing::TestParamInfo<Trap>& info) {
+  return test_name(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, CheckTrap, ::testing::ValuesIn(TRAPS), trap_name);
@@ -553,13 +558,7 @@ TEST_P(CheckFileTrap, FoundAtItsLineAndColumn) {
 }
 
 std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) {
-    const bool letter = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') ||
-                        (*p >= '0' && *p <= '9');
-    name += letter ? *p : '_';
-  }
-  return name;
+  return test_name(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileTraps, CheckFileTrap, ::testing::ValuesIn(FILE_TRAPS), file_trap_name);

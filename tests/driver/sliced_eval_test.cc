@@ -14,6 +14,8 @@
 #include "driver/eval_stack.h"
 #include "driver/image_generation.h"
 #include "driver/reference_generation.h"
+#include "driver/row_ops.h"
+#include "platform/parallel.h"
 #include "support/hex_digits.h"
 #include "test_support.h"
 
@@ -181,25 +183,65 @@ void expect_same_records(const List<HexRecord>& expected, const List<HexRecord>&
   EXPECT_EQ(a, nullptr) << "records too many";
 }
 
-// Random sound strings on images of 2 to 65536 bytes: the same records and
-// the same console bytes, progress lines included.
+// Both stages on the strings: the same records and the same console bytes,
+// progress lines included.
+void expect_same_stage(List<String>& strings, std::uint32_t size) {
+  List<HexRecord> expected;
+  List<HexRecord> actual;
+  const std::string expected_console = run_stage(reference_generate_image, strings, size, expected);
+  const std::string actual_console = run_stage(generate_image, strings, size, actual);
+  EXPECT_EQ(expected_console, actual_console);
+  expect_same_records(expected, actual);
+}
+
+// The row loops this processor can run: the portable ones, and the vector
+// ones where it has them. Each test over them leaves the automatic choice.
+std::vector<bool> row_loop_kinds() {
+  std::vector<bool> kinds{false};
+  if (use_vector_row_ops(true)) kinds.push_back(true);
+  return kinds;
+}
+
+void restore_row_loops() {
+  if (!use_vector_row_ops(true)) use_vector_row_ops(false);
+}
+
+// Random sound strings on images of 2 to 65536 bytes, with each set of row
+// loops.
 TEST(SlicedGeneration, MatchesAddressByAddressOnRandomStrings) {
-  TextMaker maker(20261222);
-  for (unsigned round = 0; round < 3; ++round) {
-    for (unsigned bits = 1; bits <= 16; ++bits) {
-      List<String> strings = string_list(maker.sound_list(bits));
-      SCOPED_TRACE("bits " + std::to_string(bits) + ", round " + std::to_string(round));
-      const std::uint32_t size = find_image_size(strings);
-      ASSERT_EQ(size, std::uint32_t{1} << bits);
-      List<HexRecord> expected;
-      List<HexRecord> actual;
-      const std::string expected_console =
-          run_stage(reference_generate_image, strings, size, expected);
-      const std::string actual_console = run_stage(generate_image, strings, size, actual);
-      EXPECT_EQ(expected_console, actual_console);
-      expect_same_records(expected, actual);
+  for (bool vector : row_loop_kinds()) {
+    SCOPED_TRACE(vector ? "vector loops" : "portable loops");
+    ASSERT_TRUE(use_vector_row_ops(vector));
+    TextMaker maker(20261222);
+    for (unsigned round = 0; round < 3; ++round) {
+      for (unsigned bits = 1; bits <= 16; ++bits) {
+        List<String> strings = string_list(maker.sound_list(bits));
+        SCOPED_TRACE("bits " + std::to_string(bits) + ", round " + std::to_string(round));
+        const std::uint32_t size = find_image_size(strings);
+        ASSERT_EQ(size, std::uint32_t{1} << bits);
+        expect_same_stage(strings, size);
+      }
     }
   }
+  restore_row_loops();
+}
+
+// Enough long strings on a 64 KiB image that the blocks are spread over
+// threads wherever there are several processors: the same records and
+// console bytes as one string after the other at every address.
+TEST(SlicedGeneration, MatchesAddressByAddressWhenSpreadOverThreads) {
+  if (usable_processors() < 2) GTEST_SKIP() << "one processor: no threads to spread over";
+  TextMaker maker(31);
+  std::vector<std::string> texts;
+  for (unsigned k = 0; k < 16; ++k) {
+    std::string text;
+    while (text.size() < 200) text += maker.sound(16) + " ";
+    texts.push_back(text);
+  }
+  texts[5] += " Af!D9";  // the highest needle
+  List<String> strings = string_list(texts);
+  ASSERT_EQ(find_image_size(strings), 65536u);
+  expect_same_stage(strings, 65536);
 }
 
 // Hand-picked texts around the odd corners, each on a 64 KiB image.
@@ -217,17 +259,17 @@ TEST(SlicedGeneration, MatchesAddressByAddressOnOddTexts) {
       "A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0A0&&&&&&&&&&&&&&&D4",  // sixteen entries
       "A0D",                // "D" last: pops with the NUL digit, sets nothing
       "A7!!!D5 AbAb|Ab&D6",
+      "AfAe!&AdAc!|!&D0",   // bits that are constant within a block, negated
+      "A0!A1!&D1 A0!A1!|D2",  // both operands negated
+      "Af!D3 Ae!!D4 Ag!D5",  // negated constants stored
+      "AgA0|D6 Ag!A0&D7 A0Ag!|D0 A1Ag&D1",  // a constant on either side
+      "A0A1&A2A3|&!A4!A5|A6!&|D2",  // results taken over, negated, combined
+      "A6A2&DDA!A@&A0AeA7||D!D0",  // a result taken by a D of no bit, its entry reused
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     List<String> strings = string_list({text, "AfA0|!D7"});
-    List<HexRecord> expected;
-    List<HexRecord> actual;
-    const std::string expected_console =
-        run_stage(reference_generate_image, strings, 65536, expected);
-    const std::string actual_console = run_stage(generate_image, strings, 65536, actual);
-    EXPECT_EQ(expected_console, actual_console);
-    expect_same_records(expected, actual);
+    expect_same_stage(strings, 65536);
   }
 }
 

@@ -83,6 +83,74 @@ TEST(HexRecord, CopiesOwnTheirBuffer) {
   EXPECT_EQ(empty_copy.data, nullptr);
 }
 
+// Buffers of up to 16 bytes lie inside the record, longer ones on the
+// heap: copies and assignments between all of these own their bytes.
+TEST(HexRecord, CopiesAndAssignmentsOwnTheirBytesAtEverySize) {
+  std::uint8_t bytes[256];  // a target of 255 bytes starts at the second
+  for (unsigned i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  const unsigned lengths[] = {0, 1, 15, 16, 17, 255};
+  for (unsigned from : lengths) {
+    for (unsigned to : lengths) {
+      SCOPED_TRACE(std::to_string(from) + " over " + std::to_string(to));
+      auto* source = new HexRecord(0x40, static_cast<std::uint8_t>(from), bytes, RECORD_DATA);
+      const std::string line = line_of(*source);
+      HexRecord copy(*source);
+      HexRecord target(0x80, static_cast<std::uint8_t>(to), bytes + 1, RECORD_DATA);
+      target = *source;
+      EXPECT_NE(copy.data, source->data);
+      EXPECT_NE(target.data, source->data);
+      delete source;
+      EXPECT_EQ(line_of(copy), line);
+      EXPECT_EQ(line_of(target), line);
+      target = target;
+      EXPECT_EQ(line_of(target), line);
+    }
+  }
+  HexRecord with_bytes(0, 17, bytes, RECORD_DATA);
+  with_bytes = HexRecord();  // no buffer over a heap buffer
+  EXPECT_EQ(with_bytes.data, nullptr);
+}
+
+// The file's line is the inserter's line ended by CR LF.
+TEST(HexRecord, PutLineWritesTheInsertersLineWithCrLf) {
+  std::uint8_t bytes[255];
+  for (unsigned i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(255 - i);
+  const HexRecord records[] = {
+      HexRecord(0, 0, nullptr, RECORD_END),
+      HexRecord(0xFFF0, 16, bytes, RECORD_DATA),
+      HexRecord(0x12345, 3, bytes, RECORD_DATA),       // five address digits
+      HexRecord(0xFFFFFFFFu, 255, bytes, 0x1FF),       // the longest line there is
+      HexRecord(0x10, 4, nullptr, RECORD_DATA),        // a length but no buffer
+  };
+  for (const HexRecord& record : records) {
+    std::string expected = line_of(record);
+    expected.insert(expected.size() - 1, "\r");
+    char line[MAX_HEX_LINE + 1];
+    line[MAX_HEX_LINE] = '#';
+    const char* end = put_line(record, line);
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(end - line)), expected);
+    EXPECT_EQ(line[MAX_HEX_LINE], '#');  // nothing past the longest line
+  }
+}
+
+// Every byte value in every position of the data digits, written 16 at a
+// time and one by one, against a line built here digit by digit.
+TEST(HexRecord, DataDigitsOfEveryByteValue) {
+  const char* const DIGITS = "0123456789ABCDEF";
+  auto pair = [&](unsigned byte) { return std::string{DIGITS[byte >> 4], DIGITS[byte & 15]}; };
+  for (unsigned shift = 0; shift < 16; ++shift) {
+    std::uint8_t bytes[255];
+    for (unsigned i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i * 17 + shift);
+    for (unsigned length : {15u, 16u, 17u, 32u, 255u}) {
+      const HexRecord record(0x1234, static_cast<std::uint8_t>(length), bytes, RECORD_DATA);
+      std::string expected = ":" + pair(length) + "1234" + "00";
+      for (unsigned i = 0; i < length; ++i) expected += pair(bytes[i]);
+      expected += pair(record.checksum) + "\n";
+      EXPECT_EQ(line_of(record), expected) << length << " bytes from " << shift;
+    }
+  }
+}
+
 TEST(HexRecord, StreamKeepsUppercaseHexAndZeroFill) {
   std::ostringstream out;
   out << HexRecord(0, 0, nullptr, RECORD_END);
@@ -105,6 +173,18 @@ TEST(HexRecord, FailedStreamWritesNothingAndKeepsItsSettings) {
 TEST(DataChecksum, TwosComplementOfTheSumAndXor) {
   const std::uint8_t bytes[3] = {0x01, 0xFF, 0x10};
   EXPECT_EQ(unsigned{data_checksum(bytes, 3)}, 0xF0u);
+  // Every length, eight bytes at a time and the rest, all ones at the most.
+  std::uint8_t many[255];
+  for (std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
+    for (unsigned i = 0; i < 255; ++i) many[i] = static_cast<std::uint8_t>(fill - i % 3);
+    unsigned sum = 0;
+    for (unsigned count = 0; count <= 255; ++count) {
+      EXPECT_EQ(unsigned{data_checksum(many, static_cast<std::uint8_t>(count))},
+                (0u - sum) & 0xFFu)
+          << count;
+      if (count < 255) sum += many[count];
+    }
+  }
   EXPECT_EQ(unsigned{data_checksum(nullptr, 0)}, 0u);
   EXPECT_EQ(unsigned{data_xor(bytes, 3)}, 0xEEu);
   EXPECT_EQ(unsigned{data_xor(nullptr, 0)}, 0u);

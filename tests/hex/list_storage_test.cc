@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <sstream>
 #include <string>
 
 #include "hex/hex_record.h"
@@ -27,6 +28,26 @@ TEST(ListStorage, SavedRecordsAreHexLinesWithCrLf) {
   dir.write("out.hex", std::string(5000, 'x'));  // an old, longer file is replaced
   EXPECT_EQ(save(two_records(), dir.file("out.hex").c_str(), STORE_TEXT), 0);
   EXPECT_EQ(dir.read("out.hex"), ":020000000001FD\r\n:00000001FF\r\n");
+}
+
+// Records are formatted straight into the file's bytes, a buffer at a time:
+// the text of a list far longer than the buffer, with lines of every length
+// meeting its edge, is the inserter's text with CR LF.
+TEST(ListStorage, LongRecordListsAreTheInsertersLinesWithCrLf) {
+  std::uint8_t bytes[255];
+  for (unsigned i = 0; i < 255; ++i) bytes[i] = static_cast<std::uint8_t>(i ^ 0xA5);
+  List<HexRecord> records;
+  std::ostringstream lines;
+  for (std::uint32_t k = 0; k < 6000; ++k) {
+    const auto length = static_cast<std::uint8_t>(k % 7 == 0 ? 255 - k % 50 : 16);
+    records.append(HexRecord(k * 16, length, bytes, RECORD_DATA));
+    lines << records.tail()->element;
+  }
+  std::string expected;
+  for (char ch : lines.str()) expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  TempDir dir;
+  ASSERT_EQ(save(records, dir.file("long.hex").c_str(), STORE_TEXT), 0);
+  EXPECT_EQ(dir.read("long.hex"), expected);
 }
 
 TEST(ListStorage, CreatedFileIsReadableByAll) {

@@ -58,6 +58,23 @@ TEST(OutputFile, TextModeTranslatesLongTextsWhole) {
   }
 }
 
+// Bytes written as they are come after what the stream holds and are not
+// translated; after a failed write nothing more is written.
+TEST(OutputFile, BytesAsTheyAreFollowTheStreamUntranslated) {
+  TempDir dir;
+  OutputFile file(dir.file("mixed").c_str(), FileMode::TEXT);
+  file.stream() << "a\n";
+  file.write_as_is("b\n\r\n", 4);
+  file.stream() << "c\n";
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(dir.read("mixed"), "a\r\nb\n\r\nc\r\n");
+
+  OutputFile full("/dev/full", FileMode::TEXT);
+  full.write_as_is("x", 1);
+  EXPECT_TRUE(full.stream().bad());
+  EXPECT_NE(full.close(), 0);
+}
+
 TEST(OutputFile, OpenFailureLeavesTheStreamFailedAndBad) {
   TempDir dir;
   OutputFile file(dir.file("missing/x").c_str(), FileMode::TEXT);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 
+#include "platform/heap.h"
 #include "support/string.h"
 
 namespace {
@@ -110,6 +112,63 @@ TEST(List, CopyIsDeep) {
   EXPECT_EQ(copy.cursor(), copy.head());
   delete original;
   EXPECT_EQ(joined(copy), "one,two,");
+}
+
+// Nodes come from slabs of growing size: lists across many slab edges keep
+// their order and every element, and removed nodes' places serve the next
+// appends without disturbing the nodes still linked.
+TEST(List, LongListsAcrossSlabsKeepEveryElement) {
+  for (std::size_t count : {std::size_t{1}, List<String>::SLAB_NODES_FIRST,
+                            List<String>::SLAB_NODES_FIRST + 1, std::size_t{3000}}) {
+    SCOPED_TRACE(count);
+    List<String> list;
+    std::string expected;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::string text = std::to_string(k);
+      ASSERT_NE(list.append(String(text.c_str())), nullptr);
+      expected += text + ",";
+    }
+    EXPECT_EQ(list.count(), count);
+    EXPECT_EQ(joined(list), expected);
+    List<String> copy(list);
+    EXPECT_EQ(joined(copy), expected);
+  }
+
+  List<String> list;
+  for (int k = 0; k < 40; ++k) list.append(String(std::to_string(k).c_str()));
+  // Every other node out, then as many in: the places are reused.
+  for (List<String>::Node* node = list.head(); node && node->next;) {
+    List<String>::Node* gone = node->next;
+    node = gone->next;
+    list.remove(gone);
+  }
+  for (int k = 0; k < 20; ++k) list.append(String(("n" + std::to_string(k)).c_str()));
+  std::string expected;
+  for (int k = 0; k < 40; k += 2) expected += std::to_string(k) + ",";
+  for (int k = 0; k < 20; ++k) expected += "n" + std::to_string(k) + ",";
+  EXPECT_EQ(joined(list), expected);
+}
+
+// An append that needs a new slab and can't have one returns null and
+// leaves the list as it was; one that fits the slab in use needs no memory.
+TEST(List, AppendWithoutASlabLeavesTheList) {
+  const std::new_handler saved = std::set_new_handler(nullptr);
+  List<int> list;
+  heap_fail_after(0);
+  EXPECT_EQ(list.append(1), nullptr);
+  heap_fail_after(-1);
+  EXPECT_TRUE(list.is_empty());
+  ASSERT_NE(list.append(1), nullptr);
+  heap_fail_after(0);
+  for (std::size_t k = 1; k < List<int>::SLAB_NODES_FIRST; ++k) {
+    EXPECT_NE(list.append(static_cast<int>(k)), nullptr);
+  }
+  EXPECT_EQ(list.append(99), nullptr);
+  heap_fail_after(-1);
+  EXPECT_EQ(list.count(), List<int>::SLAB_NODES_FIRST);
+  EXPECT_EQ(list.tail()->element, static_cast<int>(List<int>::SLAB_NODES_FIRST) - 1);
+  EXPECT_EQ(list.tail()->next, nullptr);
+  std::set_new_handler(saved);
 }
 
 TEST(List, StreamInsertionWritesElementsWithNothingBetween) {

@@ -1,0 +1,23 @@
+// parallel.h - work spread over threads, and how many processors there are.
+#ifndef FUSEMILL_PLATFORM_PARALLEL_H
+#define FUSEMILL_PLATFORM_PARALLEL_H
+
+/// The number of processors this process may run on, at least 1: those of
+/// its affinity mask, so a run limited with taskset counts only its own.
+/// 1 where threads are built out (FUSEMILL_NO_THREADS).
+unsigned usable_processors();
+
+/// A call for one item of a parallel run; `worker` (below the run's worker
+/// count) tells which thread makes it, so that each can keep its own
+/// scratch memory.
+typedef void (*ParallelTask)(void* context, unsigned item, unsigned worker);
+
+/// Calls task(context, item, worker) once for every item from 0 to
+/// items - 1, on up to `workers` threads, the caller's own among them
+/// (worker 0); returns when every call has returned. Items go to whichever
+/// thread is free. A thread that can't be started leaves its share to the
+/// others, so the work is always done; with one worker, or built without
+/// threads, everything runs on the caller's thread in item order.
+void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* context);
+
+#endif
