@@ -71,6 +71,8 @@ unsigned workers_for(const List<SlicedProgram>& programs, unsigned blocks) {
   const std::uint64_t work = steps * blocks * SlicedEval::BLOCK_WORDS;
   std::uint64_t workers = 1 + work / WORK_PER_THREAD;
   if (workers > blocks) workers = blocks;
+  // A light design asks the system nothing: one thread is its answer anyway.
+  if (workers == 1) return 1;
   const unsigned processors = usable_processors();
   return workers < processors ? static_cast<unsigned>(workers) : processors;
 }
