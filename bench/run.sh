@@ -25,9 +25,10 @@ peer_script=${PEER:-$root/../shared/bench/peer_intelhex.py}
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
+# A FUSEMILL given alone is timed as given, its checker the one beside it:
+# building here would time this tree's binary under the other one's name.
 fusemill=${FUSEMILL:-}
-check=${FUSEMILL_CHECK:-}
-if [ -z "$fusemill" ] || [ -z "$check" ]; then
+if [ -z "$fusemill" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release \
     -DFUSEMILL_TESTS=OFF >/dev/null
   cmake --build "$root/build-bench" --target fusemill fusemill-check -j4 >/dev/null

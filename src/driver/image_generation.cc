@@ -12,6 +12,7 @@
 #include "platform/heap.h"
 #include "platform/parallel.h"
 #include "platform/process.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ unsigned workers_for(const List<SlicedProgram>& programs, unsigned blocks) {
   const std::uint64_t work = steps * blocks * SlicedEval::BLOCK_WORDS;
   std::uint64_t workers = 1 + work / WORK_PER_THREAD;
   if (workers > blocks) workers = blocks;
+  // A light design asks the system nothing: one thread is its answer anyway.
+  if (workers == 1) return 1;
   const unsigned processors = usable_processors();
   return workers < processors ? static_cast<unsigned>(workers) : processors;
 }
@@ -93,8 +96,15 @@ void* allocate(std::size_t size) {
 }
 
 // The progress line, flushed at once so that it shows while the run goes on.
+// Every address is below 0x10000, so four lowercase digits are what the
+// stream's hexadecimal, width 4 and fill "0" would print; written as one
+// piece, the 257 lines of a full image skip the number formatting.
 void print_progress(std::ostream& out, std::uint32_t address) {
-  out << "\raddress = " << std::setw(4) << address << std::flush;
+  char line[] = "\raddress = 0000";
+  for (unsigned k = 0; k < 4; ++k) {
+    line[11 + k] = LOWER_HEX_DIGITS[(address >> (12 - 4 * k)) & 0xFu];
+  }
+  out.write(line, sizeof line - 1) << std::flush;
 }
 
 // The records of `count` data bytes from address `first`, each preceded by

@@ -65,11 +65,11 @@ void DataBlock::release() {
 }
 
 DataBlock::DataBlock(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes)
-    : data(copy_bytes(bytes, length)), length(length), address(address) {}
+    : data(copy_bytes(bytes, length)), address(address), length(length) {}
 
 DataBlock::DataBlock(const DataBlock& other)
-    : data(copy_bytes(other.data, other.length)), length(other.length),
-      address(other.address) {}
+    : data(copy_bytes(other.data, other.length)), address(other.address),
+      length(other.length) {}
 
 DataBlock& DataBlock::operator=(const DataBlock& other) {
   if (this == &other) return *this;

@@ -15,7 +15,7 @@ class DataBlock {
  public:
   static const std::uint8_t INLINE_SIZE = 16;
 
-  DataBlock() : data(nullptr), length(0), address(0) {}
+  DataBlock() : data(nullptr), address(0), length(0) {}
   /// Copies the first `length` bytes of `bytes`; with null bytes the block
   /// has no buffer.
   DataBlock(std::uint32_t address, std::uint8_t length, const std::uint8_t* bytes);
@@ -23,9 +23,11 @@ class DataBlock {
   DataBlock& operator=(const DataBlock& other);
   ~DataBlock();
 
+  // In this order the inline bytes end the block at 29 bytes, so a record's
+  // checksum and type fill its padding: 32 bytes a record, 40 a list node.
   std::uint8_t* data;
-  std::uint8_t length;
   std::uint32_t address;
+  std::uint8_t length;
 
  private:
   std::uint8_t* copy_bytes(const std::uint8_t* bytes, std::uint8_t count);

@@ -59,13 +59,21 @@ HeapString directory_part(const HeapString& path) {
 
 // The name a chain of symbolic links ends in (the name itself when it is no
 // link), whether that end exists or not. False when the chain can't be
-// followed: a loop, an unreadable link, a part that is no directory.
-bool follow_links(const char* name, HeapString& path) {
+// followed: a loop, an unreadable link, a part that is no directory. Where
+// `end` is given, it is set to whether the end exists, and `end_info` to
+// what lstat says of it then, so the caller needn't ask again.
+bool follow_links(const char* name, HeapString& path, bool* end = nullptr,
+                  struct stat* end_info = nullptr) {
   path = name;
+  if (end) *end = false;
   for (int hops = 0; hops < 40; ++hops) {  // the system's own bound on a chain
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
-    if (!S_ISLNK(info.st_mode)) return true;
+    if (!S_ISLNK(info.st_mode)) {
+      if (end) *end = true;
+      if (end_info) *end_info = info;
+      return true;
+    }
     char target[4096];
     const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
     if (size <= 0 || static_cast<std::size_t>(size) == sizeof target) return false;
@@ -217,9 +225,11 @@ void OutputFile::open_target(const char* name) {
     return;
   }
   struct stat end;
+  bool end_exists = false;
   const bool replaceable = S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-                           !is_standard_stream(info) && follow_links(name, target_name_) &&
-                           ::lstat(target_name_.c_str(), &end) == 0 && same_file(end, info);
+                           !is_standard_stream(info) &&
+                           follow_links(name, target_name_, &end_exists, &end) && end_exists &&
+                           same_file(end, info);
   if (!replaceable) {
     fd_ = empty_in_place(target, &info);
     return;
