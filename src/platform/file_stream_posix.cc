@@ -1,5 +1,6 @@
 // file_stream_posix.cc - OutputFile and InputFile on POSIX file descriptors.
 #include "platform/file_stream.h"
+#include "platform/descriptor.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -15,31 +16,6 @@
 
 namespace {
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool read_all(int fd, HeapString& out) {
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(chunk, static_cast<std::size_t>(got));
-  }
-}
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default
 // ends the process and leaves the new file behind; ignored, the write fails
@@ -187,7 +163,7 @@ bool copy_in_place(const HeapString& from, int target_fd, const HeapString& targ
       copied = got == 0;
       break;
     }
-    copied = write_all(out, piece, static_cast<std::size_t>(got));
+    copied = descriptor_write_all(out, piece, static_cast<std::size_t>(got));
   }
   ::close(in);
   if (out >= 0 && out != target_fd && ::close(out) != 0) copied = false;
@@ -196,11 +172,35 @@ bool copy_in_place(const HeapString& from, int target_fd, const HeapString& targ
 
 }  // namespace
 
-OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
-  if (name) open_target(name);
-  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+bool descriptor_write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
+
+bool descriptor_read_all(int fd, HeapString& out) {
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return true;
+    out.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+int descriptor_open_read(const char* name) { return ::open(name, O_RDONLY | O_CLOEXEC); }
+
+bool descriptor_close(int fd) { return ::close(fd) == 0; }
 
 void OutputFile::open_target(const char* name) {
   ignore_file_size_signal();
@@ -253,45 +253,6 @@ void OutputFile::open_target(const char* name) {
   target_fd_ = target;
 }
 
-OutputFile::~OutputFile() {
-  if (fd_ >= 0) close();
-}
-
-void OutputFile::flush() {
-  if (fd_ < 0 || !stream_.good()) return;
-  const char* begin = collected_.begin();
-  const char* end = collected_.end();
-  const int fd = fd_;
-  const auto to_file = [fd](const char* bytes, std::size_t size) {
-    return write_all(fd, bytes, size);
-  };
-  const bool written = mode_ == FileMode::TEXT
-                           ? write_crlf(begin, end, to_file)
-                           : to_file(begin, static_cast<std::size_t>(end - begin));
-  collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
-  if (!written) stream_.setstate(std::ios::badbit);
-}
-
-void OutputFile::write_as_is(const char* bytes, std::size_t size) {
-  flush();
-  if (fd_ < 0 || !stream_.good()) return;
-  if (!write_all(fd_, bytes, size)) stream_.setstate(std::ios::badbit);
-}
-
-void OutputFile::drain() {
-  if (collected_.end() - collected_.begin() >= static_cast<std::ptrdiff_t>(DRAIN_SIZE)) flush();
-}
-
-int OutputFile::close() {
-  if (fd_ >= 0) {
-    flush();
-    if (::close(fd_) != 0) stream_.setstate(std::ios::badbit);
-    fd_ = -1;
-    if (!new_name_.empty()) finish_replacement();
-  }
-  return static_cast<int>(stream_.rdstate());
-}
-
 void OutputFile::finish_replacement() {
   bool stored = stream_.good();
   bool renamed = false;
@@ -305,18 +266,4 @@ void OutputFile::finish_replacement() {
   if (target_fd_ >= 0) ::close(target_fd_);
   target_fd_ = -1;
   new_name_.clear();
-}
-
-InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
-  int fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
-  HeapString bytes;
-  if (fd >= 0) {
-    open_ = read_all(fd, bytes);
-    ::close(fd);
-  }
-  if (!open_) {
-    buffer_.setstate(std::ios::failbit | std::ios::badbit);
-    return;
-  }
-  buffer_.str(mode == FileMode::TEXT ? from_crlf(bytes) : bytes);
 }

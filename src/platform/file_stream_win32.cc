@@ -1,5 +1,6 @@
 // file_stream_win32.cc - OutputFile and InputFile on the C runtime's binary-mode handles.
 #include "platform/file_stream.h"
+#include "platform/descriptor.h"
 
 #include <windows.h>
 
@@ -28,32 +29,6 @@ const std::size_t NAME_LIMIT = MAX_PATH - 1;
 // One call takes at most an int's worth of bytes.
 const std::size_t MAX_CALL = 1u << 30;
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const unsigned count = static_cast<unsigned>(size < MAX_CALL ? size : MAX_CALL);
-    const int written = ::_write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool read_all(int fd, HeapString& out) {
-  char chunk[65536];
-  for (;;) {
-    const int got = ::_read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(chunk, static_cast<std::size_t>(got));
-  }
-}
 
 // Everything up to the name: past the last "\" or "/", or past a drive's
 // colon; "" for a bare name.
@@ -156,11 +131,36 @@ bool replaceable(int fd, DWORD* attributes) {
 
 }  // namespace
 
-OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
-  if (name) open_target(name);
-  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+bool descriptor_write_all(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const unsigned count = static_cast<unsigned>(size < MAX_CALL ? size : MAX_CALL);
+    const int written = ::_write(fd, bytes, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
+
+bool descriptor_read_all(int fd, HeapString& out) {
+  char chunk[65536];
+  for (;;) {
+    const int got = ::_read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return true;
+    out.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+int descriptor_open_read(const char* name) { return ::_open(name, _O_RDONLY | BINARY); }
+
+bool descriptor_close(int fd) { return ::_close(fd) == 0; }
 
 void OutputFile::open_target(const char* name) {
   // A read-only file takes no image, replaced or written; asked, the system
@@ -207,45 +207,6 @@ void OutputFile::open_target(const char* name) {
   }
 }
 
-OutputFile::~OutputFile() {
-  if (fd_ >= 0) close();
-}
-
-void OutputFile::flush() {
-  if (fd_ < 0 || !stream_.good()) return;
-  const char* begin = collected_.begin();
-  const char* end = collected_.end();
-  const int fd = fd_;
-  const auto to_file = [fd](const char* bytes, std::size_t size) {
-    return write_all(fd, bytes, size);
-  };
-  const bool written = mode_ == FileMode::TEXT
-                           ? write_crlf(begin, end, to_file)
-                           : to_file(begin, static_cast<std::size_t>(end - begin));
-  collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
-  if (!written) stream_.setstate(std::ios::badbit);
-}
-
-void OutputFile::write_as_is(const char* bytes, std::size_t size) {
-  flush();
-  if (fd_ < 0 || !stream_.good()) return;
-  if (!write_all(fd_, bytes, size)) stream_.setstate(std::ios::badbit);
-}
-
-void OutputFile::drain() {
-  if (collected_.end() - collected_.begin() >= static_cast<std::ptrdiff_t>(DRAIN_SIZE)) flush();
-}
-
-int OutputFile::close() {
-  if (fd_ >= 0) {
-    flush();
-    if (::_close(fd_) != 0) stream_.setstate(std::ios::badbit);
-    fd_ = -1;
-    if (!new_name_.empty()) finish_replacement();
-  }
-  return static_cast<int>(stream_.rdstate());
-}
-
 void OutputFile::finish_replacement() {
   bool stored = stream_.good() &&
                 MoveFileExA(new_name_.c_str(), target_name_.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -256,18 +217,4 @@ void OutputFile::finish_replacement() {
     stream_.setstate(std::ios::badbit);
   }
   new_name_.clear();
-}
-
-InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
-  int fd = name ? ::_open(name, _O_RDONLY | BINARY) : -1;
-  HeapString bytes;
-  if (fd >= 0) {
-    open_ = read_all(fd, bytes);
-    ::_close(fd);
-  }
-  if (!open_) {
-    buffer_.setstate(std::ios::failbit | std::ios::badbit);
-    return;
-  }
-  buffer_.str(mode == FileMode::TEXT ? from_crlf(bytes) : bytes);
 }

@@ -1,40 +1,17 @@
 // parallel_win32.cc - run_parallel on Windows threads.
 #include "platform/parallel.h"
+#include "platform/parallel_run.h"
 
 #ifndef FUSEMILL_NO_THREADS
 #include <windows.h>
 #endif
 
-#include <atomic>
-
 namespace {
-
-const unsigned MAX_WORKERS = 64;
-
-struct Run {
-  ParallelTask task;
-  void* context;
-  unsigned items;
-  std::atomic<unsigned> next;
-};
-
-struct Worker {
-  Run* run;
-  unsigned index;
-};
-
-void work(Run& run, unsigned worker) {
-  for (;;) {
-    const unsigned item = run.next.fetch_add(1, std::memory_order_relaxed);
-    if (item >= run.items) return;
-    run.task(run.context, item, worker);
-  }
-}
 
 #ifndef FUSEMILL_NO_THREADS
 DWORD WINAPI thread_main(LPVOID argument) {
-  Worker* worker = static_cast<Worker*>(argument);
-  work(*worker->run, worker->index);
+  ParallelWorker* worker = static_cast<ParallelWorker*>(argument);
+  parallel_work(*worker->run, worker->index);
   return 0;
 }
 #endif
@@ -57,26 +34,25 @@ unsigned usable_processors() {
 }
 
 void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* context) {
-  Run run{task, context, items, {0}};
-  if (workers > MAX_WORKERS) workers = MAX_WORKERS;
-  if (workers > items) workers = items;
+  ParallelRun run{task, context, items, {0}};
+  workers = parallel_workers(workers, items);
 #ifndef FUSEMILL_NO_THREADS
-  HANDLE threads[MAX_WORKERS];
-  Worker helpers[MAX_WORKERS];
+  HANDLE threads[PARALLEL_MAX_WORKERS];
+  ParallelWorker helpers[PARALLEL_MAX_WORKERS];
   unsigned started = 0;
   for (unsigned k = 1; k < workers; ++k) {
-    helpers[started] = Worker{&run, k};
+    helpers[started] = ParallelWorker{&run, k};
     threads[started] = CreateThread(nullptr, 0, thread_main, &helpers[started], 0, nullptr);
     if (!threads[started]) break;
     ++started;
   }
-  work(run, 0);
+  parallel_work(run, 0);
   for (unsigned k = 0; k < started; ++k) {
     WaitForSingleObject(threads[k], INFINITE);
     CloseHandle(threads[k]);
   }
 #else
   (void)workers;
-  work(run, 0);
+  parallel_work(run, 0);
 #endif
 }

@@ -1,0 +1,21 @@
+// descriptor.h - the calls on file descriptors that each platform's file layer provides.
+#ifndef FUSEMILL_PLATFORM_DESCRIPTOR_H
+#define FUSEMILL_PLATFORM_DESCRIPTOR_H
+
+#include <cstddef>
+
+#include "platform/heap_allocator.h"
+
+// Used by the file streams alone; nothing outside src/platform includes this.
+
+/// Writes all the bytes, resuming after a short or interrupted write; false
+/// when the system reports a failure.
+bool descriptor_write_all(int fd, const char* bytes, std::size_t size);
+/// Appends everything up to the end of the file; false on a read failure.
+bool descriptor_read_all(int fd, HeapString& out);
+/// Opens an existing file for reading, bytes unchanged; -1 when it can't.
+int descriptor_open_read(const char* name);
+/// Closes the descriptor; false when the system reports a failure.
+bool descriptor_close(int fd);
+
+#endif

@@ -1,0 +1,66 @@
+// file_stream.cc - what OutputFile and InputFile do alike on every platform.
+#include "platform/file_stream.h"
+
+#include "platform/descriptor.h"
+#include "platform/line_ends.h"
+
+// Opening the target (open_target) and putting the new file in its place
+// (finish_replacement) are the platform's own: file_stream_<platform>.cc.
+OutputFile::OutputFile(const char* name, FileMode mode)
+    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
+  if (name) open_target(name);
+  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) close();
+}
+
+void OutputFile::flush() {
+  if (fd_ < 0 || !stream_.good()) return;
+  const char* begin = collected_.begin();
+  const char* end = collected_.end();
+  const int fd = fd_;
+  const auto to_file = [fd](const char* bytes, std::size_t size) {
+    return descriptor_write_all(fd, bytes, size);
+  };
+  const bool written = mode_ == FileMode::TEXT
+                           ? write_crlf(begin, end, to_file)
+                           : to_file(begin, static_cast<std::size_t>(end - begin));
+  collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
+  if (!written) stream_.setstate(std::ios::badbit);
+}
+
+void OutputFile::write_as_is(const char* bytes, std::size_t size) {
+  flush();
+  if (fd_ < 0 || !stream_.good()) return;
+  if (!descriptor_write_all(fd_, bytes, size)) stream_.setstate(std::ios::badbit);
+}
+
+void OutputFile::drain() {
+  if (collected_.end() - collected_.begin() >= static_cast<std::ptrdiff_t>(DRAIN_SIZE)) flush();
+}
+
+int OutputFile::close() {
+  if (fd_ >= 0) {
+    flush();
+    if (!descriptor_close(fd_)) stream_.setstate(std::ios::badbit);
+    fd_ = -1;
+    if (!new_name_.empty()) finish_replacement();
+  }
+  return static_cast<int>(stream_.rdstate());
+}
+
+InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
+  const int fd = name ? descriptor_open_read(name) : -1;
+  HeapString bytes;
+  if (fd >= 0) {
+    open_ = descriptor_read_all(fd, bytes);
+    descriptor_close(fd);
+  }
+  if (!open_) {
+    buffer_.setstate(std::ios::failbit | std::ios::badbit);
+    return;
+  }
+  buffer_.str(mode == FileMode::TEXT ? from_crlf(bytes) : bytes);
+}
