@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "check/hex_number.h"
+#include "hex/hex_record.h"
 #include "platform/file_stream.h"
 #include "support/list_sort.h"
 #include "support/whitespace.h"
@@ -24,9 +25,9 @@ const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
 // Binary images are held in records of this many bytes.
 const std::size_t BINARY_CHUNK = 255;
 
+// Beside the library's RECORD_DATA and RECORD_END, the types a programmer's
+// read-back may hold.
 enum : std::int16_t {
-  TYPE_DATA = 0,
-  TYPE_END = 1,
   TYPE_SEGMENT = 2,
   TYPE_START_SEGMENT = 3,
   TYPE_LINEAR = 4,
@@ -219,7 +220,7 @@ ReadbackStatus HexReader::read() {
     HexRecord record;
     if (!read_record(record)) return ReadbackStatus::BAD;
     last_record_line = line_number_;
-    if (record.type == TYPE_END) {
+    if (record.type == RECORD_END) {
       note_text_after_end();
       return ReadbackStatus::READ;
     }
@@ -310,7 +311,7 @@ void HexReader::explain_refusal(Message& message) {
 bool HexReader::apply(const HexRecord& record) {
   Message message;
   switch (record.type) {
-    case TYPE_DATA:
+    case RECORD_DATA:
       add_data(records_, record, where_, line_number_);
       return true;
     case TYPE_SEGMENT:

@@ -164,7 +164,7 @@ TEST_F(WindowsDirSearch, ASearchWithoutMemoryEndsTheRunAsOutOfMemory) {
     const std::string pattern = in(c.pattern);
     EXPECT_EXIT(
         {
-          console().rdbuf(std::cerr.rdbuf());
+          console_to_stderr();
           std::set_new_handler(nullptr);
           heap_fail_after(c.successes);
           dir_entry_exists(pattern.c_str(), 0);
