@@ -26,8 +26,14 @@ struct Pending {
 SlicedProgram::SlicedProgram(const char* text) : steps_(nullptr), size_(0), fault_(STACK_SOUND) {
   if (!text) text = "";
   const std::size_t length = std::strlen(text);
-  // Each step takes an operator or a "D" of at least one character.
-  steps_ = steps_for(length);
+  // Only an operator or a "D" makes a step. Sized by them, not by the
+  // length, the steps of long texts take a third of the memory, and a
+  // process's fresh memory costs more than this count.
+  std::size_t most = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    most += text[k] == '&' || text[k] == '|' || text[k] == 'D';
+  }
+  steps_ = steps_for(most);
   fault_ = read(text, text + length, steps_, size_);
 }
 
