@@ -12,10 +12,60 @@
 namespace {
 
 #ifndef FUSEMILL_NO_THREADS
+// A new thread may be queued on its creator's processor, where it waits
+// for a balancing pass that often comes after the creator has taken every
+// item, or it may take that processor and leave the creator waiting, while
+// another processor idles: with no processor to spare, measured on two,
+// that is most runs. So there the creator lets a queued helper run at once,
+// and a helper that finds itself on the creator's processor leaves it.
+struct Placement {
+#ifdef __linux__
+  cpu_set_t others;  // the process's processors but the creator's
+  int creator = -1;  // the creator's processor; -1: threads go where the system puts them
+#endif
+};
+
+struct Helper {
+  ParallelWorker worker;
+  const Placement* placement;
+};
+
 void* thread_main(void* argument) {
-  ParallelWorker* worker = static_cast<ParallelWorker*>(argument);
-  parallel_work(*worker->run, worker->index);
+  Helper* helper = static_cast<Helper*>(argument);
+#ifdef __linux__
+  const Placement& placement = *helper->placement;
+  if (placement.creator >= 0 && sched_getcpu() == placement.creator) {
+    pthread_setaffinity_np(pthread_self(), sizeof placement.others, &placement.others);
+  }
+#endif
+  parallel_work(*helper->worker.run, helper->worker.index);
   return nullptr;
+}
+
+void place(Placement& placement, unsigned workers) {
+#ifdef __linux__
+  if (sched_getaffinity(0, sizeof placement.others, &placement.others) != 0) return;
+  // With processors to spare, the scheduler finds an idle one by itself,
+  // and moving threads about only costs.
+  if (static_cast<unsigned>(CPU_COUNT(&placement.others)) > workers) return;
+  const int creator = sched_getcpu();
+  if (creator < 0 || !CPU_ISSET(creator, &placement.others)) return;
+  CPU_CLR(creator, &placement.others);
+  if (CPU_COUNT(&placement.others) > 0) placement.creator = creator;
+#else
+  (void)placement;
+  (void)workers;
+#endif
+}
+
+// Gives a helper queued on the creator's processor its turn at once, so
+// that it can leave; with none queued there, this returns at once.
+void let_helpers_leave(const Placement& placement) {
+#ifdef __linux__
+  if (placement.creator >= 0) sched_yield();
+#else
+  (void)placement;
+#endif
 }
 #endif
 
@@ -37,13 +87,18 @@ void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* con
   workers = parallel_workers(workers, items);
 #ifndef FUSEMILL_NO_THREADS
   pthread_t threads[PARALLEL_MAX_WORKERS];
-  ParallelWorker helpers[PARALLEL_MAX_WORKERS];
+  Helper helpers[PARALLEL_MAX_WORKERS];
+  Placement placement;
+  if (workers > 1) place(placement, workers);
   unsigned started = 0;
   for (unsigned k = 1; k < workers; ++k) {
-    helpers[started] = ParallelWorker{&run, k};
-    if (pthread_create(&threads[started], nullptr, thread_main, &helpers[started]) != 0) break;
+    Helper& helper = helpers[started];
+    helper.worker = ParallelWorker{&run, k};
+    helper.placement = &placement;
+    if (pthread_create(&threads[started], nullptr, thread_main, &helper) != 0) break;
     ++started;
   }
+  if (started > 0) let_helpers_leave(placement);
   parallel_work(run, 0);
   for (unsigned k = 0; k < started; ++k) pthread_join(threads[k], nullptr);
 #else
