@@ -106,6 +106,19 @@ HexRecord::HexRecord(std::uint32_t address, std::uint8_t length, const std::uint
 std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count) {
   std::uint64_t sum = 0;
   unsigned i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: the sums of absolute differences from zero are
+  // the byte sums of each half, at most 8 * 255 each.
+  const auto sum_16 = [](const std::uint8_t* at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i halves = _mm_sad_epu8(x, _mm_setzero_si128());
+    return static_cast<unsigned>(_mm_cvtsi128_si32(halves)) +
+           static_cast<unsigned>(_mm_extract_epi16(halves, 4));
+  };
+  // Every record of a full image: no loop at all.
+  if (count == 16) return static_cast<std::uint8_t>(0u - sum_16(bytes));
+  for (; i + 16 <= count; i += 16) sum += sum_16(bytes + i);
+#endif
   // Eight bytes at a time: the byte sums of each half-word lane, added up
   // by the multiplication into the top lane (at most 8 * 255 per lane).
   const std::uint64_t LANES = 0x00FF00FF00FF00FFu;
