@@ -78,7 +78,9 @@ time_workload() {
   args=$(words "$file")
   "$fusemill" $(cat "$file") -iref.hex >/dev/null 2>&1
   if [ "$output" = missing ]; then
-    prepare=(--prepare "rm -f out.hex copy.hex floor.hex")
+    # One preparation per command, each removing only its own output, so
+    # that the image of the last timed run is still there to be compared.
+    prepare=(--prepare "rm -f out.hex" --prepare "rm -f copy.hex" --prepare "rm -f floor.hex")
   fi
   "$@" hyperfine -N --style none --warmup 10 --runs "$runs" --export-json t.json \
     ${prepare[@]+"${prepare[@]}"} \
