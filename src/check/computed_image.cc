@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "driver/sliced_eval.h"
+#include "driver/sliced_program.h"
 #include "platform/heap.h"
 
 namespace {
@@ -37,6 +39,13 @@ void ComputedImage::compute(List<DesignString>& strings, std::uint32_t size) {
     node->element.ever_one = 0;
   }
 
+  // Each text read once, for every block. Only texts that set a data bit
+  // are run, in list order.
+  List<SlicedProgram> programs;
+  for (ListNode<DesignString>* node = strings.head(); node; node = node->next) {
+    if (node->element.sets && !programs.append_new(node->element.text.text())) heap_exhausted();
+  }
+
   // About 50 KiB of evaluator and planes: off the stack.
   typedef SlicedEval::DataPlanes Planes;
   SlicedEval* sliced = new (needed(sizeof(SlicedEval))) SlicedEval();
@@ -48,11 +57,13 @@ void ComputedImage::compute(List<DesignString>& strings, std::uint32_t size) {
     const unsigned words = (count + 63) / 64;
     sliced->start_block(first, count);
     std::memset(*all, 0, sizeof *all);
+    ListNode<SlicedProgram>* program = programs.head();
     for (ListNode<DesignString>* node = strings.head(); node; node = node->next) {
       DesignString& string = node->element;
       if (!string.sets) continue;  // no D0 to D7 token: it sets nothing
       std::memset(*own, 0, sizeof *own);
-      sliced->evaluate(string.text.text(), *own);  // sound: the check found no stack fault
+      sliced->run(program->element, *own);  // sound: the check found no stack fault
+      program = program->next;
       for (unsigned bit = 0; bit < 8; ++bit) {
         if (!(string.sets & (1u << bit))) continue;
         if (any_one((*own)[bit], count)) {
