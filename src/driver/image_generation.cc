@@ -1,6 +1,7 @@
 // image_generation.cc - the address range, the address loop and the records.
 #include "driver/image_generation.h"
 
+#include <atomic>
 #include <cstring>
 #include <iomanip>
 #include <new>
@@ -28,6 +29,33 @@ bool any_holds(List<String>& strings, const char* needle) {
   return false;
 }
 
+// The progress line, flushed at once so that it shows while the run goes on.
+// Every address is below 0x10000, so four lowercase digits are what the
+// stream's hexadecimal, width 4 and fill "0" would print; written as one
+// piece, the 257 lines of a full image skip the number formatting.
+void print_progress(std::ostream& out, std::uint32_t address) {
+  char line[] = "\raddress = 0000";
+  for (unsigned k = 0; k < 4; ++k) {
+    line[11 + k] = LOWER_HEX_DIGITS[(address >> (12 - 4 * k)) & 0xFu];
+  }
+  out.write(line, sizeof line - 1) << std::flush;
+}
+
+// The records of `count` data bytes from address `first`, each preceded by
+// the progress line where one is due, in address order, so that the console
+// shows the same lines before each record as an address-by-address run
+// would, out-of-memory endings included. A record length divides 256.
+void append_records(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
+                    std::uint32_t count, std::uint32_t record_length,
+                    List<HexRecord>& records) {
+  for (std::uint32_t offset = 0; offset < count; offset += record_length) {
+    const std::uint32_t address = first + offset;
+    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
+    records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
+                       RECORD_DATA);
+  }
+}
+
 // Every address is below 0x10000.
 const unsigned MAX_BLOCKS = 0x10000 / SlicedEval::BLOCK_ADDRESSES;
 
@@ -43,7 +71,34 @@ struct Evaluation {
   std::uint32_t bytes_first;
   SlicedEval* evals[MAX_BLOCKS];
   SlicedEval::DataPlanes* planes[MAX_BLOCKS];
+
+  // On threads, the caller's own (worker 0) appends the records of the
+  // blocks finished so far, in address order, after each block of its own:
+  // the list and the progress lines grow while the others still evaluate.
+  // Null `records`: the caller appends them itself.
+  List<HexRecord>* records;
+  std::ostream* out;
+  std::uint32_t record_length;
+  unsigned blocks;
+  unsigned appended;  // blocks whose records are in the list; worker 0's alone
+  std::atomic<bool> finished[MAX_BLOCKS];
 };
+
+// Appends the records of the finished blocks that follow those appended.
+// Records come in the same order as on one thread, so a failed allocation
+// ends the run at the same record; the helpers still running then touch
+// only the evaluation's own memory, which the exit leaves alone.
+void append_finished(Evaluation& evaluation) {
+  while (evaluation.appended < evaluation.blocks &&
+         evaluation.finished[evaluation.appended].load(std::memory_order_acquire)) {
+    const std::uint32_t first = evaluation.appended * SlicedEval::BLOCK_ADDRESSES;
+    const std::uint32_t left = evaluation.image_size - first;
+    append_records(*evaluation.out, evaluation.bytes + first, first,
+                   left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES,
+                   evaluation.record_length, *evaluation.records);
+    ++evaluation.appended;
+  }
+}
 
 // Evaluates one block of addresses into its bytes of the image.
 void evaluate_block(void* context, unsigned block, unsigned worker) {
@@ -60,6 +115,9 @@ void evaluate_block(void* context, unsigned block, unsigned worker) {
     sliced.run(node->element, planes);
   }
   sliced.unpack(planes, evaluation.bytes + (first - evaluation.bytes_first));
+  if (!evaluation.records) return;
+  evaluation.finished[block].store(true, std::memory_order_release);
+  if (worker == 0) append_finished(evaluation);
 }
 
 // How many threads the evaluation gets: one unless the work pays for more,
@@ -93,33 +151,6 @@ void* allocate(std::size_t size) {
   std::uint8_t unused = 0;
   stack.evaluate(0, unused, text);
   fatal(stack_fault_message(fault), 1);
-}
-
-// The progress line, flushed at once so that it shows while the run goes on.
-// Every address is below 0x10000, so four lowercase digits are what the
-// stream's hexadecimal, width 4 and fill "0" would print; written as one
-// piece, the 257 lines of a full image skip the number formatting.
-void print_progress(std::ostream& out, std::uint32_t address) {
-  char line[] = "\raddress = 0000";
-  for (unsigned k = 0; k < 4; ++k) {
-    line[11 + k] = LOWER_HEX_DIGITS[(address >> (12 - 4 * k)) & 0xFu];
-  }
-  out.write(line, sizeof line - 1) << std::flush;
-}
-
-// The records of `count` data bytes from address `first`, each preceded by
-// the progress line where one is due, in address order, so that the console
-// shows the same lines before each record as an address-by-address run
-// would, out-of-memory endings included. A record length divides 256.
-void append_records(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
-                    std::uint32_t count, std::uint32_t record_length,
-                    List<HexRecord>& records) {
-  for (std::uint32_t offset = 0; offset < count; offset += record_length) {
-    const std::uint32_t address = first + offset;
-    if ((address & 0xFF) == 0 && address != 0) print_progress(out, address);
-    records.append_new(address, static_cast<std::uint8_t>(record_length), bytes + offset,
-                       RECORD_DATA);
-  }
 }
 
 }  // namespace
@@ -157,7 +188,8 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   const unsigned blocks =
       (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
   const unsigned workers = workers_for(programs, blocks);
-  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, {}};
+  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, {}, nullptr, &out,
+                        record_length, blocks, 0, {}};
   for (unsigned k = 0; k < workers; ++k) {
     evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
     evaluation.planes[k] =
@@ -179,8 +211,12 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     }
   } else {
     evaluation.bytes = static_cast<std::uint8_t*>(allocate(image_size));
+    evaluation.records = &records;
+    for (unsigned block = 0; block < blocks; ++block) {
+      evaluation.finished[block].store(false, std::memory_order_relaxed);
+    }
     run_parallel(blocks, workers, evaluate_block, &evaluation);
-    append_records(out, evaluation.bytes, 0, image_size, record_length, records);
+    append_finished(evaluation);  // every block has finished: the rest
     object_free(evaluation.bytes);
   }
   for (unsigned k = 0; k < workers; ++k) {
