@@ -33,6 +33,7 @@ TEST(RunParallel, EveryItemOnceOnAWorkerInRange) {
       {8, 4, "more items than workers"},
       {3, 8, "more workers than items"},
       {1000, 3, "many small items"},
+      {640, 64, "no processor to spare: helpers move off the caller's processor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
