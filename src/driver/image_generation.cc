@@ -211,10 +211,7 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     }
   } else {
     evaluation.bytes = static_cast<std::uint8_t*>(allocate(image_size));
-    evaluation.records = &records;
-    for (unsigned block = 0; block < blocks; ++block) {
-      evaluation.finished[block].store(false, std::memory_order_relaxed);
-    }
+    evaluation.records = &records;  // `finished` starts all false
     run_parallel(blocks, workers, evaluate_block, &evaluation);
     append_finished(evaluation);  // every block has finished: the rest
     object_free(evaluation.bytes);
