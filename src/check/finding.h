@@ -8,14 +8,9 @@
 #include <string>
 
 #include "check/origin.h"
+#include "dump/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
-
-enum class Severity {
-  ERROR,    ///< fusemill would fail
-  WARNING,  ///< fusemill succeeds, but the image is probably not what was meant
-  NOTE,
-};
 
 /// One finding: a severity and a text, at a column of an argument's origin,
 /// or at no place at all.
@@ -38,17 +33,6 @@ bool operator<(const Finding& a, const Finding& b);
 /// without a column (column 0); "fusemill-check: SEVERITY: TEXT" alone for
 /// a finding without a place. The one formatter of every finding.
 std::ostream& operator<<(std::ostream& out, const Finding& finding);
-
-/// How many findings of each severity, and how many files couldn't be read.
-struct FindingCounts {
-  std::size_t errors = 0;
-  std::size_t warnings = 0;
-  std::size_t notes = 0;
-  std::size_t unreadable = 0;
-
-  /// Counts one finding of the severity.
-  void count(Severity severity);
-};
 
 /// The exit code the counts decide: 2 when a file couldn't be read, else 1
 /// when there is an error or a warning, else 0.
