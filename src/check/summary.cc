@@ -21,8 +21,7 @@ void write_setters(std::ostream& out, const Design& design, unsigned bit) {
   const char* separator = "set by ";
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
     if (!(node->element.sets & (1u << bit))) continue;
-    out << separator;
-    write_place(out, node->element, 0);
+    out << separator << string_place(node->element.origin, node->element.offset);
     separator = ", ";
   }
 }
