@@ -33,7 +33,8 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
-  findings.print(out);
+  // -q keeps what is wrong and drops what is only told of the design.
+  findings.print(out, !switches.quiet);
   // The read-backs, held against the design's image, follow its findings
   // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();

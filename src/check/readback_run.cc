@@ -5,12 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "check/hex_number.h"
-
 #include "check/image_compare.h"
 #include "check/memory_map.h"
 #include "check/truth_table.h"
 #include "check/verify.h"
+#include "dump/hex_number.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "check/checksum.h"
 #include "check/design.h"
-#include "check/hex_number.h"
+#include "dump/hex_number.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -23,8 +23,7 @@ void write_setters(std::ostream& out, const Design& design, unsigned bit) {
   const char* separator = "set by ";
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
     if (!(node->element.sets & (1u << bit))) continue;
-    out << separator;
-    write_place(out, node->element, 0);
+    out << separator << string_place(node->element.origin, node->element.offset);
     separator = ", ";
   }
 }
