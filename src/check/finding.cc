@@ -19,6 +19,7 @@ bool operator<(const Finding& a, const Finding& b) {
   const bool b_placed = !b.where.is_null();
   if (a_placed != b_placed) return a_placed;
   if (a.order != b.order) return a.order < b.order;
+  if (a.leads != b.leads) return a.leads;
   if (a.column != b.column) return a.column < b.column;
   return a.sequence < b.sequence;
 }
@@ -60,6 +61,12 @@ void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offse
   keep(finding);
 }
 
+void Findings::add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                           const std::string& text) {
+  add(severity, origin, offset, text);
+  list_.tail()->element.leads = true;
+}
+
 void Findings::add(Severity severity, const std::string& text) {
   Finding finding;
   finding.severity = severity;
@@ -85,9 +92,11 @@ void Findings::keep(Finding& finding) {
   list_.append(finding);
 }
 
-void Findings::print(std::ostream& out) {
+void Findings::print(std::ostream& out, bool notes) {
   sort(list_);
-  out << list_;
+  for (ListNode<Finding>* node = list_.head(); node; node = node->next) {
+    if (notes || node->element.severity != Severity::NOTE) out << node->element;
+  }
 }
 
 std::string quoted(const char* text, std::size_t length) {
