@@ -42,6 +42,8 @@ const KnownCase KNOWN[] = {
      [](std::uint32_t a) { return (__builtin_popcount(a) & 1) != 0; }, never, 4, 12},
     {"majority of three", 3, [](std::uint32_t a) { return __builtin_popcount(a) >= 2; }, never, 3,
      6},
+    {"cyclic: no essential term, three of six primes", 3,
+     [](std::uint32_t a) { return a != 3 && a != 4; }, never, 3, 6},
     {"an active-low select of 16 lines: two terms", 16,
      [](std::uint32_t a) { return (a & 0xC000) != 0xC000; }, never, 2, 2},
     {"don't-cares fill the rest: the empty term", 2, [](std::uint32_t a) { return a == 1 || a == 2; },
