@@ -8,6 +8,8 @@
 //        -w1 gives the one-core time
 //   -f   only the table of that name
 //   -v   one line per output as well
+//   -r<inputs>,<percent>  instead: one random function of that many inputs
+//        with that share of 1s (fixed seed), both phases, timed
 // Every output is minimized in both phases and the phase with fewer cubes
 // (then fewer literals) is counted, as the reference's best-phase mode does;
 // each group of eight outputs is timed as one run of the minimizer, since
@@ -107,6 +109,31 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
   return result;
 }
 
+int run_random(const char* spec) {
+  unsigned inputs = static_cast<unsigned>(std::atoi(spec));
+  const char* comma = std::strchr(spec, ',');
+  unsigned percent = comma ? static_cast<unsigned>(std::atoi(comma + 1)) : 50;
+  TruthTable on(inputs), dc(inputs);
+  std::uint32_t state = 12345;
+  for (std::uint32_t a = 0; a < on.size(); ++a) {
+    state = state * 1103515245u + 12345u;
+    on.set(a, (state >> 16) % 100 < percent);
+  }
+  auto start = std::chrono::steady_clock::now();
+  Cover ones = minimize(on, dc);
+  auto middle = std::chrono::steady_clock::now();
+  Cover zeros = minimize(~on, dc);
+  auto stop = std::chrono::steady_clock::now();
+  bool exact = cover_table(ones, inputs) == on && cover_table(zeros, inputs) == ~on;
+  std::printf("random, %u inputs, %u%% ones (%u): 1s %zu cubes %zu literals %.1f ms, "
+              "0s %zu cubes %zu literals %.1f ms%s\n",
+              inputs, percent, count_ones(on), ones.count(), literal_count(ones),
+              std::chrono::duration<double, std::milli>(middle - start).count(), zeros.count(),
+              literal_count(zeros), std::chrono::duration<double, std::milli>(stop - middle).count(),
+              exact ? "" : " (WRONG COVER)");
+  return exact ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +146,8 @@ int main(int argc, char** argv) {
       workers = static_cast<unsigned>(std::atoi(argv[i] + 2));
     } else if (std::strncmp(argv[i], "-f", 2) == 0) {
       only = argv[i] + 2;
+    } else if (std::strncmp(argv[i], "-r", 2) == 0) {
+      return run_random(argv[i] + 2);
     } else if (std::strcmp(argv[i], "-v") == 0) {
       verbose = true;
     } else {

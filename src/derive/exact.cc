@@ -34,6 +34,20 @@ void for_each_address(Cube cube, const TruthTable& table, Visit visit) {
   });
 }
 
+inline unsigned ones(std::uint64_t word) { return static_cast<unsigned>(__builtin_popcountll(word)); }
+
+// Calls visit(i) for every bit i set in both lines (of live.size() words).
+template <class Visit>
+void for_each_member(const std::uint64_t* line, const Array<std::uint64_t>& live, Visit visit) {
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    std::uint64_t bits = line[i] & live[i];
+    while (bits) {
+      visit(i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+      bits &= bits - 1;
+    }
+  }
+}
+
 // Bit sets of rows or columns, as runs of words.
 struct BitMatrix {
   std::size_t words = 0;
@@ -207,23 +221,28 @@ bool all_primes(const TruthTable& need, const TruthTable& off, std::size_t limit
   for (unsigned i = 1; i <= n; ++i) power[i] = power[i - 1] * 3;
   std::uint32_t cells = power[n];
   // For each cube, by its ternary digits (0, 1, or 2 for a line left out):
-  // whether it misses `off`, and whether it holds a 1 of `need`.
-  Array<std::uint8_t> implicant(cells, 0), useful(cells, 0);
+  // whether it misses `off` (MISSES) and whether it holds a 1 of `need`
+  // (HOLDS). A cube with a line left out is its two halves joined.
+  constexpr std::uint8_t MISSES = 1, HOLDS = 2;
+  Array<std::uint8_t> cube_flags(cells, 0);
+  std::uint8_t* flags = cube_flags.data();
   for (std::uint32_t address = 0; address < need.size(); ++address) {
     std::uint32_t cell = 0;
     for (unsigned i = 0; i < n; ++i) {
       if ((address >> i) & 1) cell += power[i];
     }
-    implicant[cell] = !off.get(address);
-    useful[cell] = need.get(address);
+    flags[cell] = static_cast<std::uint8_t>((off.get(address) ? 0 : MISSES) |
+                                            (need.get(address) ? HOLDS : 0));
   }
   for (unsigned line = 0; line < n; ++line) {
     std::uint32_t p = power[line];
     for (std::uint32_t high = 0; high < cells; high += 3 * p) {
+      const std::uint8_t* __restrict zero = flags + high;
+      const std::uint8_t* __restrict one = zero + p;
+      std::uint8_t* __restrict both = flags + high + 2 * p;
       for (std::uint32_t low = 0; low < p; ++low) {
-        std::uint32_t cell = high + low;
-        implicant[cell + 2 * p] = implicant[cell] & implicant[cell + p];
-        useful[cell + 2 * p] = useful[cell] | useful[cell + p];
+        std::uint8_t a = zero[low], b = one[low];
+        both[low] = static_cast<std::uint8_t>((a & b & MISSES) | ((a | b) & HOLDS));
       }
     }
   }
@@ -235,12 +254,12 @@ bool all_primes(const TruthTable& need, const TruthTable& off, std::size_t limit
         digit[i] = 0;
       }
     }
-    if (!implicant[cell] || !useful[cell]) continue;
+    if (flags[cell] != (MISSES | HOLDS)) continue;
     bool prime = true;
     unsigned value = 0, mask = 0;
     for (unsigned i = 0; i < n && prime; ++i) {
       if (digit[i] == 2) continue;
-      if (implicant[cell + (2 - digit[i]) * power[i]]) prime = false;
+      if (flags[cell + (2 - digit[i]) * power[i]] & MISSES) prime = false;
       mask |= 1u << i;
       if (digit[i] == 1) value |= 1u << i;
     }
@@ -372,10 +391,8 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
       if (c == static_cast<std::size_t>(-1)) return false;  // cannot happen: every row has a holder
       work += live_columns.size() * 4;
       const std::uint64_t* others = column_rows.line(c);
-      for (std::size_t other = 0; other < core_rows; ++other) {
-        if (other == r || !BitMatrix::get(others, other) || !BitMatrix::get(live_rows.data(), other)) {
-          continue;
-        }
+      for_each_member(others, live_rows, [&](std::size_t other) {
+        if (other == r) return;
         const std::uint64_t* theirs = row_columns.line(other);
         work += live_columns.size();
         // Equal rows: the later one goes.
@@ -383,7 +400,7 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
           kill(live_rows, other);
           changed = true;
         }
-      }
+      });
     }
     for (std::size_t c = 0; c < columns; ++c) {
       if (!BitMatrix::get(live_columns.data(), c)) continue;
@@ -396,19 +413,17 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
       }
       work += live_rows.size() * 4;
       const std::uint64_t* others = row_columns.line(r);
-      for (std::size_t other = 0; other < columns; ++other) {
-        if (other == c || !BitMatrix::get(others, other) ||
-            !BitMatrix::get(live_columns.data(), other) || column_cost[other] > column_cost[c]) {
-          continue;
-        }
+      bool dominated = false;
+      for_each_member(others, live_columns, [&](std::size_t other) {
+        if (dominated || other == c || column_cost[other] > column_cost[c]) return;
         const std::uint64_t* theirs = column_rows.line(other);
         work += live_rows.size();
         bool equal = column_cost[other] == column_cost[c] && within(theirs, mine, live_rows);
-        if (within(mine, theirs, live_rows) && (!equal || other < c)) {
-          kill(live_columns, c);
-          changed = true;
-          break;
-        }
+        if (within(mine, theirs, live_rows) && (!equal || other < c)) dominated = true;
+      });
+      if (dominated) {
+        kill(live_columns, c);
+        changed = true;
       }
     }
     for (std::size_t r = 0; r < core_rows; ++r) {

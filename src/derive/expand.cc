@@ -18,6 +18,8 @@ Cube flipped(Cube cube, unsigned line) {
   return Cube(static_cast<std::uint16_t>(cube.value ^ bit), cube.mask);
 }
 
+constexpr std::size_t LARGE_COVER = 1000;
+
 // The smallest cube holding both.
 Cube supercube(Cube a, Cube b) {
   auto mask = static_cast<std::uint16_t>(a.mask & b.mask & ~(a.value ^ b.value));
@@ -27,11 +29,15 @@ Cube supercube(Cube a, Cube b) {
 }  // namespace
 
 Cube expand_cube(Cube cube, const CubeArray& cover, const char* taken, const TruthTable& off) {
+  // A cover of thousands of cubes (random data, not logic) would make the
+  // scans of the whole cover below cost the square of its size for every
+  // cube: such cubes drop literals in line order instead.
+  bool large = cover.size() > LARGE_COVER;
   // First grow towards other cubes: to the smallest cube around this one and
   // another, as long as that misses `off`, choosing each time the other
   // whose joint cube would swallow the most of those that can still join.
   CubeOrder joinable;
-  for (std::size_t i = 0; i < cover.size(); ++i) {
+  for (std::size_t i = 0; i < cover.size() && !large; ++i) {
     if (taken && taken[i]) continue;
     if (covers(cube, cover[i])) continue;
     if (!cube_meets(supercube(cube, cover[i]), off)) joinable.push_back(i);
@@ -72,6 +78,10 @@ Cube expand_cube(Cube cube, const CubeArray& cover, const char* taken, const Tru
       if (cube_meets(half, off)) {
         open &= ~(1u << line);
         continue;
+      }
+      if (large) {
+        best = static_cast<int>(line);
+        break;
       }
       long touched = 0;
       for (std::size_t i = 0; i < cover.size(); ++i) {

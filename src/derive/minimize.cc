@@ -20,7 +20,7 @@ bool cheaper(const CubeArray& a, const CubeArray& b) {
 // Beyond these the search for a cover of fewest cubes gives up and the
 // heuristic cover stands.
 constexpr std::size_t PRIME_LIMIT = 100000;
-constexpr std::size_t SEARCH_STEPS = 20000000;
+constexpr std::size_t SEARCH_STEPS = 300000;
 
 }  // namespace
 

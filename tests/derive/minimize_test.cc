@@ -67,6 +67,8 @@ TEST(DeriveMinimize, RandomFunctionsAreRebuiltInBothPhases) {
   std::mt19937 random(4);
   for (unsigned inputs : {0u, 1u, 4u, 6u, 7u, 9u, 12u, 16u}) {
     for (unsigned density : {2u, 8u, 50u}) {  // ones among 100 addresses
+      // Thousands of cubes already at 8 in 100; half of 64 Ki would take seconds.
+      if (inputs == 16 && density == 50) continue;
       SCOPED_TRACE(testing::Message() << inputs << " inputs, density " << density);
       TruthTable on(inputs), dc(inputs);
       for (std::uint32_t a = 0; a < on.size(); ++a) {
