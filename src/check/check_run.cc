@@ -1,8 +1,11 @@
 // check_run.cc - the checker's run: switches, design, findings, summary, exit code.
 #include "check/check_run.h"
 
+#include <cstring>
+
 #include "check/check_switches.h"
 #include "check/design.h"
+#include "check/directive_check.h"
 #include "check/finding.h"
 #include "check/readback_run.h"
 #include "support/list.h"
@@ -10,7 +13,8 @@
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] [-e<file>]",
+    "                         <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           the findings alone, no summary",
@@ -18,6 +22,8 @@ const char* const CHECK_USAGE[] = {
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
     "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "  -c<name>     the chip the design goes into (--chips alone lists them)",
+    "  -e<file>     read test vectors, one expect line each",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
 };
@@ -29,10 +35,15 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
     print_lines(CHECK_USAGE, out);
     return 0;
   }
+  if (argc == 2 && argv[1] && std::strcmp(argv[1], "--chips") == 0) {
+    print_chip_list(out);
+    return 0;
+  }
   const CheckSwitches switches = read_check_switches(argc, argv);
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
+  check_directives(switches, design, findings);
   // -q keeps what is wrong and drops what is only told of the design.
   findings.print(out, !switches.quiet);
   // The read-backs, held against the design's image, follow its findings
@@ -41,6 +52,7 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);
+    print_directive_summary(out, design);
     out << counts << '\n';
   }
   return check_exit_code(counts);

@@ -22,6 +22,8 @@ struct CheckSwitches {
   bool memory_map = false;   ///< -m: each data bit's ranges of addresses where it is 1
   List<String> readbacks;    ///< -v<file>, in order: read-backs to verify
   List<String> ranges;       ///< -r<from>-<to>, in order, as written: the first counts
+  List<String> chips;        ///< -c<NAME>, in order: the chip; the first counts
+  List<String> vector_files; ///< -e<file>, in order: files of test vectors
 };
 
 /// Addresses `first` to `last`, both included.

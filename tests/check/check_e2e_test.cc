@@ -748,8 +748,9 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
   E2eResult result = run_check(box, {});
   EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
-            "arguments>\n"
+            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] "
+            "[-e<file>]\n"
+            "                         <fusemill arguments>\n"
             "          tells what fusemill will make of the same arguments\n"
             "options :\n"
             "  -q           the findings alone, no summary\n"
@@ -757,6 +758,8 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
             "  -m           the memory map: the addresses where each data bit is 1\n"
             "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
             "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+            "  -c<name>     the chip the design goes into (--chips alone lists them)\n"
+            "  -e<file>     read test vectors, one expect line each\n"
             "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
             "read\n");
   EXPECT_EQ(result.exit_code, 0);
