@@ -26,6 +26,12 @@ bool is_check_switch(const char* argument) {
   return true;
 }
 
+bool is_detached_value(int argc, const char* const* argv, int k) {
+  if (k < 2 || k >= argc || !argv[k] || !argv[k - 1]) return false;
+  const char* before = argv[k - 1];
+  return is_value_switch(before) && before[2] == '\0' && argv[k][0] != '\0' && argv[k][0] != '-';
+}
+
 CheckSwitches read_check_switches(int argc, const char* const* argv) {
   // A command line of the switches' own, so that splitting moves none of
   // fusemill's arguments. No cleaning: a switch argument holds none.
@@ -34,7 +40,11 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
   for (int k = 1; k < argc; ++k) {
     if (!is_check_switch(argv[k])) continue;
     if (is_value_switch(argv[k])) {
-      result.readbacks.append(String(argv[k] + 2));  // the rest after the letter
+      if (is_detached_value(argc, argv, k + 1)) {
+        result.detached.append(String(argv[k + 1]));
+      } else {
+        result.readbacks.append(String(argv[k] + 2));  // the rest after the letter
+      }
       continue;
     }
     const char* texts[] = {argv[k]};
