@@ -12,11 +12,13 @@
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           the findings alone, no summary",
     "  -t           the truth table: address, byte and bits D7 to D0",
+    "  -m           the memory map: the addresses where each data bit is 1",
+    "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
     "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,

@@ -706,6 +706,7 @@ TEST(CheckSummary, SmallDesignByteForByte) {
             "A0 A1 | D1\n"
             "        ^\n"
             "image: 8 bytes, addresses 0000 to 0007, sized by \"A2\" at argument 3:1\n"
+            "checksums: byte sum 0050, CRC-32 CBEBDD55\n"
             "D0: 1 at 2 of 8 addresses, set by argument 1\n"
             "D1: 1 at 7 of 8 addresses, set by argument 2, argument 3\n"
             "D2: set by no string\n"
@@ -726,6 +727,8 @@ TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
   E2eResult result = run_check(box, {"-xt.xcl"});
   EXPECT_EQ(result.out,
             "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" at t.xcl:1:3\n"
+            // 16384 bytes 01 and 32768 bytes 80 or 81: 4000 + 400000 modulo 10000.
+            "checksums: byte sum 4000, CRC-32 AE2EC665\n"
             "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2\n"
             "D1: set by no string\n"
             "D2: set by no string\n"
@@ -765,11 +768,14 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
   E2eResult result = run_check(box, {});
   EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>\n"
+            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
+            "arguments>\n"
             "          tells what fusemill will make of the same arguments\n"
             "options :\n"
             "  -q           the findings alone, no summary\n"
             "  -t           the truth table: address, byte and bits D7 to D0\n"
+            "  -m           the memory map: the addresses where each data bit is 1\n"
+            "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
             "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
             "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
             "read\n");
