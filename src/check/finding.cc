@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "platform/heap.h"
 #include "support/list_sort.h"
 
 namespace {
@@ -28,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
     return out << "fusemill-check: " << severity_name(finding.severity) << ": " << finding.text
                << '\n';
   }
-  write_diagnostic(out, finding.where.text(), finding.column, finding.shown, finding.severity,
+  write_diagnostic(out, finding.where.text(), finding.column, finding.shown.text(), finding.severity,
                    finding.text.text());
   return out;
 }
@@ -54,40 +53,61 @@ void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offse
   finding.severity = severity;
   finding.text = String(text.c_str());
   finding.where = origin.where;
-  finding.shown = shown_text(origin);
+  finding.shown = origin.shown;
   finding.order = origin.order;
   finding.column = origin.column + offset;
-  keep(finding);
+  finding.sequence = added_++;
+  counts_.count(severity);
+  Group& group = groups_[origin.order];
+  if (group.where.is_null()) {
+    group.where = origin.where;
+    group.from_file = origin.from_file;
+  }
+  keep(group, finding);
 }
 
 void Findings::add(Severity severity, const std::string& text) {
   Finding finding;
   finding.severity = severity;
   finding.text = String(text.c_str());
-  keep(finding);
-}
-
-// Origins of the same order show the same text: the pieces of one line, or
-// one command-line argument.
-const char* Findings::shown_text(const ArgOrigin& origin) {
-  std::map<std::size_t, const char*>::const_iterator known = shown_by_order_.find(origin.order);
-  if (known != shown_by_order_.end()) return known->second;
-  const char* text = origin.shown.is_null() ? "" : origin.shown.text();
-  List<String>::Node* node = shown_.append(String(text));
-  if (!node || node->element.is_null()) heap_exhausted();
-  shown_by_order_[origin.order] = node->element.text();
-  return node->element.text();
-}
-
-void Findings::keep(Finding& finding) {
   finding.sequence = added_++;
-  counts_.count(finding.severity);
-  list_.append(finding);
+  counts_.count(severity);
+  placeless_.append(finding);
+}
+
+// Keeps the finding among the group's first MAX_SHOWN_FINDINGS by column;
+// the one that falls out of them is counted as left out.
+void Findings::keep(Group& group, Finding& finding) {
+  if (group.kept_count < MAX_SHOWN_FINDINGS) {
+    group.kept.append(finding);
+    ++group.kept_count;
+    return;
+  }
+  ListNode<Finding>* last = group.kept.head();
+  for (ListNode<Finding>* node = last; node; node = node->next) {
+    if (last->element < node->element) last = node;
+  }
+  if (!(finding < last->element)) {
+    group.left_out.count(finding.severity);
+    return;
+  }
+  group.left_out.count(last->element.severity);
+  last->element = finding;
 }
 
 void Findings::print(std::ostream& out) {
-  sort(list_);
-  out << list_;
+  for (std::map<std::size_t, Group>::iterator it = groups_.begin(); it != groups_.end(); ++it) {
+    Group& group = it->second;
+    sort(group.kept);
+    out << group.kept;
+    const FindingCounts& left = group.left_out;
+    const std::size_t count = left.errors + left.warnings + left.notes;
+    if (count == 0) continue;
+    out << group.where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
+        << " in this " << (group.from_file ? "line" : "argument")
+        << (count == 1 ? " is" : " are") << " left out (" << left << ")\n";
+  }
+  out << placeless_;
 }
 
 std::string quoted(const char* text, std::size_t length) {
