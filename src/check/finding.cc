@@ -18,6 +18,7 @@ bool operator<(const Finding& a, const Finding& b) {
   const bool b_placed = !b.where.is_null();
   if (a_placed != b_placed) return a_placed;
   if (a.order != b.order) return a.order < b.order;
+  if (a.leads != b.leads) return a.leads;
   if (a.column != b.column) return a.column < b.column;
   return a.sequence < b.sequence;
 }
@@ -49,21 +50,12 @@ std::ostream& operator<<(std::ostream& out, const FindingCounts& counts) {
 
 void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offset,
                    const std::string& text) {
-  Finding finding;
-  finding.severity = severity;
-  finding.text = String(text.c_str());
-  finding.where = origin.where;
-  finding.shown = origin.shown;
-  finding.order = origin.order;
-  finding.column = origin.column + offset;
-  finding.sequence = added_++;
-  counts_.count(severity);
-  Group& group = groups_[origin.order];
-  if (group.where.is_null()) {
-    group.where = origin.where;
-    group.from_file = origin.from_file;
-  }
-  keep(group, finding);
+  place(severity, origin, offset, text, false);
+}
+
+void Findings::add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                           const std::string& text) {
+  place(severity, origin, offset, text, true);
 }
 
 void Findings::add(Severity severity, const std::string& text) {
@@ -75,39 +67,76 @@ void Findings::add(Severity severity, const std::string& text) {
   placeless_.append(finding);
 }
 
-// Keeps the finding among the group's first MAX_SHOWN_FINDINGS by column;
-// the one that falls out of them is counted as left out.
-void Findings::keep(Group& group, Finding& finding) {
-  if (group.kept_count < MAX_SHOWN_FINDINGS) {
-    group.kept.append(finding);
-    ++group.kept_count;
+// Keeps the finding among the first MAX_SHOWN_FINDINGS of its kind in its
+// group, in the order they are written; the one that falls out of them is
+// counted as left out.
+void Findings::place(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                     const std::string& text, bool leads) {
+  Finding finding;
+  finding.severity = severity;
+  finding.text = String(text.c_str());
+  finding.where = origin.where;
+  finding.shown = origin.shown;
+  finding.order = origin.order;
+  finding.column = origin.column + offset;
+  finding.leads = leads;
+  finding.sequence = added_++;
+  counts_.count(severity);
+  Group& group = groups_[origin.order];
+  if (group.where.is_null()) {
+    group.where = origin.where;
+    group.from_file = origin.from_file;
+  }
+  const int kind = severity == Severity::NOTE ? 1 : 0;
+  List<Finding>& kept = group.kept[kind];
+  if (group.kept_count[kind] < MAX_SHOWN_FINDINGS) {
+    kept.append(finding);
+    ++group.kept_count[kind];
     return;
   }
-  ListNode<Finding>* last = group.kept.head();
+  ListNode<Finding>* last = kept.head();
   for (ListNode<Finding>* node = last; node; node = node->next) {
     if (last->element < node->element) last = node;
   }
   if (!(finding < last->element)) {
-    group.left_out.count(finding.severity);
+    group.left_out.count(severity);
     return;
   }
   group.left_out.count(last->element.severity);
   last->element = finding;
 }
 
-void Findings::print(std::ostream& out) {
-  for (std::map<std::size_t, Group>::iterator it = groups_.begin(); it != groups_.end(); ++it) {
-    Group& group = it->second;
-    sort(group.kept);
-    out << group.kept;
-    const FindingCounts& left = group.left_out;
-    const std::size_t count = left.errors + left.warnings + left.notes;
-    if (count == 0) continue;
-    out << group.where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
-        << " in this " << (group.from_file ? "line" : "argument")
-        << (count == 1 ? " is" : " are") << " left out (" << left << ")\n";
+void Findings::print_group(std::ostream& out, Group& group, bool notes) {
+  List<Finding> shown = group.kept[0];
+  if (notes) {
+    for (ListNode<Finding>* node = group.kept[1].head(); node; node = node->next)
+      shown.append(node->element);
   }
-  out << placeless_;
+  sort(shown);
+  FindingCounts left = group.left_out;
+  if (!notes) left.notes = 0;
+  std::size_t written = 0;
+  for (ListNode<Finding>* node = shown.head(); node; node = node->next) {
+    if (written++ < MAX_SHOWN_FINDINGS) {
+      out << node->element;
+    } else {
+      left.count(node->element.severity);
+    }
+  }
+  const std::size_t count = left.errors + left.warnings + left.notes;
+  if (count == 0) return;
+  out << group.where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
+      << " in this " << (group.from_file ? "line" : "argument") << (count == 1 ? " is" : " are")
+      << " left out (" << left << ")\n";
+}
+
+void Findings::print(std::ostream& out, bool notes) {
+  for (std::map<std::size_t, Group>::iterator it = groups_.begin(); it != groups_.end(); ++it) {
+    print_group(out, it->second, notes);
+  }
+  for (ListNode<Finding>* node = placeless_.head(); node; node = node->next) {
+    if (notes || node->element.severity != Severity::NOTE) out << node->element;
+  }
 }
 
 std::string quoted(const char* text, std::size_t length) {

@@ -22,10 +22,11 @@ struct Finding {
   std::size_t order = 0;
   std::size_t column = 0;
   std::size_t sequence = 0;  ///< the order of adding, so that ties keep it
+  bool leads = false;        ///< explains the others of its line: written first of them
 };
 
-/// Sorts by argument, then column, then the order of adding; findings with
-/// no place come last.
+/// Sorts by argument, then the one that leads its line, then column, then
+/// the order of adding; findings with no place come last.
 bool operator<(const Finding& a, const Finding& b);
 
 /// Writes "WHERE:COL: SEVERITY: TEXT", then the argument or line as written
@@ -47,9 +48,9 @@ const std::size_t MAX_SHOWN_FINDINGS = 50;
 /// The findings of one check, kept until they are printed in order. The
 /// text shown for an argument is shared, never copied, however many
 /// findings it has; of one argument or line only the first
-/// MAX_SHOWN_FINDINGS (by column) are kept, the others counted, so that an
-/// argument of 128 KiB with tens of thousands of traps costs memory and
-/// output in proportion to its size.
+/// MAX_SHOWN_FINDINGS (by column) of the notes and of the others are kept,
+/// the rest counted, so that an argument of 128 KiB with tens of thousands
+/// of traps costs memory and output in proportion to its size.
 class Findings {
  public:
   Findings() {}
@@ -58,6 +59,10 @@ class Findings {
 
   /// A finding at byte `offset` of the argument whose origin is given.
   void add(Severity severity, const ArgOrigin& origin, std::size_t offset, const std::string& text);
+  /// The same, written before every other finding of its argument or line,
+  /// whatever their columns: it explains them (a line cut in two).
+  void add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                   const std::string& text);
   /// A finding with no place.
   void add(Severity severity, const std::string& text);
   /// Counts a file that couldn't be read (its finding is added apart).
@@ -65,22 +70,26 @@ class Findings {
 
   /// Every finding added, those left out included.
   const FindingCounts& counts() const { return counts_; }
-  /// Writes the findings kept, sorted, one after the other; after those of
-  /// an argument or line that had more, a note with the number left out,
-  /// "WHERE: note: N more findings in this line are left out (COUNTS)",
-  /// which is not counted itself.
-  void print(std::ostream& out);
+  /// Writes the findings, sorted, one after the other; without `notes`
+  /// (-q), the notes are left out, though still counted. Of an argument or
+  /// line only the first MAX_SHOWN_FINDINGS written are shown, then a note
+  /// with the number of the others, "WHERE: note: N more findings in this
+  /// line are left out (COUNTS)", which is not counted itself.
+  void print(std::ostream& out, bool notes = true);
 
  private:
-  // The findings of one argument or line: those of one order.
+  // The findings of one argument or line, those of one order: the first of
+  // its notes, and of its other findings, apart, so that -q shows as many.
   struct Group {
-    List<Finding> kept;
-    std::size_t kept_count = 0;
+    List<Finding> kept[2];
+    std::size_t kept_count[2] = {0, 0};
     FindingCounts left_out;
     String where;
     bool from_file = false;
   };
-  void keep(Group& group, Finding& finding);
+  void place(Severity severity, const ArgOrigin& origin, std::size_t offset,
+             const std::string& text, bool leads);
+  void print_group(std::ostream& out, Group& group, bool notes);
 
   std::map<std::size_t, Group> groups_;  // by order, the order they are printed in
   List<Finding> placeless_;

@@ -121,6 +121,12 @@ TEST(Finding, AfterFiftyFindingsInOneArgumentANoteCountsTheRest) {
   EXPECT_EQ(findings.counts().errors, 30u);
   EXPECT_EQ(findings.counts().warnings, 30u);
   EXPECT_EQ(findings.counts().notes, 51u);
+  // Without the notes (-q) the line's notes are neither shown nor counted
+  // as left out; the argument's count stays.
+  std::ostringstream quiet;
+  findings.print(quiet, false);
+  EXPECT_EQ(quiet.str().find("t.xcl:2"), std::string::npos);
+  EXPECT_NE(quiet.str().find("argument 1: note: 10 more findings"), std::string::npos);
 }
 
 TEST(Finding, ExitCodeByCounts) {
