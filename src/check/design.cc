@@ -72,7 +72,7 @@ class Reader {
   void read(int argc, const char* const* argv) {
     std::size_t order = 0;  // counted here: List::count walks the list
     for (int k = 1; k < argc; ++k) {
-      if (!argv[k] || is_check_switch(argv[k])) continue;
+      if (!argv[k] || is_check_switch(argv[k]) || is_detached_value(argc, argv, k)) continue;
       const char* texts[] = {argv[k]};
       command_line_.add_arguments(texts, 1);
       origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], order++));

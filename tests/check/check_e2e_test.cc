@@ -139,6 +139,14 @@ const Trap TRAPS[] = {
      "A0 ~ D0\n"
      "   ^\n",
      1, true},
+    {"tilde before its operand",  // A0 ~A1 & acts as A0 A1 &: the "!" goes after A1
+     {"A0 ~A1 & D0", "-iout.hex"},
+     {},
+     "argument 1:4: warning: \"~\" is no token and is skipped; write A1! : in RPN, ! follows its "
+     "operand\n"
+     "A0 ~A1 & D0\n"
+     "   ^\n",
+     1, true},
     {"infix operators",  // + and * are skipped, so the value of A0 is left over
      {"A0 + A1 D0", "(A0 A1 &) D1", "-iout.hex"},
      {},
@@ -239,7 +247,7 @@ const Trap TRAPS[] = {
      "A0 | A1 D0\n"
      "   ^\n"
      "argument 2:1: error: stack underflow: \"!\" needs a value and the stack is empty; fusemill "
-     "stops with \"stack underflow error\"; write ! after its operand: A0 !\n"
+     "stops with \"stack underflow error\"; write A2! : in RPN, ! follows its operand\n"
      "! A2 D1\n"
      "^\n",
      1, true},
@@ -520,6 +528,18 @@ const FileTrap FILE_TRAPS[] = {
      "A0 A1 &" + std::string(246, ' ') + "D0\r\n-iout.hex\r\n",
      "",
      0},
+    {"comment after a string",  // ";" starts none: "Ad" pushes, and the residue is told
+     "A0 A1 & D0 ; Address select\r\n-iout.hex\r\n",
+     "t.xcl:1:12: warning: \";\" starts no comment: fusemill has no comment after a string; put "
+     "it on a line of its own that starts with #\n"
+     "A0 A1 & D0 ; Address select\n"
+     "           ^\n"
+     "t.xcl:1:14: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 & D0 ; Address select\n"
+     "             ^\n",
+     1},
     {"response file named in a response file",  // never read
      "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
      "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
@@ -804,6 +824,25 @@ TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
             "specified\"\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
+}
+
+// "-v chip.hex" typed as two words: the -i hint, and the file is the
+// checker's, not an argument that fusemill drops; later places unchanged.
+TEST(CheckRun, ReadBackNameTypedAsASecondWord) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("chip.hex", ":0100000001FE\n:00000001FF\n"));
+  E2eResult result = run_check(box, {"-q", "-v", "chip.hex", "A0 ~ D0", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 4:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "fusemill-check: error: \"-v\" has no file name: no read-back is verified; write "
+            "-vchip.hex for -v chip.hex\n");
+  EXPECT_EQ(result.exit_code, 2);
+  // A -v alone, or before an option, names no file as before.
+  result = run_check(box, {"-q", "A0D0", "-v", "-iout.hex"});
+  EXPECT_EQ(result.out, "fusemill-check: error: -v names no read-back file\n");
+  EXPECT_EQ(result.exit_code, 2);
 }
 
 // A name longer than a file entry takes is still told, by its own text; the
