@@ -159,10 +159,11 @@ const Case CASES[] = {
      "long.xcl:1:256: error: this directive's line is longer than 255 characters: fusemill "
      "cuts it here and reads the rest as an argument of its own, and the directive is not "
      "read; keep directive lines to 255 characters\n"
-     "#expect 0 " + std::string(250, 'x') + "=1 A0D0\n" + std::string(255, ' ') + "^\n" +
+     // The line's window of 100 columns around the cut.
+     "..." + std::string(90, 'x') + "=1 A0D0\n" + std::string(88, ' ') + "^\n" +
      // The rest of the line: a string of its own.
      "long.xcl:1:256: warning: \"xxxxx=1\" is no token and is skipped\n"
-     "#expect 0 " + std::string(250, 'x') + "=1 A0D0\n" + std::string(255, ' ') + "^\n",
+     "..." + std::string(90, 'x') + "=1 A0D0\n" + std::string(88, ' ') + "^\n",
      1},
     {"the chip: an image larger than it, a data bit it lacks",
      {{"big.xcl", "#chip 82S123\nA7 D0\nA0 D5\n-ip.hex\n"}},
