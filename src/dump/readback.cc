@@ -42,12 +42,18 @@ class LineSource : public std::streambuf {
   void serve(char* begin, char* end) { setg(begin, begin, end); }
 };
 
+// Leading blanks of a line are kept as they are up to this many; beyond,
+// they are dropped in runs of as many, so that the line area starts at the
+// first byte that is no blank however far the line is indented.
+const std::size_t LEAD_KEPT = 64;
+
 // One line of the file, its line feed and trailing blanks dropped.
 struct Line {
-  char text[LINE_AREA + 1];  // one more for the line feed the extractor wants
-  std::size_t length = 0;    // bytes kept in text
-  std::size_t first = 0;     // index of the first non-blank byte
-  bool too_long = false;     // non-blank bytes beyond LINE_AREA
+  char text[LEAD_KEPT + LINE_AREA + 1];  // one more for the line feed the extractor wants
+  std::size_t length = 0;   // bytes kept in text
+  std::size_t first = 0;    // index of the first non-blank byte
+  std::size_t skipped = 0;  // leading blanks dropped before text[0]
+  bool too_long = false;    // non-blank bytes beyond LINE_AREA from the first
 };
 
 // The input's lines, read from the stream a block at a time.
@@ -75,18 +81,35 @@ class LineReader {
 bool LineReader::next(Line& line) {
   line.length = 0;
   line.first = 0;
+  line.skipped = 0;
   line.too_long = false;
+  bool leading = true;  // no byte that is no blank yet
   if (position_ == end_ && !fill()) return false;
   for (;;) {
     const char* from = block_ + position_;
     const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
     const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
-    const std::size_t room = LINE_AREA - line.length;
-    const std::size_t kept = size < room ? size : room;
-    std::memcpy(line.text + line.length, from, kept);
-    line.length += kept;
-    for (std::size_t k = kept; k < size && !line.too_long; ++k) {
-      if (!is_whitespace(from[k])) line.too_long = true;
+    std::size_t k = 0;
+    for (; leading && k < size; ++k) {
+      if (!is_whitespace(from[k])) {
+        leading = false;
+        line.first = line.length;
+        break;
+      }
+      if (line.length == LEAD_KEPT) {
+        line.skipped += LEAD_KEPT;
+        line.length = 0;
+      }
+      line.text[line.length++] = from[k];
+    }
+    if (!leading) {
+      const std::size_t room = line.first + LINE_AREA - line.length;
+      const std::size_t kept = size - k < room ? size - k : room;
+      std::memcpy(line.text + line.length, from + k, kept);
+      line.length += kept;
+      for (std::size_t j = k + kept; j < size && !line.too_long; ++j) {
+        if (!is_whitespace(from[j])) line.too_long = true;
+      }
     }
     position_ += size;
     if (feed) {
@@ -95,8 +118,8 @@ bool LineReader::next(Line& line) {
     }
     if (!fill()) break;
   }
-  while (line.length > 0 && is_whitespace(line.text[line.length - 1])) --line.length;
-  while (line.first < line.length && is_whitespace(line.text[line.first])) ++line.first;
+  if (leading) line.first = line.length = 0;  // a blank line
+  while (line.length > line.first && is_whitespace(line.text[line.length - 1])) --line.length;
   return true;
 }
 
@@ -183,14 +206,16 @@ class HexReader {
   void explain_refusal(Message& message);
   bool apply(const HexRecord& record);
   void note_text_after_end();
-  // An error at the line, or at a column of it, showing the line then.
+  // An error at the line, or at a column of the bytes kept (from 1),
+  // showing the line then; the blanks dropped before them count.
   ReadbackStatus error(std::uint32_t column, const Message& message) {
     if (column == 0) {
       add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
     } else {
       line_.text[line_.length] = '\0';
-      add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
-                  message.text().c_str());
+      const std::uint32_t skipped = static_cast<std::uint32_t>(line_.skipped);
+      add_finding(findings_, Severity::ERROR, line_number_, column + skipped, line_.text,
+                  message.text().c_str(), skipped + 1);
     }
     // A binary image may start with ":" too, and then its first line holds
     // bytes that are no digits: tell why it was read as text.
