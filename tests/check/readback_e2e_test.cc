@@ -82,7 +82,7 @@ E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& switc
 
 TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
   const std::string kHolds = ": note: holds the image: 16 bytes, 0000 to 000F\n";
-  const std::string kD1 = "D1 set by \"A2 A1 | A2 A1 & ! & D1\"";
+  const std::string kD1 = "D1 set by argument 3";  // by its place, not quoted whole
   struct Case {
     const char* why;
     std::vector<File> files;
@@ -320,10 +320,25 @@ TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
 
   const E2eResult verified = run_check(box, {"-vdump.hex", "-t"});
   EXPECT_EQ(verified.out,
-            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by \"A2 A1 | A2 A1 & "
-            "! & D1\"\n" +
+            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by argument 3\n" +
                 run_check(box, {"-qt"}).out + summary + "1 error, 0 warnings, 0 notes\n");
   EXPECT_EQ(verified.exit_code, 1);
+}
+
+// A differing bit names the strings that set it by their places, 16 of
+// them, then the number of the others: never the strings quoted whole.
+TEST(ReadbackE2e, ADifferingBitNamesSixteenStringsByPlaceThenTheirNumber) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("chip.bin", std::string(2, '\0')));
+  std::vector<std::string> args = {"-q", "-vchip.bin", "-iout.hex"};
+  for (int k = 0; k < 20; ++k) args.push_back("A0 D0");
+  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  std::string places;
+  for (int k = 4; k < 20; ++k) places += "argument " + std::to_string(k) + ", ";
+  places.resize(places.size() - 2);
+  EXPECT_EQ(run.out, "chip.bin: error: address 0001 reads 00, expected 01: D0 set by " + places +
+                         " and 4 other strings\n");
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
