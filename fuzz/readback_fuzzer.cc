@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "check/image_compare.h"
-#include "check/readback.h"
+#include "dump/readback.h"
 #include "fuzz_check.h"
 
 namespace {

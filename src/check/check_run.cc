@@ -10,11 +10,13 @@
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           the findings alone, no summary",
     "  -t           the truth table: address, byte and bits D7 to D0",
+    "  -m           the memory map: the addresses where each data bit is 1",
+    "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
     "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
@@ -31,7 +33,8 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
-  findings.print(out);
+  // -q keeps what is wrong and drops what is only told of the design.
+  findings.print(out, !switches.quiet);
   // The read-backs, held against the design's image, follow its findings
   // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();

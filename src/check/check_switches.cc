@@ -4,9 +4,10 @@
 #include <cstring>
 
 #include "cmdline/command_line.h"
+#include "support/hex_digits.h"
 
-const char* const CHECK_SWITCH_LETTERS = "qt";
-const char* const CHECK_VALUE_LETTERS = "v";
+const char* const CHECK_SWITCH_LETTERS = "qtm";
+const char* const CHECK_VALUE_LETTERS = "vr";
 
 namespace {
 
@@ -15,7 +16,34 @@ bool is_value_switch(const char* argument) {
          std::strchr(CHECK_VALUE_LETTERS, argument[1]);
 }
 
+// Reads one to eight hexadecimal digits up to `end`; false for none, more,
+// or any other byte.
+bool read_hex_address(const char* text, const char* end, std::uint32_t& value) {
+  if (text == end || end - text > 8) return false;
+  std::uint32_t result = 0;
+  for (const char* p = text; p != end; ++p) {
+    const bool digit = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F') ||
+                       (*p >= 'a' && *p <= 'f');
+    if (!digit) return false;
+    result = result << 4 | static_cast<std::uint32_t>(hex_digit_value(*p));
+  }
+  value = result;
+  return true;
+}
+
 }  // namespace
+
+bool read_address_range(const char* text, AddressRange& range) {
+  if (!text) return false;
+  const char* dash = std::strchr(text, '-');
+  if (!dash) return false;
+  AddressRange read;
+  if (!read_hex_address(text, dash, read.first)) return false;
+  if (!read_hex_address(dash + 1, dash + 1 + std::strlen(dash + 1), read.last)) return false;
+  if (read.first > read.last) return false;
+  range = read;
+  return true;
+}
 
 bool is_check_switch(const char* argument) {
   if (!argument || argument[0] != '-' || argument[1] == '\0') return false;
@@ -34,7 +62,8 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
   for (int k = 1; k < argc; ++k) {
     if (!is_check_switch(argv[k])) continue;
     if (is_value_switch(argv[k])) {
-      result.readbacks.append(String(argv[k] + 2));  // the rest after the letter
+      // The rest after the letter.
+      (argv[k][1] == 'v' ? result.readbacks : result.ranges).append(String(argv[k] + 2));
       continue;
     }
     const char* texts[] = {argv[k]};
@@ -45,6 +74,7 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
     const char* text = switches.args.current().text();
     if (std::strcmp(text, "-q") == 0) result.quiet = true;
     if (std::strcmp(text, "-t") == 0) result.truth_table = true;
+    if (std::strcmp(text, "-m") == 0) result.memory_map = true;
   }
   return result;
 }

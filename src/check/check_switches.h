@@ -2,6 +2,8 @@
 #ifndef FUSEMILL_CHECK_CHECK_SWITCHES_H
 #define FUSEMILL_CHECK_CHECK_SWITCHES_H
 
+#include <cstdint>
+
 #include "support/list.h"
 #include "support/string.h"
 
@@ -16,9 +18,22 @@ extern const char* const CHECK_VALUE_LETTERS;
 /// What the checker's switches ask for.
 struct CheckSwitches {
   bool quiet = false;        ///< -q: the findings alone, no summary
-  bool truth_table = false;  ///< -t: the image, one line an address
+  bool truth_table = false;  ///< -t: the image, one line a run of equal bytes
+  bool memory_map = false;   ///< -m: each data bit's ranges of addresses where it is 1
   List<String> readbacks;    ///< -v<file>, in order: read-backs to verify
+  List<String> ranges;       ///< -r<from>-<to>, in order, as written: the first counts
 };
+
+/// Addresses `first` to `last`, both included.
+struct AddressRange {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+};
+
+/// Reads "FROM-TO", two hexadecimal addresses of one to eight digits
+/// (either case) with "-" between, FROM not above TO. False, and `range`
+/// untouched, for any other text.
+bool read_address_range(const char* text, AddressRange& range);
 
 /// True when the argument is one of the checker's switches: "-" and one or
 /// more switch letters, nothing else; or "-" and a value letter, then anything.

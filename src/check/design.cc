@@ -186,7 +186,7 @@ class Reader {
   void line_findings(const char* text, const ArgOrigin& origin) {
     if (!origin.from_file) return;
     if (origin.continued) {
-      findings_.add(Severity::WARNING, origin, 0,
+      findings_.add_leading(Severity::WARNING, origin, 0,
                     "this line is longer than 255 characters: fusemill cuts it here and reads the "
                     "rest as an argument of its own; keep lines to 255 characters");
     }
@@ -294,10 +294,17 @@ class Reader {
       design_.output_name = output_name;
     }
     if (command_line_.count_options("i") < 2) return;
+    // The same name again (a Makefile's -i$@ beside the file's own) changes
+    // nothing; another name is told where it stands, with the one written.
     for (ListNode<OutputOption>* node = outputs_.head()->next; node; node = node->next) {
-      std::string writes = *output_name.text() ? " and writes " + quoted(output_name.text()) : "";
-      findings_.add(Severity::WARNING, node->element.origin, node->element.offset,
-                    "only the first -i counts: fusemill ignores this one" + writes);
+      if (std::strcmp(node->element.value.text(), first.value.text()) == 0) continue;
+      const std::string writes =
+          *output_name.text() ? ": fusemill writes " + quoted(output_name.text()) +
+                                    ", named by the -i at " +
+                                    string_place(first.origin, first.offset) + ","
+                              : ": fusemill";
+      findings_.add(Severity::NOTE, node->element.origin, node->element.offset,
+                    "only the first -i counts" + writes + " and ignores this one");
     }
   }
 
@@ -318,6 +325,7 @@ class Reader {
     for (int bit = 15; bit >= 0 && design_.image_size; --bit) {
       if (design_.image_size == (std::uint32_t{2} << bit)) context.image_top_bit = bit;
     }
+    context_top_bit_ = context.image_top_bit;
     if (context.image_top_bit >= 0) sizing_needle(context.image_top_bit);
     bool sound = true;
     for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
@@ -337,10 +345,14 @@ class Reader {
     design_.image.compute(design_.strings, design_.image_size);
     for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
       const DesignString& string = node->element;
-      if (string.sets && !(string.ever_one & string.sets) && !string.quiet) {
-        findings_.add(Severity::WARNING, string.origin, string.offset,
-                      "this string's data bits are 0 at every address of the image");
+      if (!string.sets || (string.ever_one & string.sets) || string.quiet) continue;
+      if (only_sizes(string)) {
+        findings_.add(Severity::NOTE, string.origin, string.offset,
+                      "this string only sizes the image: its data bits are 0 at every address");
+        continue;
       }
+      findings_.add(Severity::WARNING, string.origin, string.offset,
+                    "this string's data bits are 0 at every address of the image");
     }
   }
 
@@ -368,24 +380,36 @@ class Reader {
                       "drops the string; name the output file otherwise");
   }
 
-  // Strings that set the same data bit are ORed; told at the later ones.
+  // Strings that set the same data bit are ORed: one note a bit, at the
+  // first one's D token, naming them all.
   void shared_bits() {
     for (unsigned bit = 0; bit < 8; ++bit) {
       const DesignString* first = nullptr;
+      std::size_t count = 0;
+      std::string places;
       for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
         const DesignString& string = node->element;
         if (!(string.sets & (1u << bit))) continue;
-        if (!first) {
-          first = &string;
-          continue;
-        }
-        findings_.add(Severity::NOTE, string.origin, string.offset + string.set_at[bit],
-                      "data bit " + std::to_string(bit) + " is also set by " +
-                          first->origin.where.text() + ":" +
-                          std::to_string(first->origin.column + first->offset) +
-                          "; fusemill ORs the strings");
+        if (!first) first = &string;
+        places += (count++ ? ", " : "") + string_place(string.origin, string.offset);
       }
+      if (count < 2) continue;
+      findings_.add(Severity::NOTE, first->origin, first->offset + first->set_at[bit],
+                    "data bit " + std::to_string(bit) + " is set by " + std::to_string(count) +
+                        " strings, which fusemill ORs: " + places);
     }
+  }
+
+  // A string whose bits are 0 everywhere may be there to size the image: it
+  // alone holds the needle of the top address bit.
+  bool only_sizes(const DesignString& string) const {
+    if (context_top_bit_ < 0) return false;
+    const char needle[3] = {'A', LOWER_HEX_DIGITS[context_top_bit_], '\0'};
+    for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
+      const bool holds = std::strstr(node->element.text.text(), needle) != nullptr;
+      if (holds != (&node->element == &string)) return false;
+    }
+    return true;
   }
 
   Design& design_;
@@ -394,6 +418,7 @@ class Reader {
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;
   bool expecting_name_ = false;
+  int context_top_bit_ = -1;  // the address bit that sizes the image, -1 for none
 };
 
 }  // namespace

@@ -28,7 +28,8 @@ struct Design {
 /// design is sound. Reads response files; writes nothing.
 void read_design(int argc, const char* const* argv, Design& design, Findings& findings);
 
-/// Writes the summary: the image size and the token that sets it, then for
+/// Writes the summary: the image size and the token that sets it, the
+/// image's checksums (16-bit byte sum, CRC-32) when it is computed, then for
 /// each data bit the strings that set it and on how many addresses it is 1,
 /// constant bits flagged.
 void print_summary(std::ostream& out, const Design& design);

@@ -8,42 +8,6 @@
 
 namespace {
 
-const char* severity_name(Severity severity) {
-  switch (severity) {
-    case Severity::ERROR:
-      return "error";
-    case Severity::WARNING:
-      return "warning";
-    case Severity::NOTE:
-      break;
-  }
-  return "note";
-}
-
-bool shown_as_is(unsigned char byte) { return byte == '\t' || (byte >= 0x20 && byte != 0x7F); }
-
-// The line as written; a control byte would move the terminal's cursor, so
-// it shows as "?" and keeps its one column.
-void write_shown(std::ostream& out, const char* text) {
-  for (const char* p = text; *p; ++p)
-    out << (shown_as_is(static_cast<unsigned char>(*p)) ? *p : '?');
-  out << '\n';
-}
-
-// Blanks up to the column, a tab where the line has one; the bytes that a
-// terminal draws in no column of their own (UTF-8 continuation bytes, a
-// byte-order mark) add none.
-void write_caret(std::ostream& out, const char* text, std::size_t column) {
-  const bool mark = text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF';
-  for (std::size_t i = 0; i + 1 < column && text[i]; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (mark && i < 3) continue;
-    if (byte >= 0x80 && byte < 0xC0) continue;
-    out << (byte == '\t' ? '\t' : ' ');
-  }
-  out << "^\n";
-}
-
 void plural(std::ostream& out, std::size_t count, const char* word) {
   out << count << ' ' << word << (count == 1 ? "" : "s");
 }
@@ -55,6 +19,7 @@ bool operator<(const Finding& a, const Finding& b) {
   const bool b_placed = !b.where.is_null();
   if (a_placed != b_placed) return a_placed;
   if (a.order != b.order) return a.order < b.order;
+  if (a.leads != b.leads) return a.leads;
   if (a.column != b.column) return a.column < b.column;
   return a.sequence < b.sequence;
 }
@@ -64,16 +29,8 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
     return out << "fusemill-check: " << severity_name(finding.severity) << ": " << finding.text
                << '\n';
   }
-  if (finding.column == 0) {
-    // A place with no column (a whole file, or a line of a read-back): no
-    // line to show under it.
-    return out << finding.where << ": " << severity_name(finding.severity) << ": "
-               << finding.text << '\n';
-  }
-  out << finding.where << ':' << finding.column << ": " << severity_name(finding.severity) << ": "
-      << finding.text << '\n';
-  write_shown(out, finding.shown);
-  write_caret(out, finding.shown, finding.column);
+  write_diagnostic(out, finding.where.text(), finding.column, finding.shown, finding.severity,
+                   finding.text.text());
   return out;
 }
 
@@ -104,6 +61,12 @@ void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offse
   keep(finding);
 }
 
+void Findings::add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                           const std::string& text) {
+  add(severity, origin, offset, text);
+  list_.tail()->element.leads = true;
+}
+
 void Findings::add(Severity severity, const std::string& text) {
   Finding finding;
   finding.severity = severity;
@@ -123,29 +86,17 @@ const char* Findings::shown_text(const ArgOrigin& origin) {
   return node->element.text();
 }
 
-void FindingCounts::count(Severity severity) {
-  switch (severity) {
-    case Severity::ERROR:
-      ++errors;
-      break;
-    case Severity::WARNING:
-      ++warnings;
-      break;
-    case Severity::NOTE:
-      ++notes;
-      break;
-  }
-}
-
 void Findings::keep(Finding& finding) {
   finding.sequence = added_++;
   counts_.count(finding.severity);
   list_.append(finding);
 }
 
-void Findings::print(std::ostream& out) {
+void Findings::print(std::ostream& out, bool notes) {
   sort(list_);
-  out << list_;
+  for (ListNode<Finding>* node = list_.head(); node; node = node->next) {
+    if (notes || node->element.severity != Severity::NOTE) out << node->element;
+  }
 }
 
 std::string quoted(const char* text, std::size_t length) {

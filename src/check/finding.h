@@ -8,14 +8,9 @@
 #include <string>
 
 #include "check/origin.h"
+#include "dump/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
-
-enum class Severity {
-  ERROR,    ///< fusemill would fail
-  WARNING,  ///< fusemill succeeds, but the image is probably not what was meant
-  NOTE,
-};
 
 /// One finding: a severity and a text, at a column of an argument's origin,
 /// or at no place at all.
@@ -27,10 +22,11 @@ struct Finding {
   std::size_t order = 0;
   std::size_t column = 0;
   std::size_t sequence = 0;  ///< the order of adding, so that ties keep it
+  bool leads = false;        ///< explains the others of its line: written first of them
 };
 
-/// Sorts by argument, then column, then the order of adding; findings with
-/// no place come last.
+/// Sorts by argument, then the one that leads its line, then column, then
+/// the order of adding; findings with no place come last.
 bool operator<(const Finding& a, const Finding& b);
 
 /// Writes "WHERE:COL: SEVERITY: TEXT", then the argument or line as written
@@ -38,17 +34,6 @@ bool operator<(const Finding& a, const Finding& b);
 /// without a column (column 0); "fusemill-check: SEVERITY: TEXT" alone for
 /// a finding without a place. The one formatter of every finding.
 std::ostream& operator<<(std::ostream& out, const Finding& finding);
-
-/// How many findings of each severity, and how many files couldn't be read.
-struct FindingCounts {
-  std::size_t errors = 0;
-  std::size_t warnings = 0;
-  std::size_t notes = 0;
-  std::size_t unreadable = 0;
-
-  /// Counts one finding of the severity.
-  void count(Severity severity);
-};
 
 /// The exit code the counts decide: 2 when a file couldn't be read, else 1
 /// when there is an error or a warning, else 0.
@@ -68,14 +53,19 @@ class Findings {
 
   /// A finding at byte `offset` of the argument whose origin is given.
   void add(Severity severity, const ArgOrigin& origin, std::size_t offset, const std::string& text);
+  /// The same, written before every other finding of its argument or line,
+  /// whatever their columns: it explains them (a line cut in two).
+  void add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                   const std::string& text);
   /// A finding with no place.
   void add(Severity severity, const std::string& text);
   /// Counts a file that couldn't be read (its finding is added apart).
   void count_unreadable() { ++counts_.unreadable; }
 
   const FindingCounts& counts() const { return counts_; }
-  /// Writes every finding, sorted, one after the other.
-  void print(std::ostream& out);
+  /// Writes every finding, sorted, one after the other; without `notes`
+  /// (-q), the notes are left out, though still counted.
+  void print(std::ostream& out, bool notes = true);
 
  private:
   void keep(Finding& finding);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "check/hex_number.h"
+#include "dump/hex_number.h"
 #include "platform/heap.h"
 
 namespace {

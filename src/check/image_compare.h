@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "check/readback.h"
-#include "check/readback_finding.h"
+#include "dump/readback.h"
+#include "dump/readback_finding.h"
 #include "support/list.h"
 
 /// The image a read-back should hold: `size` bytes from address 0, and for

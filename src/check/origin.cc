@@ -32,6 +32,12 @@ std::size_t first_lone_cr(const std::string& bytes, std::size_t begin, std::size
 
 }  // namespace
 
+std::string string_place(const ArgOrigin& origin, std::size_t offset) {
+  std::string place = origin.where.is_null() ? "" : origin.where.text();
+  if (origin.continued) place += ":" + std::to_string(origin.column + offset);
+  return place;
+}
+
 ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order) {
   ArgOrigin origin;
   origin.where = String(("argument " + std::to_string(number)).c_str());

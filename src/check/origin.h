@@ -3,6 +3,7 @@
 #define FUSEMILL_CHECK_ORIGIN_H
 
 #include <cstddef>
+#include <string>
 
 #include "support/list.h"
 #include "support/string.h"
@@ -22,6 +23,12 @@ struct ArgOrigin {
   bool byte_order_mark = false;  ///< the file's first piece, which starts with a UTF-8 BOM
   std::size_t lone_cr = 0;       ///< column of the line's first CR that ends no line, 0 if none
 };
+
+/// The place that names a string starting at byte `offset` of the argument:
+/// "argument 3", or "NAME:LINE" for a response-file line; a later piece of a
+/// line cut at 255 characters adds the string's column ("NAME:LINE:COL"), as
+/// the line then holds more than one argument. Never the string itself.
+std::string string_place(const ArgOrigin& origin, std::size_t offset);
 
 /// The origin of argument `number` of the checker's command line.
 ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order);

@@ -1,12 +1,15 @@
-// readback_run.cc - the image of a design against its read-backs, and as a table.
+// readback_run.cc - the image of a design against its read-backs, as a table and as a map.
 #include "check/readback_run.h"
 
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "check/image_compare.h"
+#include "check/memory_map.h"
 #include "check/truth_table.h"
 #include "check/verify.h"
+#include "dump/hex_number.h"
 
 namespace {
 
@@ -27,21 +30,85 @@ struct SetterTexts {
   }
 };
 
+void program_finding(std::ostream& out, Severity severity, const std::string& text,
+                     FindingCounts& counts) {
+  Finding finding;
+  finding.severity = severity;
+  finding.text = String(text.c_str());
+  out << finding;
+  counts.count(severity);
+}
+
+std::string range_switch(const String& value) {
+  return "-r" + std::string(value.text() ? value.text() : "");
+}
+
+// The findings of the -r switches. True when the table and the map are to
+// be shown, with `range` the part of the image they show; false when the
+// first -r gives no part of it.
+bool read_range(const CheckSwitches& switches, const Design& design, std::ostream& out,
+                FindingCounts& counts, AddressRange& range) {
+  range.first = 0;
+  range.last = design.image.size() - 1;
+  ListNode<String>* first = switches.ranges.head();
+  if (!first) return true;
+  const std::string given = range_switch(first->element);
+  for (ListNode<String>* node = first->next; node; node = node->next) {
+    program_finding(out, Severity::WARNING,
+                    "ignored: " + quoted(range_switch(node->element)) + ", a second -r; the first, " +
+                        quoted(given) + ", counts",
+                    counts);
+  }
+  if (!switches.truth_table && !switches.memory_map) {
+    program_finding(out, Severity::NOTE,
+                    quoted(given) + " limits -t and -m, and neither is given", counts);
+  }
+  AddressRange asked;
+  if (!read_address_range(first->element.text(), asked)) {
+    program_finding(out, Severity::ERROR,
+                    quoted(given) + " is no address range: write -r<from>-<to>, two hexadecimal "
+                                    "addresses, the first not above the second",
+                    counts);
+    return false;
+  }
+  if (!design.sound) return false;
+  if (asked.first > range.last) {
+    std::ostringstream text;
+    text << quoted(given) << " lies beyond the image, whose last address is ";
+    put_hex(text, range.last, 4);
+    program_finding(out, Severity::WARNING, text.str(), counts);
+    return false;
+  }
+  range.first = asked.first;
+  if (asked.last < range.last) range.last = asked.last;
+  return true;
+}
+
 }  // namespace
 
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
                      FindingCounts& counts) {
-  if (switches.readbacks.is_empty() && !switches.truth_table) return;
+  const bool shows = switches.truth_table || switches.memory_map;
+  if (switches.readbacks.is_empty() && !shows && switches.ranges.is_empty()) return;
+  AddressRange range;
+  const bool in_range = read_range(switches, design, out, counts, range);
+  if (switches.readbacks.is_empty() && !shows) return;
   if (!design.sound) {
-    Finding finding;
-    finding.text = String("no image to verify or show: the design has errors");
-    out << finding;
-    ++counts.notes;
+    program_finding(out, Severity::NOTE, "no image to verify or show: the design has errors",
+                    counts);
     return;
   }
   const SetterTexts setters(design);
   ExpectedImage image{design.image.bytes(), design.image.size(), {}};
   for (unsigned d = 0; d < 8; ++d) image.setters[d] = setters.bit[d].c_str();
   verify_readbacks(switches.readbacks, image, out, counts);
-  if (switches.truth_table) print_truth_table(out, design.image.bytes(), design.image.size());
+  if (!in_range) return;
+  if (switches.truth_table) print_truth_table(out, design.image.bytes(), range.first, range.last);
+  if (switches.memory_map) {
+    unsigned bits = 0;
+    for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
+      bits |= node->element.sets;
+    }
+    print_memory_map(out, design.image.bytes(), range.first, range.last, bits);
+  }
 }

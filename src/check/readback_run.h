@@ -1,4 +1,4 @@
-// readback_run.h - the checker's -v and -t: read-backs verified, the truth table.
+// readback_run.h - the checker's -v, -t, -m and -r: read-backs verified, the table and map.
 #ifndef FUSEMILL_CHECK_READBACK_RUN_H
 #define FUSEMILL_CHECK_READBACK_RUN_H
 
@@ -10,9 +10,14 @@
 
 /// Verifies every read-back that "-v" names against the design's image,
 /// writing their findings and adding them to `counts`, then writes the
-/// truth table when "-t" asks for it. A design without an image (no
-/// strings, no size, a stack fault: already errors of its own) gets one
-/// note instead. Does nothing when neither switch is given.
+/// truth table when "-t" asks for it and the memory map when "-m" does,
+/// both limited to the first "-r" range (clipped to the image). Before
+/// them, the findings of the switches: an error for a "-r" that is no
+/// range, a warning for a range beyond the image and for each later "-r"
+/// (ignored), a note for a "-r" with neither "-t" nor "-m". A design without
+/// an image (no strings, no size, a stack fault: already errors of its own)
+/// gets one note instead of the read-backs, table and map. Does nothing
+/// when none of these switches is given.
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
                      FindingCounts& counts);
 

@@ -2,7 +2,9 @@
 #include <iomanip>
 #include <string>
 
+#include "check/checksum.h"
 #include "check/design.h"
+#include "dump/hex_number.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -21,10 +23,18 @@ void write_setters(std::ostream& out, const Design& design, unsigned bit) {
   const char* separator = "set by ";
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
     if (!(node->element.sets & (1u << bit))) continue;
-    out << separator;
-    write_place(out, node->element, 0);
+    out << separator << string_place(node->element.origin, node->element.offset);
     separator = ", ";
   }
+}
+
+// As a programmer shows them after loading the image, in uppercase.
+void write_checksums(std::ostream& out, const Design& design) {
+  out << "checksums: byte sum ";
+  put_hex(out, byte_sum16(design.image.bytes(), design.image.size()), 4);
+  out << ", CRC-32 ";
+  put_hex(out, crc32(design.image.bytes(), design.image.size()), 8);
+  out << '\n';
 }
 
 }  // namespace
@@ -40,6 +50,7 @@ void print_summary(std::ostream& out, const Design& design) {
         << std::string(design.sized_by->text.text() + design.sized_at, 2) << "\" at ";
     write_place(out, *design.sized_by, design.sized_at);
     out << (design.sound ? "" : "; not computed: a string has a stack error") << '\n';
+    if (design.sound) write_checksums(out, design);
   }
   for (unsigned bit = 0; bit < 8; ++bit) {
     out << 'D' << bit << ": ";

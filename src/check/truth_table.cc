@@ -1,15 +1,32 @@
-// truth_table.cc - one line per address of the image.
+// truth_table.cc - one line per run of equal bytes of the image.
 #include "check/truth_table.h"
 
 #include "support/hex_digits.h"
 
-void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t size) {
-  for (std::uint32_t address = 0; address < size; ++address) {
+namespace {
+
+char* put_address(char* p, std::uint32_t address) {
+  for (int shift = 12; shift >= 0; shift -= 4) *p++ = UPPER_HEX_DIGITS[(address >> shift) & 0xFu];
+  return p;
+}
+
+}  // namespace
+
+void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
+                       std::uint32_t last) {
+  out << "address  byte  D7..D0\n";
+  // Counted in 64 bits, so that a range ending at the last address ends.
+  for (std::uint64_t start = first; start <= last;) {
+    const unsigned byte = bytes[start];
+    std::uint64_t end = start;
+    while (end < last && bytes[end + 1] == byte) ++end;
     // Built whole: one stream write a line, not six formatted inserts.
-    char line[4 + 2 + 2 + 2 + 8 + 1];
-    const unsigned byte = bytes[address];
-    char* p = line;
-    for (int shift = 12; shift >= 0; shift -= 4) *p++ = UPPER_HEX_DIGITS[(address >> shift) & 0xFu];
+    char line[4 + 1 + 4 + 2 + 2 + 2 + 8 + 1];
+    char* p = put_address(line, static_cast<std::uint32_t>(start));
+    if (end != start) {
+      *p++ = '-';
+      p = put_address(p, static_cast<std::uint32_t>(end));
+    }
     *p++ = ' ';
     *p++ = ' ';
     *p++ = UPPER_HEX_DIGITS[byte >> 4];
@@ -19,5 +36,6 @@ void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32
     for (int bit = 7; bit >= 0; --bit) *p++ = ((byte >> bit) & 1u) ? '1' : '0';
     *p++ = '\n';
     out.write(line, p - line);
+    start = end + 1;
   }
 }

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <ostream>
 
-/// Writes one line per address from 0: the address in four and the byte in
-/// two uppercase hexadecimal digits, then its bits D7 to D0, two blanks
-/// between the columns ("0003  07  00000111").
-void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t size);
+/// Writes the header line "address  byte  D7..D0", then the addresses
+/// `first` to `last` (inclusive, below the image's size): the address in
+/// four and the byte in two uppercase hexadecimal digits, then its bits D7
+/// to D0, two blanks between the columns ("0003  07  00000111"). A run of
+/// two or more addresses holding the same byte takes one line, its first
+/// and last address joined by "-" ("0000-7FFF  FE  11111110").
+void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
+                       std::uint32_t last);
 
 #endif

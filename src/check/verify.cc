@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "check/readback.h"
-#include "check/readback_finding.h"
+#include "dump/readback.h"
+#include "dump/readback_finding.h"
 #include "platform/dir_search.h"
 #include "support/file_entry.h"
 #include "support/list_sort.h"

@@ -282,12 +282,10 @@ const Trap TRAPS[] = {
      "A0 A0 ! & D0\n"
      "^\n",
      1, true},
-    {"bit set by two strings",  // ORed: a note, and the exit code stays 0
+    {"bit set by two strings",  // ORed: a note, which -q leaves out
      {"A0 D0", "A1 D0", "-iout.hex"},
      {},
-     "argument 2:4: note: data bit 0 is also set by argument 1:1; fusemill ORs the strings\n"
-     "A1 D0\n"
-     "   ^\n",
+     "",
      0, true},
     {"string that names a file",  // A?D0 and A1D0 vanish: the file A1D0 exists
      {"A?D0", "A1D0", "A0 D1", "-iout.hex"},
@@ -326,14 +324,11 @@ const Trap TRAPS[] = {
      "A?D1\n"
      "^\n",
      1, true},
-    {"second output option",  // only the first -i counts
+    {"second output option",  // only the first -i counts: a note, which -q leaves out
      {"A0D0", "-ia.hex", "-ib.hex"},
      {},
-     "argument 3:1: warning: only the first -i counts: fusemill ignores this one and writes "
-     "\"a.hex\"\n"
-     "-ib.hex\n"
-     "^\n",
-     1, true},
+     "",
+     0, true},
     {"output name in the next argument",  // -i out.hex typed as two words
      {"A0D0", "-i", "out.hex"},
      {},
@@ -504,6 +499,10 @@ const FileTrap FILE_TRAPS[] = {
      1},
     {"line over 255 characters",  // the D0 at column 259 is cut off into its own argument
      "A0 A1 &" + std::string(251, ' ') + "D0\r\n-iout.hex\r\n",
+     // The cut comes first: it explains the findings after it.
+     "t.xcl:1:256: warning: this line is longer than 255 characters: fusemill cuts it here and "
+     "reads the rest as an argument of its own; keep lines to 255 characters\n"
+     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(255, ' ') + "^\n"
      "t.xcl:1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
      "A0 A1 &" + std::string(251, ' ') + "D0\n"
      "^\n"
@@ -512,9 +511,6 @@ const FileTrap FILE_TRAPS[] = {
      "values with & or |\n"
      "A0 A1 &" + std::string(251, ' ') + "D0\n"
      "      ^\n"
-     "t.xcl:1:256: warning: this line is longer than 255 characters: fusemill cuts it here and "
-     "reads the rest as an argument of its own; keep lines to 255 characters\n"
-     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(255, ' ') + "^\n"
      "t.xcl:1:259: error: stack underflow: \"D0\" pops a value from an empty stack; fusemill stops "
      "with \"stack underflow error\"; push its value first: A0 D0\n"
      "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(258, ' ') + "^\n",
@@ -563,6 +559,121 @@ std::string file_trap_name(const ::testing::TestParamInfo<FileTrap>& info) {
 
 INSTANTIATE_TEST_SUITE_P(FileTraps, CheckFileTrap, ::testing::ValuesIn(FILE_TRAPS), file_trap_name);
 
+// Notes tell of the design; -q leaves them out with the summary, and what
+// is wrong stays.
+struct NoteCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<File> files;
+  std::string findings;  // without -q: everything before the summary
+  std::string quiet;     // with -q: the whole output
+  int exit_code;
+};
+
+const NoteCase NOTE_CASES[] = {
+    {"bit set by three strings",  // one note for the bit, not one a string
+     {"A0 D0", "A1 D0", "A2 D0 A2 D1", "-iout.hex"},
+     {},
+     "argument 1:4: note: data bit 0 is set by 3 strings, which fusemill ORs: argument 1, "
+     "argument 2, argument 3\n"
+     "A0 D0\n"
+     "   ^\n",
+     "",
+     0},
+    {"bits shared by the lines of a response file",  // one note a bit, by the lines
+     {"-xt.xcl", "-iout.hex"},
+     {{"t.xcl", "A0 A1 & D0\r\nA2 A3 & D0\r\nA1 D2\r\nA1 A3 & D0\r\nA3 D2\r\nA0 A1 & & D1\r\n"}},
+     "t.xcl:1:9: note: data bit 0 is set by 3 strings, which fusemill ORs: t.xcl:1, t.xcl:2, "
+     "t.xcl:4\n"
+     "A0 A1 & D0\n"
+     "        ^\n"
+     "t.xcl:3:4: note: data bit 2 is set by 2 strings, which fusemill ORs: t.xcl:3, t.xcl:5\n"
+     "A1 D2\n"
+     "   ^\n"
+     "t.xcl:6:9: error: stack underflow: \"&\" needs two values and the stack holds 1; fusemill "
+     "stops with \"stack underflow error\"; in RPN the operator follows its operands: A0 A1 &\n"
+     "A0 A1 & & D1\n"
+     "        ^\n",
+     "t.xcl:6:9: error: stack underflow: \"&\" needs two values and the stack holds 1; fusemill "
+     "stops with \"stack underflow error\"; in RPN the operator follows its operands: A0 A1 &\n"
+     "A0 A1 & & D1\n"
+     "        ^\n",
+     1},
+    {"the same -i twice",  // a Makefile's -i beside the file's own: nothing to tell
+     {"-xt.xcl", "-iout.hex"},
+     {{"t.xcl", "A0 D0\r\n-iout.hex\r\n"}},
+     "",
+     "",
+     0},
+    {"two names for the output",  // the one written, and where the ignored one stands
+     {"-xt.xcl", "-ix.hex"},
+     {{"t.xcl", "A0 D0\r\n-iout.hex\r\n"}},
+     "t.xcl:2:1: note: only the first -i counts: fusemill writes \"x.hex\", named by the -i "
+     "at argument 2, and ignores this one\n"
+     "-iout.hex\n"
+     "^\n",
+     "",
+     0},
+    {"a string that only sizes the image",  // an image with no 1, as written for a blank chip
+     {"AfAf!&D0", "-iout.hex"},
+     {},
+     "argument 1:1: note: this string only sizes the image: its data bits are 0 at every "
+     "address\n"
+     "AfAf!&D0\n"
+     "^\n",
+     "",
+     0},
+    {"a term ANDed with a tautology that sizes the image",  // A0 A1, in a 64 KiB image
+     {"A0A1&AfAf!|&D0", "-iout.hex"},
+     {},
+     "",
+     "",
+     0},
+    {"a constant string beside another that sizes the image",  // the needle is not its alone
+     {"A3A3!&D0", "A3 D1", "-iout.hex"},
+     {},
+     "argument 1:1: warning: this string's data bits are 0 at every address of the image\n"
+     "A3A3!&D0\n"
+     "^\n",
+     "argument 1:1: warning: this string's data bits are 0 at every address of the image\n"
+     "A3A3!&D0\n"
+     "^\n",
+     1},
+};
+
+void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckNote : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(CheckNote, ToldWithoutQAndLeftOutWithIt) {
+  const NoteCase& c = GetParam();
+  E2eSandbox box;
+  ASSERT_TRUE(lay_out(box, c.files));
+  E2eResult result = run_check(box, c.args);
+  // The summary opens with "image: " at the start of a line.
+  std::size_t summary = 0;
+  if (result.out.compare(0, 7, "image: ") != 0) {
+    summary = result.out.find("\nimage: ");
+    ASSERT_NE(summary, std::string::npos) << result.out;
+    ++summary;
+  }
+  EXPECT_EQ(result.out.substr(0, summary), c.findings);
+  EXPECT_EQ(result.exit_code, c.exit_code);
+  std::vector<std::string> quiet = c.args;
+  quiet.push_back("-q");
+  result = run_check(box, quiet);
+  EXPECT_EQ(result.out, c.quiet);
+  EXPECT_EQ(result.exit_code, c.exit_code);
+  expect_fusemill_agrees({c.name, c.args, c.files, c.quiet, c.exit_code, false}, c.args, c.files,
+                         c.quiet);
+}
+
+std::string note_name(const ::testing::TestParamInfo<NoteCase>& info) {
+  return test_name(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, CheckNote, ::testing::ValuesIn(NOTE_CASES), note_name);
+
 TEST(CheckSummary, SmallDesignByteForByte) {
   E2eSandbox box;
   // D0 = A0 AND A1 (addresses 3 and 7), D1 = A0 OR A1 OR A2 (all but 0),
@@ -570,14 +681,16 @@ TEST(CheckSummary, SmallDesignByteForByte) {
   E2eResult result =
       run_check(box, {"A0 A1 & D0", "A0 A1 | D1", "A2 D1", "A2 A2 ! | D3", "-iout.hex"});
   EXPECT_EQ(result.out,
-            "argument 3:4: note: data bit 1 is also set by argument 2:1; fusemill ORs the strings\n"
-            "A2 D1\n"
-            "   ^\n"
+            "argument 2:9: note: data bit 1 is set by 2 strings, which fusemill ORs: argument 2, "
+            "argument 3\n"
+            "A0 A1 | D1\n"
+            "        ^\n"
             "image: 8 bytes, addresses 0000 to 0007, sized by \"A2\" at argument 3:1\n"
-            "D0: 1 at 2 of 8 addresses, set by argument 1:1\n"
-            "D1: 1 at 7 of 8 addresses, set by argument 2:1, argument 3:1\n"
+            "checksums: byte sum 0050, CRC-32 CBEBDD55\n"
+            "D0: 1 at 2 of 8 addresses, set by argument 1\n"
+            "D1: 1 at 7 of 8 addresses, set by argument 2, argument 3\n"
             "D2: set by no string\n"
-            "D3: 1 at every address (constant), set by argument 4:1\n"
+            "D3: 1 at every address (constant), set by argument 4\n"
             "D4: set by no string\n"
             "D5: set by no string\n"
             "D6: set by no string\n"
@@ -594,14 +707,16 @@ TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
   E2eResult result = run_check(box, {"-xt.xcl"});
   EXPECT_EQ(result.out,
             "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" at t.xcl:1:3\n"
-            "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2:1\n"
+            // 16384 bytes 01 and 32768 bytes 80 or 81: 4000 + 400000 modulo 10000.
+            "checksums: byte sum 4000, CRC-32 AE2EC665\n"
+            "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2\n"
             "D1: set by no string\n"
             "D2: set by no string\n"
             "D3: set by no string\n"
             "D4: set by no string\n"
             "D5: set by no string\n"
             "D6: set by no string\n"
-            "D7: 1 at 32768 of 65536 addresses, set by t.xcl:1:3\n"
+            "D7: 1 at 32768 of 65536 addresses, set by t.xcl:1\n"
             "0 errors, 0 warnings, 0 notes\n");
   EXPECT_EQ(result.exit_code, 0);
 }
@@ -617,8 +732,8 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
             "   ^\n"
             "image: 16 bytes, addresses 0000 to 000f, sized by \"A3\" at argument 1:1; not "
             "computed: a string has a stack error\n"
-            "D0: set by argument 1:1\n"
-            "D1: set by argument 2:1\n"
+            "D0: set by argument 1\n"
+            "D1: set by argument 2\n"
             "D2: set by no string\n"
             "D3: set by no string\n"
             "D4: set by no string\n"
@@ -633,11 +748,14 @@ TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
   E2eResult result = run_check(box, {});
   EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] [-t] [-v<file>] <fusemill arguments>\n"
+            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
+            "arguments>\n"
             "          tells what fusemill will make of the same arguments\n"
             "options :\n"
             "  -q           the findings alone, no summary\n"
             "  -t           the truth table: address, byte and bits D7 to D0\n"
+            "  -m           the memory map: the addresses where each data bit is 1\n"
+            "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
             "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
             "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
             "read\n");
@@ -716,10 +834,16 @@ TEST(CheckRun, ResponseFileFromAPipe) {
   EXPECT_EQ(result.out,
             "/dev/stdin:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
             "A0 ~ D0\n"
-            "   ^\n"
-            "fusemill-check: note: a response file gave other lines when read again (a pipe?): "
-            "its places are numbered by the arguments fusemill took\n");
+            "   ^\n");  // -q leaves out the note on the numbering
   EXPECT_EQ(result.exit_code, 1);
+  result = box.run_program(e2e_check_binary(), {"-x/dev/stdin"}, options);
+  EXPECT_NE(result.out.find("A0 ~ D0\n"
+                            "   ^\n"
+                            "fusemill-check: note: a response file gave other lines when read "
+                            "again (a pipe?): its places are numbered by the arguments fusemill "
+                            "took\n"),
+            std::string::npos)
+      << result.out;
 }
 
 }  // namespace

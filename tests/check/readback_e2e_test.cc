@@ -223,6 +223,7 @@ TEST(ReadbackE2e, TruthTableByteForByte) {
   E2eSandbox box;
   const E2eResult result = run_check(box, {"-qt"});
   EXPECT_EQ(result.out,
+            "address  byte  D7..D0\n"
             "0000  00  00000000\n"
             "0001  01  00000001\n"
             "0002  03  00000011\n"
@@ -240,6 +241,69 @@ TEST(ReadbackE2e, TruthTableByteForByte) {
             "000E  09  00001001\n"
             "000F  08  00001000\n");
   expect_clean_exit(result, 0);
+}
+
+// A 64 KiB decoder: D1 low half, D7 top quarter, nothing between; its
+// table folds into three lines, its map has one range a bit.
+TEST(ReadbackE2e, TableMapAndRangeByteForByte) {
+  const std::vector<std::string> design = {"Af Ae & D7", "Af ! D1", "-iout.hex"};
+  const std::string table_header = "address  byte  D7..D0\n";
+  const std::string map_header = "bit  addresses where it is 1\n";
+  const std::string no_range =
+      "\" is no address range: write -r<from>-<to>, two hexadecimal addresses, the first not "
+      "above the second\n";
+  struct Case {
+    const char* why;
+    std::vector<std::string> switches;  // after -q
+    std::string out;
+    int exit_code;
+  } cases[] = {
+      {"the table folded", {"-t"},
+       table_header + "0000-7FFF  02  00000010\n8000-BFFF  00  00000000\nC000-FFFF  80  10000000\n",
+       0},
+      {"the map", {"-m"},
+       map_header + "D1  0000-7FFF  32768 addresses\nD7  C000-FFFF  16384 addresses\n", 0},
+      {"both, limited to a range that cuts every run", {"-tm", "-r7ffe-C001"},
+       table_header + "7FFE-7FFF  02  00000010\n8000-BFFF  00  00000000\n"
+                      "C000-C001  80  10000000\n" +
+           map_header + "D1  7FFE-7FFF  2 addresses\nD7  C000-C001  2 addresses\n",
+       0},
+      {"a range within one run, and one address", {"-r8001-8001", "-mt"},
+       table_header + "8001  00  00000000\n" + map_header +
+           "D1  none  0 addresses\nD7  none  0 addresses\n",
+       0},
+      {"a range past the image is cut at its end", {"-t", "-rFFFF-FFFFFFFF"},
+       table_header + "FFFF  80  10000000\n", 0},
+      {"a second -r is ignored", {"-t", "-r0-0", "-r1-1"},
+       "fusemill-check: warning: ignored: \"-r1-1\", a second -r; the first, \"-r0-0\", "
+       "counts\n" + table_header + "0000  02  00000010\n",
+       1},
+      {"-r alone", {"-r0-1"},
+       "fusemill-check: note: \"-r0-1\" limits -t and -m, and neither is given\n", 0},
+      {"no range: the table is not shown", {"-t", "-r10-F"},
+       "fusemill-check: error: \"-r10-F" + no_range, 1},
+      {"no range: one address", {"-m", "-r100"},
+       "fusemill-check: error: \"-r100" + no_range, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    std::vector<std::string> args = design;
+    args.push_back("-q");
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    const E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, args);
+    EXPECT_EQ(result.out, c.out);
+    expect_clean_exit(result, c.exit_code);
+  }
+}
+
+TEST(ReadbackE2e, ARangeBeyondTheImageShowsNothing) {
+  E2eSandbox box;
+  const E2eResult result = run_check(box, {"-qtm", "-r10-1F"});
+  EXPECT_EQ(result.out,
+            "fusemill-check: warning: \"-r10-1F\" lies beyond the image, whose last address is "
+            "000F\n");
+  expect_clean_exit(result, 1);
 }
 
 // Read-back findings and the table stand after the design's findings and
@@ -267,11 +331,14 @@ TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
   ASSERT_TRUE(box.write("dump.bin", binary(kGray)));
   const E2eResult result =
       box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});
+  const E2eResult map = box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-m", "A0A0&&D0", "-iout.hex"});
   const std::string note =
       "fusemill-check: note: no image to verify or show: the design has errors\n";
   ASSERT_GE(result.out.size(), note.size());
   EXPECT_EQ(result.out.substr(result.out.size() - note.size()), note);
   EXPECT_EQ(result.exit_code, 1);
+  ASSERT_GE(map.out.size(), note.size());
+  EXPECT_EQ(map.out.substr(map.out.size() - note.size()), note);
 }
 
 }  // namespace

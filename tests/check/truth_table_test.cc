@@ -4,32 +4,57 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
 namespace {
 
+const char kHeader[] = "address  byte  D7..D0\n";
+
 TEST(TruthTable, OneLinePerAddressWithTheBitsD7ToD0) {
   const std::vector<std::uint8_t> image = {0x00, 0x07, 0xA5, 0xFF};
   std::ostringstream out;
   out << std::hex << std::setfill('*');  // settings the table must not use
-  print_truth_table(out, image.data(), static_cast<std::uint32_t>(image.size()));
-  EXPECT_EQ(out.str(),
-            "0000  00  00000000\n"
-            "0001  07  00000111\n"
-            "0002  A5  10100101\n"
-            "0003  FF  11111111\n");
+  print_truth_table(out, image.data(), 0, 3);
+  EXPECT_EQ(out.str(), std::string(kHeader) +
+                           "0000  00  00000000\n"
+                           "0001  07  00000111\n"
+                           "0002  A5  10100101\n"
+                           "0003  FF  11111111\n");
 }
 
-TEST(TruthTable, AddressesUseAllFourDigits) {
-  std::vector<std::uint8_t> image(65536, 0);
+TEST(TruthTable, RunsOfEqualBytesFoldIntoOneLine) {
+  // Runs of 2 and more fold, a single address keeps its form; a run ends at
+  // the end of the range asked for, not of the image.
+  const std::vector<std::uint8_t> image = {0xFE, 0xFE, 0x01, 0xFE, 0x07, 0x07, 0x07, 0x07};
+  struct Case {
+    std::uint32_t first, last;
+    const char* rows;
+  } cases[] = {
+      {0, 7, "0000-0001  FE  11111110\n0002  01  00000001\n0003  FE  11111110\n"
+             "0004-0007  07  00000111\n"},
+      {1, 5, "0001  FE  11111110\n0002  01  00000001\n0003  FE  11111110\n"
+             "0004-0005  07  00000111\n"},
+      {6, 6, "0006  07  00000111\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::ostringstream out;
+    print_truth_table(out, image.data(), c.first, c.last);
+    EXPECT_EQ(out.str(), kHeader + std::string(c.rows));
+  }
+}
+
+TEST(TruthTable, AFullImageOfOneByteIsOneLine) {
+  std::vector<std::uint8_t> image(65536, 0xFE);
   image[0xABCD] = 0x80;
   std::ostringstream out;
-  print_truth_table(out, image.data(), static_cast<std::uint32_t>(image.size()));
-  const std::string text = out.str();
-  EXPECT_EQ(text.size(), 65536u * 19);
-  EXPECT_EQ(text.substr(0xABCD * 19, 19), "ABCD  80  10000000\n");
-  EXPECT_EQ(text.substr(0xFFFF * 19), "FFFF  00  00000000\n");
+  print_truth_table(out, image.data(), 0, 0xFFFF);
+  EXPECT_EQ(out.str(), std::string(kHeader) +
+                           "0000-ABCC  FE  11111110\n"
+                           "ABCD  80  10000000\n"
+                           "ABCE-FFFF  FE  11111110\n");
 }
 
 }  // namespace

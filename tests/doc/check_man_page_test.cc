@@ -32,7 +32,10 @@ TEST(CheckManPage, DocumentsEverySwitchAndExitStatus) {
     EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;
   }
   for (const char* letter = CHECK_VALUE_LETTERS; *letter; ++letter) {
-    const std::string item = std::string("\n       -") + *letter + "file ";
+    // The value as the page names it: a file, or a range of addresses.
+    // A tag wider than the indent stands on a line of its own.
+    const char* value = *letter == 'r' ? "from-to\n" : "file ";
+    const std::string item = std::string("\n       -") + *letter + value;
     const std::size_t at = run.out.find(item, options);
     EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;
   }

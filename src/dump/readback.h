@@ -1,11 +1,11 @@
 // readback.h - reading a chip's read-back: Intel HEX or a raw binary image.
-#ifndef FUSEMILL_CHECK_READBACK_H
-#define FUSEMILL_CHECK_READBACK_H
+#ifndef FUSEMILL_DUMP_READBACK_H
+#define FUSEMILL_DUMP_READBACK_H
 
 #include <cstdint>
 #include <istream>
 
-#include "check/readback_finding.h"
+#include "dump/readback_finding.h"
 #include "hex/hex_record.h"
 #include "hex/hex_record_parse.h"
 #include "support/list.h"

@@ -1,5 +1,5 @@
 // readback_finding.cc - building, printing and counting read-back findings.
-#include "check/readback_finding.h"
+#include "dump/readback_finding.h"
 
 #include <sstream>
 
@@ -17,14 +17,9 @@ void print_finding(std::ostream& out, const char* file, const ReadbackFinding& f
   std::ostringstream where;
   where << file;
   if (finding.line != 0) where << ':' << finding.line;
-  Finding printed;
-  printed.severity = finding.severity;
-  printed.text = finding.text;
-  printed.where = String(where.str().c_str());
   const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
-  printed.column = column ? finding.column : 0;
-  printed.shown = column ? finding.shown.text() : "";  // lives while it is printed
-  out << printed;
+  write_diagnostic(out, where.str().c_str(), column ? finding.column : 0,
+                   column ? finding.shown.text() : "", finding.severity, finding.text.text());
 }
 
 void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts) {

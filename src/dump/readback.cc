@@ -1,5 +1,5 @@
 // readback.cc - a read-back's records from Intel HEX lines or a binary image.
-#include "check/readback.h"
+#include "dump/readback.h"
 
 #include <cstddef>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <string>
 #include <streambuf>
 
-#include "check/hex_number.h"
+#include "dump/hex_number.h"
 #include "hex/hex_record.h"
 #include "platform/file_stream.h"
 #include "support/list_sort.h"

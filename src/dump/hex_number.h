@@ -1,6 +1,6 @@
-// hex_number.h - uppercase hexadecimal numbers for the checker's messages.
-#ifndef FUSEMILL_CHECK_HEX_NUMBER_H
-#define FUSEMILL_CHECK_HEX_NUMBER_H
+// hex_number.h - uppercase hexadecimal numbers for messages about dumps and images.
+#ifndef FUSEMILL_DUMP_HEX_NUMBER_H
+#define FUSEMILL_DUMP_HEX_NUMBER_H
 
 #include <cstdint>
 #include <ostream>

@@ -1,6 +1,6 @@
 // readback_test.cc - reading read-backs: Intel HEX line checks, extended
 // addresses, record order, and binary images.
-#include "check/readback.h"
+#include "dump/readback.h"
 
 #include <gtest/gtest.h>
 

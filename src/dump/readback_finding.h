@@ -1,11 +1,11 @@
 // readback_finding.h - one finding about a read-back file, and its line.
-#ifndef FUSEMILL_CHECK_READBACK_FINDING_H
-#define FUSEMILL_CHECK_READBACK_FINDING_H
+#ifndef FUSEMILL_DUMP_READBACK_FINDING_H
+#define FUSEMILL_DUMP_READBACK_FINDING_H
 
 #include <cstdint>
 #include <ostream>
 
-#include "check/finding.h"
+#include "dump/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -26,7 +26,7 @@ void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32
 void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
                  std::uint32_t column, const char* shown, const char* text);
 
-/// Writes the finding with the checker's one formatter: "FILE:LINE:COL:
+/// Writes the finding with the one formatter of findings: "FILE:LINE:COL:
 /// SEVERITY: TEXT" and the line with a caret under the column, or
 /// "FILE:LINE: SEVERITY: TEXT" or "FILE: SEVERITY: TEXT" alone where there
 /// is no column or no line.

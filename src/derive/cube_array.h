@@ -1,0 +1,21 @@
+// cube_array.h - the minimizer's working cover: cubes in an array.
+#ifndef FUSEMILL_DERIVE_CUBE_ARRAY_H
+#define FUSEMILL_DERIVE_CUBE_ARRAY_H
+
+#include <vector>
+
+#include "derive/cube.h"
+#include "platform/heap_allocator.h"
+
+/// The steps index, sort and revisit cubes many times over, which a linked
+/// list makes slow; the finished cover is handed out as a Cover.
+typedef std::vector<Cube, HeapAllocator<Cube>> CubeArray;
+
+/// The array as a Cover, in order.
+Cover to_cover(const CubeArray& cubes);
+/// The table of the sum of the cubes.
+TruthTable array_table(const CubeArray& cubes, unsigned inputs);
+/// The literals of all the cubes.
+std::size_t array_literals(const CubeArray& cubes);
+
+#endif

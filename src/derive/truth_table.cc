@@ -1,0 +1,156 @@
+// truth_table.cc - the word loops of the table operations.
+#include "derive/truth_table.h"
+
+#include <cstring>
+
+namespace {
+
+// Bit a of VAR_PATTERN[i] is bit i of a: the addresses within a word where
+// line Ai (i < 6) is 1.
+constexpr std::uint64_t VAR_PATTERN[6] = {
+    0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
+    0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull,
+};
+
+int popcount(std::uint64_t word) { return __builtin_popcountll(word); }
+
+}  // namespace
+
+TruthTable::TruthTable(unsigned inputs) : inputs_(inputs > MAX_INPUTS ? MAX_INPUTS : inputs) {
+  std::memset(words_, 0, sizeof words_);
+}
+
+TruthTable operator&(const TruthTable& a, const TruthTable& b) {
+  TruthTable result = a;
+  return result &= b;
+}
+
+TruthTable operator|(const TruthTable& a, const TruthTable& b) {
+  TruthTable result = a;
+  return result |= b;
+}
+
+TruthTable operator^(const TruthTable& a, const TruthTable& b) {
+  TruthTable result = a;
+  std::uint64_t* words = result.words();
+  for (unsigned i = 0, n = a.word_count(); i < n; ++i) words[i] ^= b.words()[i];
+  return result;
+}
+
+TruthTable operator~(const TruthTable& a) {
+  TruthTable result = a;
+  std::uint64_t* words = result.words();
+  std::uint64_t mask = a.word_mask();
+  for (unsigned i = 0, n = a.word_count(); i < n; ++i) words[i] = ~words[i] & mask;
+  return result;
+}
+
+TruthTable& operator&=(TruthTable& a, const TruthTable& b) {
+  std::uint64_t* words = a.words();
+  for (unsigned i = 0, n = a.word_count(); i < n; ++i) words[i] &= b.words()[i];
+  return a;
+}
+
+TruthTable& operator|=(TruthTable& a, const TruthTable& b) {
+  std::uint64_t* words = a.words();
+  std::uint64_t mask = a.word_mask();
+  for (unsigned i = 0, n = a.word_count(); i < n; ++i) words[i] |= b.words()[i] & mask;
+  return a;
+}
+
+bool operator==(const TruthTable& a, const TruthTable& b) {
+  if (a.inputs() != b.inputs()) return false;
+  return std::memcmp(a.words(), b.words(), a.word_count() * sizeof(std::uint64_t)) == 0;
+}
+
+std::uint32_t count_ones(const TruthTable& table) {
+  std::uint32_t ones = 0;
+  for (unsigned i = 0, n = table.word_count(); i < n; ++i) ones += popcount(table.words()[i]);
+  return ones;
+}
+
+bool is_zero(const TruthTable& table) {
+  for (unsigned i = 0, n = table.word_count(); i < n; ++i) {
+    if (table.words()[i]) return false;
+  }
+  return true;
+}
+
+bool is_within(const TruthTable& inner, const TruthTable& outer) {
+  for (unsigned i = 0, n = inner.word_count(); i < n; ++i) {
+    if (inner.words()[i] & ~outer.words()[i]) return false;
+  }
+  return true;
+}
+
+TruthTable full_table(unsigned inputs) {
+  return ~TruthTable(inputs);
+}
+
+TruthTable input_table(unsigned inputs, unsigned input) {
+  TruthTable table(inputs);
+  if (input >= table.inputs()) return table;
+  std::uint64_t* words = table.words();
+  for (unsigned i = 0, n = table.word_count(); i < n; ++i) {
+    if (input < 6) {
+      words[i] = VAR_PATTERN[input] & table.word_mask();
+    } else {
+      words[i] = (i >> (input - 6)) & 1 ? ~std::uint64_t(0) : 0;
+    }
+  }
+  return table;
+}
+
+TruthTable cofactor(const TruthTable& table, unsigned input, bool value) {
+  TruthTable result = table;
+  if (input >= table.inputs()) return result;
+  std::uint64_t* words = result.words();
+  unsigned n = table.word_count();
+  if (input < 6) {
+    unsigned shift = 1u << input;
+    for (unsigned i = 0; i < n; ++i) {
+      if (value) {
+        std::uint64_t high = words[i] & VAR_PATTERN[input];
+        words[i] = high | (high >> shift);
+      } else {
+        std::uint64_t low = words[i] & ~VAR_PATTERN[input];
+        words[i] = low | (low << shift);
+      }
+    }
+    return result;
+  }
+  unsigned stride = 1u << (input - 6);
+  for (unsigned i = 0; i < n; ++i) {
+    if (i & stride) continue;
+    std::uint64_t kept = value ? words[i | stride] : words[i];
+    words[i] = words[i | stride] = kept;
+  }
+  return result;
+}
+
+bool depends_on(const TruthTable& table, unsigned input) {
+  return cofactor(table, input, false) != cofactor(table, input, true);
+}
+
+std::ostream& operator<<(std::ostream& out, const TruthTable& table) {
+  out << table.inputs() << " inputs:";
+  unsigned shown = 0;
+  for (std::uint32_t address = 0; address < table.size(); ++address) {
+    if (!table.get(address)) continue;
+    if (shown++ == 32) {
+      out << " ...";
+      break;
+    }
+    static const char DIGITS[] = "0123456789abcdef";
+    out << ' ';
+    bool started = false;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      unsigned digit = (address >> shift) & 15;
+      if (digit || started || shift == 0) {
+        out << DIGITS[digit];
+        started = true;
+      }
+    }
+  }
+  return out;
+}

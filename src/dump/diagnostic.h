@@ -1,0 +1,35 @@
+// diagnostic.h - severities, their counts and the one format of a finding.
+#ifndef FUSEMILL_DUMP_DIAGNOSTIC_H
+#define FUSEMILL_DUMP_DIAGNOSTIC_H
+
+#include <cstddef>
+#include <ostream>
+
+enum class Severity {
+  ERROR,    ///< the input can't be used as it is
+  WARNING,  ///< it can be used, but the result is probably not what was meant
+  NOTE,
+};
+
+/// "error", "warning" or "note".
+const char* severity_name(Severity severity);
+
+/// How many findings of each severity, and how many files couldn't be read.
+struct FindingCounts {
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  std::size_t notes = 0;
+  std::size_t unreadable = 0;
+
+  /// Counts one finding of the severity.
+  void count(Severity severity);
+};
+
+/// Writes "WHERE:COL: SEVERITY: TEXT", then `shown` (the argument or line as
+/// written, a control byte as "?") and a caret under the column; "WHERE:
+/// SEVERITY: TEXT" alone for column 0. Every finding of a place is written
+/// through here; a null text is written as nothing.
+void write_diagnostic(std::ostream& out, const char* where, std::size_t column, const char* shown,
+                      Severity severity, const char* text);
+
+#endif

@@ -1,0 +1,136 @@
+// chip_table_test.cc - the chip table's rows and the matching of part names.
+#include "chip/chip_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(ChipTable, NamesMatchWithoutCasePrefixOrSuffix) {
+  struct Case {
+    const char* given;
+    const char* chip;  // the row's name, null for no match
+  } cases[] = {
+      {"27C256", "27C256"},
+      {"27c256", "27C256"},          // case doesn't count
+      {"TMS27C256-20", "27C256"},    // maker's prefix, speed grade
+      {"tms27c256-20jl", "27C256"},  // grade with package letters after it
+      {"M27C256B-10F1", "27C256"},   // revision letter, then the grade
+      {"AT28C256-15PU", "28C256"},
+      {"N82S129N", "82S129"},        // Signetics' prefix and package letter
+      {"N82S129AN", "82S129"},
+      {"AM27S21", "Am27S21"},        // the maker's letters are the row's own
+      {"27S21", "Am27S21"},          // and may be left out
+      {"Am27S21PC", "Am27S21"},
+      {"SN74S287N", "74S287"},
+      {"TBP24S10N", "TBP24S10"},
+      {"24S10", "TBP24S10"},
+      {"6301-1J", "6301"},
+      {"MB7114E", "MB7114"},
+      {"2732A", "2732"},
+      {"D2716", "2716"},
+      {"82S23", "82S23"},            // not 82S123, which holds it
+      {"82S123", "82S123"},
+      {"2716", "2716"},              // not 27C16
+      {"27C16", "27C16"},
+      {"27160", nullptr},            // only a whole part number
+      {"27C25", nullptr},
+      {"27C2560", nullptr},
+      {"27C256-", nullptr},          // a dash with no grade
+      {"27C256-X", nullptr},         // a grade starts with a digit
+      {"27C256-20/883", nullptr},
+      {"27C256 ", nullptr},
+      {"27C010", nullptr},           // larger than 16 address lines
+      {"TMS", nullptr},
+      {"", nullptr},
+      {"PAL16L8", nullptr},
+      {"-27C256", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    const Chip* chip = find_chip(c.given);
+    if (!c.chip) {
+      EXPECT_EQ(chip, nullptr) << chip->name;
+      continue;
+    }
+    ASSERT_NE(chip, nullptr);
+    EXPECT_STREQ(chip->name, c.chip);
+  }
+  EXPECT_EQ(find_chip(nullptr), nullptr);
+}
+
+TEST(ChipTable, EveryRowIsFoundByItsOwnNameAlone) {
+  for (std::size_t k = 0; k < CHIP_COUNT; ++k) {
+    const Chip& chip = CHIP_TABLE[k];
+    SCOPED_TRACE(chip.name);
+    EXPECT_EQ(find_chip(chip.name), &chip);
+    std::string lower(chip.name);
+    for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    EXPECT_EQ(find_chip(("x" + lower + "n").c_str()), &chip);
+    EXPECT_EQ(find_chip((std::string(chip.name) + "-45").c_str()), &chip);
+    // A size of 2^n addresses, 16 address lines at most, 4 or 8 bits.
+    EXPECT_EQ(chip.size & (chip.size - 1), 0u);
+    EXPECT_GE(chip.size, 32u);
+    EXPECT_LE(chip.size, 65536u);
+    EXPECT_EQ(std::uint32_t{1} << chip.address_lines(), chip.size);
+    EXPECT_TRUE(chip.width == 4 || chip.width == 8);
+  }
+}
+
+TEST(ChipTable, RowsOfTheIssuedParts) {
+  struct Case {
+    const char* name;
+    std::uint32_t size;
+    unsigned width;
+    BlankState blank;
+  } cases[] = {
+      {"2716", 2048, 8, BlankState::ONES},       // EPROMs read FF
+      {"27512", 65536, 8, BlankState::ONES},
+      {"27C512", 65536, 8, BlankState::ONES},
+      {"28C64", 8192, 8, BlankState::ONES},       // and EEPROMs
+      {"82S123", 32, 8, BlankState::ZEROS},       // Signetics: all outputs 0
+      {"82S129", 256, 4, BlankState::ZEROS},
+      {"82S191", 2048, 8, BlankState::ZEROS},
+      {"74S287", 256, 4, BlankState::EITHER},     // other makers: either
+      {"6331", 32, 8, BlankState::EITHER},
+      {"74S472", 512, 8, BlankState::EITHER},
+      {"82S137", 1024, 4, BlankState::ZEROS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Chip* chip = find_chip(c.name);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->size, c.size);
+    EXPECT_EQ(chip->width, c.width);
+    EXPECT_EQ(chip->blank, c.blank);
+  }
+}
+
+TEST(ChipTable, BlankReadsInTheBitsTheChipHas) {
+  const Chip& eprom = *find_chip("27C64");
+  const Chip& signetics = *find_chip("82S129");
+  const Chip& other = *find_chip("74S287");
+  EXPECT_EQ(signetics.data_mask(), 0x0F);
+  EXPECT_EQ(eprom.data_mask(), 0xFF);
+  EXPECT_TRUE(reads_blank(eprom, 0xFF));
+  EXPECT_FALSE(reads_blank(eprom, 0x7F));
+  EXPECT_FALSE(reads_blank(eprom, 0x00));
+  EXPECT_TRUE(reads_blank(signetics, 0x00));
+  EXPECT_TRUE(reads_blank(signetics, 0xF0));  // a 4-bit dump's upper nibble is free
+  EXPECT_FALSE(reads_blank(signetics, 0x01));
+  EXPECT_TRUE(reads_blank(other, 0x0F));
+  EXPECT_TRUE(reads_blank(other, 0xF0));
+  EXPECT_FALSE(reads_blank(other, 0x07));
+}
+
+TEST(ChipTable, Printed) {
+  std::ostringstream out;
+  out << *find_chip("27C256") << "; " << *find_chip("82S129") << "; " << *find_chip("2716")
+      << "; " << BlankState::ONES << ' ' << BlankState::ZEROS << ' ' << BlankState::EITHER;
+  EXPECT_EQ(out.str(), "27C256, 32K x 8; 82S129, 256 x 4; 2716, 2K x 8; FF 00 FF or 00");
+}
+
+}  // namespace

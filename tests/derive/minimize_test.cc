@@ -1,0 +1,105 @@
+// minimize_test.cc - covers that hold every 1 and no 0, and their size on known functions.
+#include "derive/minimize.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+
+namespace {
+
+// Whether the cover is 1 at every care 1 and 0 at every care 0.
+testing::AssertionResult rebuilds(const Cover& cover, const TruthTable& on, const TruthTable& dc) {
+  TruthTable made = cover_table(cover, on.inputs());
+  TruthTable wrong = (made ^ on) & ~dc;
+  if (is_zero(wrong)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "wrong at " << wrong;
+}
+
+template <class Function>
+TruthTable table_of(unsigned inputs, Function function) {
+  TruthTable table(inputs);
+  for (std::uint32_t a = 0; a < table.size(); ++a) table.set(a, function(a));
+  return table;
+}
+
+struct KnownCase {
+  const char* what;
+  unsigned inputs;
+  bool (*on)(std::uint32_t);
+  bool (*dc)(std::uint32_t);
+  std::size_t cubes;
+  std::size_t literals;
+};
+
+bool never(std::uint32_t) { return false; }
+
+const KnownCase KNOWN[] = {
+    {"0 everywhere: no term", 5, never, never, 0, 0},
+    {"1 everywhere: the empty term", 5, [](std::uint32_t) { return true; }, never, 1, 0},
+    {"one line", 4, [](std::uint32_t a) { return (a & 4) != 0; }, never, 1, 1},
+    {"parity of three lines: four full terms", 3,
+     [](std::uint32_t a) { return (__builtin_popcount(a) & 1) != 0; }, never, 4, 12},
+    {"majority of three", 3, [](std::uint32_t a) { return __builtin_popcount(a) >= 2; }, never, 3,
+     6},
+    {"an active-low select of 16 lines: two terms", 16,
+     [](std::uint32_t a) { return (a & 0xC000) != 0xC000; }, never, 2, 2},
+    {"don't-cares fill the rest: the empty term", 2, [](std::uint32_t a) { return a == 1 || a == 2; },
+     [](std::uint32_t a) { return a == 0 || a == 3; }, 1, 0},
+    {"a decoder output of 16 lines", 16, [](std::uint32_t a) { return (a >> 10) == 0x2B; }, never, 1,
+     6},
+};
+
+TEST(DeriveMinimize, KnownFunctionsTakeTheirFewestTerms) {
+  for (const KnownCase& known : KNOWN) {
+    SCOPED_TRACE(known.what);
+    TruthTable on = table_of(known.inputs, known.on), dc = table_of(known.inputs, known.dc);
+    Cover cover = minimize(on, dc);
+    EXPECT_TRUE(rebuilds(cover, on, dc));
+    EXPECT_EQ(cover.count(), known.cubes);
+    EXPECT_EQ(literal_count(cover), known.literals);
+  }
+}
+
+TEST(DeriveMinimize, RandomFunctionsAreRebuiltInBothPhases) {
+  std::mt19937 random(4);
+  for (unsigned inputs : {0u, 1u, 4u, 6u, 7u, 9u, 12u, 16u}) {
+    for (unsigned density : {2u, 8u, 50u}) {  // ones among 100 addresses
+      SCOPED_TRACE(testing::Message() << inputs << " inputs, density " << density);
+      TruthTable on(inputs), dc(inputs);
+      for (std::uint32_t a = 0; a < on.size(); ++a) {
+        on.set(a, random() % 100 < density);
+        dc.set(a, random() % 10 == 0);
+      }
+      PhaseCovers covers = minimize_phases(on, dc);
+      EXPECT_TRUE(rebuilds(covers.ones, on, dc));
+      EXPECT_TRUE(rebuilds(covers.zeros, ~on, dc));
+    }
+  }
+}
+
+TEST(DeriveMinimize, BitsOnThreadsEqualEachBitAlone) {
+  std::mt19937 random(5);
+  const unsigned BITS = 8;
+  TruthTable on[BITS], dc[BITS];
+  for (unsigned bit = 0; bit < BITS; ++bit) {
+    on[bit] = TruthTable(10);
+    dc[bit] = TruthTable(10);
+    for (std::uint32_t a = 0; a < 1024; ++a) {
+      on[bit].set(a, random() % (bit + 2) == 0);
+      dc[bit].set(a, random() % 16 == 0);
+    }
+  }
+  PhaseCovers results[BITS];
+  minimize_bits(on, dc, BITS, results, 4);
+  for (unsigned bit = 0; bit < BITS; ++bit) {
+    SCOPED_TRACE(bit);
+    PhaseCovers alone = minimize_phases(on[bit], dc[bit]);
+    ASSERT_EQ(results[bit].ones.count(), alone.ones.count());
+    ASSERT_EQ(results[bit].zeros.count(), alone.zeros.count());
+    Cover::Node* a = results[bit].ones.head();
+    for (Cover::Node* b = alone.ones.head(); b; b = b->next, a = a->next) EXPECT_EQ(a->element, b->element);
+  }
+}
+
+}  // namespace
