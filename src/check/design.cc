@@ -74,7 +74,7 @@ class Reader {
   void read(int argc, const char* const* argv) {
     std::size_t order = 0;  // counted here: List::count walks the list
     for (int k = 1; k < argc; ++k) {
-      if (!argv[k] || is_check_switch(argv[k])) continue;
+      if (!argv[k] || is_check_switch(argv[k]) || is_detached_value(argc, argv, k)) continue;
       const char* texts[] = {argv[k]};
       command_line_.add_arguments(texts, 1);
       origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], order++));
@@ -95,60 +95,33 @@ class Reader {
   }
 
  private:
-  // Response files, read by fusemill's own expansion; their lines' origins
-  // are found beside it, one per argument appended.
+  // Response files, read as fusemill's expansion reads them (the names of
+  // the arguments given, taken once; a file that exists but can't be read
+  // is missing too), each opened once, its lines' origins found beside them.
   void expand() {
     const std::size_t given = command_line_.args.count();
-    List<String> missing = command_line_.expand_response_files(DEFAULT_RESPONSE_FILE, "x");
-    missing.rewind();
     ListNode<String>* arg = command_line_.args.head();
     ListNode<ArgOrigin>* origin = origins_.head();
-    String last_name("response file");
-    std::size_t read_count = 0;
-    std::size_t located = given;
+    std::size_t order = given;
     for (std::size_t k = 0; k < given; ++k, arg = arg->next, origin = origin->next) {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
       String value = OneArgument(arg->element.text()).option_value("x");
       const char* name = *value.text() ? value.text() : DEFAULT_RESPONSE_FILE;
-      const std::size_t offset = static_cast<std::size_t>(head - arg->element.text());
-      if (missing.cursor() && std::strcmp(missing.current().text(), name) == 0) {
-        missing.advance();
-        findings_.count_unreadable();
-        const std::string what = *value.text() ? "the response file " + quoted(name)
-                                               : "\"-x\" alone names " + quoted(name) + ", which";
-        findings_.add(Severity::ERROR, origin->element, offset,
-                      (*value.text() ? "can't open " + what : what + " can't be opened") +
-                          ": fusemill stops with \"can't open\"");
+      const std::size_t before = origins_.count();
+      if (dir_entry_exists(name, 0) &&
+          read_response_lines(name, order, command_line_.args, origins_)) {
+        order += origins_.count() - before;
         continue;
       }
-      located += locate_response_lines(name, located, origins_);
-      last_name = read_count++ == 0 ? String(name) : String("response files");
+      findings_.count_unreadable();
+      const std::size_t offset = static_cast<std::size_t>(head - arg->element.text());
+      const std::string what = *value.text() ? "the response file " + quoted(name)
+                                             : "\"-x\" alone names " + quoted(name) + ", which";
+      findings_.add(Severity::ERROR, origin->element, offset,
+                    (*value.text() ? "can't open " + what : what + " can't be opened") +
+                        ": fusemill stops with \"can't open\"");
     }
-    if (located != command_line_.args.count()) renumber_lines(given, last_name);
-  }
-
-  // A response file that gave other lines when read again (a pipe, or a
-  // file changed meanwhile): its arguments are numbered as lines of their
-  // own, each shown as fusemill has it.
-  void renumber_lines(std::size_t given, const String& name) {
-    origins_.rewind();
-    origins_.skip(given);
-    while (origins_.cursor()) origins_.remove(origins_.cursor());
-    ListNode<String>* arg = command_line_.args.head();
-    for (std::size_t k = 0; k < given; ++k) arg = arg->next;
-    for (std::size_t line = 1; arg; arg = arg->next, ++line) {
-      ArgOrigin origin;
-      origin.where = String((std::string(name.text()) + ":" + std::to_string(line)).c_str());
-      origin.shown = arg->element;
-      origin.order = given + line - 1;
-      origin.length = std::strlen(arg->element.text());
-      origin.from_file = true;
-      origins_.append(origin);
-    }
-    findings_.add(Severity::NOTE,
-                  "a response file gave other lines when read again (a pipe?): "
-                  "its places are numbered by the arguments fusemill took");
   }
 
   void argument(const char* text, const ArgOrigin& origin) {

@@ -5,22 +5,19 @@
 #include <istream>
 
 #include "derive/truth_table.h"
+#include "dump/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
 
-enum class PlaSeverity {
-  ERROR,    ///< the table can't be read; nothing of it is to be used
-  WARNING,  ///< read, but maybe not as meant
-  NOTE,
-};
-
 /// One finding of the reader: where (line and column from 1; column 0 when
-/// the whole line is meant, line 0 when no line is) and what, in the words
-/// of a table's author.
+/// the whole line is meant, line 0 when no line is), the line as written
+/// (null without a line) and what, in the words of a table's author. An
+/// error means the table can't be used.
 struct PlaFinding {
-  PlaSeverity severity = PlaSeverity::NOTE;
+  Severity severity = Severity::NOTE;
   unsigned line = 0;
   unsigned column = 0;
+  String shown;
   String text;
 };
 

@@ -15,7 +15,7 @@ void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32
 
 void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding) {
   std::ostringstream where;
-  where << file;
+  where << printable_name(file);
   if (finding.line != 0) where << ':' << finding.line;
   const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
   write_diagnostic(out, where.str().c_str(), column ? finding.column : 0,

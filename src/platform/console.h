@@ -8,4 +8,8 @@
 /// reaches standard output only when flushed (std::flush) or at process exit.
 std::ostream& console();
 
+/// True only while the first call of `console()` sets the stream up; a
+/// fatal end then (memory running out) can't write through it.
+bool console_opening();
+
 #endif

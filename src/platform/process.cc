@@ -1,6 +1,7 @@
 // process.cc - console flush and exit.
 #include "platform/process.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -24,6 +25,15 @@ void exit_process(int code) {
 }
 
 void fatal(const char* message, int code) {
+  if (console_opening()) {
+    // Memory ran out while the console was being set up: nothing went
+    // through it yet, so the message goes out through C stdio, which
+    // writes unbuffered when it can't have a buffer, and the end skips
+    // every exit handler that might reach for the console.
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    std::_Exit(code);
+  }
   console() << message;
   exit_process(code);
 }

@@ -7,40 +7,70 @@
 #include "platform/heap.h"
 #include "support/list.h"
 
+// Runs of this many nodes are sorted by insertion before the merging
+// starts: fewer passes, and a short run costs few comparisons.
+const std::size_t SORT_RUN = 16;
+
+/// Sorts nodes[begin, end) in place by insertion, keeping equal elements in
+/// their order.
+template <class T>
+void insertion_sort_nodes(ListNode<T>** nodes, std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin + 1; k < end; ++k) {
+    ListNode<T>* moving = nodes[k];
+    std::size_t j = k;
+    for (; j > begin && moving->element < nodes[j - 1]->element; --j) nodes[j] = nodes[j - 1];
+    nodes[j] = moving;
+  }
+}
+
+/// Merges the sorted runs from[begin, middle) and from[middle, end) into
+/// to[begin, end); of two equal elements the left one comes first.
+template <class T>
+void merge_nodes(ListNode<T>* const* from, ListNode<T>** to, std::size_t begin,
+                 std::size_t middle, std::size_t end) {
+  std::size_t left = begin;
+  std::size_t right = middle;
+  std::size_t out = begin;
+  while (left < middle && right < end) {
+    to[out++] = from[right]->element < from[left]->element ? from[right++] : from[left++];
+  }
+  while (left < middle) to[out++] = from[left++];
+  while (right < end) to[out++] = from[right++];
+}
+
 /// Sorts the array of node pointers in place by the elements they lead to,
-/// with T's less-than alone; equal elements may come out in any order. The
-/// pivot is the element of the middle node. Only the smaller part of each
-/// partition is sorted by a nested call and the larger one by the loop, so
-/// the nesting stays below log2(n) whatever the input.
+/// with T's less-than alone, by merge sort: at most about n log2 n
+/// comparisons whatever the input, and equal elements keep their order.
+/// The merges need a second array of n pointers from the object allocation;
+/// when none can be had the run ends as out of memory.
 template <class T>
 void sort_node_array(ListNode<T>** nodes, std::size_t n) {
-  while (n >= 2) {
-    const T& pivot = nodes[n / 2]->element;  // stays in its node as pointers move
-    std::ptrdiff_t i = 0;
-    std::ptrdiff_t j = static_cast<std::ptrdiff_t>(n) - 1;
-    do {
-      while (nodes[i]->element < pivot) ++i;
-      while (pivot < nodes[j]->element) --j;
-      if (i <= j) {
-        ListNode<T>* swap = nodes[i];
-        nodes[i] = nodes[j];
-        nodes[j] = swap;
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    // nodes[0..j] and nodes[i..n-1] are left to sort; j may be -1.
-    std::size_t left = static_cast<std::size_t>(j + 1);
-    std::size_t right = n - static_cast<std::size_t>(i);
-    if (left < right) {
-      sort_node_array(nodes, left);
-      nodes += i;
-      n = right;
-    } else {
-      sort_node_array(nodes + i, right);
-      n = left;
-    }
+  if (n < 2) return;
+  for (std::size_t begin = 0; begin < n; begin += SORT_RUN) {
+    insertion_sort_nodes(nodes, begin, n - begin < SORT_RUN ? n : begin + SORT_RUN);
   }
+  if (n <= SORT_RUN) return;
+  if (n > static_cast<std::size_t>(-1) / sizeof(ListNode<T>*)) heap_exhausted();
+  ListNode<T>** const scratch =
+      static_cast<ListNode<T>**>(object_alloc(n * sizeof(ListNode<T>*)));
+  if (!scratch) heap_exhausted();
+  // Each pass merges pairs of runs from one array into the other.
+  ListNode<T>** from = nodes;
+  ListNode<T>** to = scratch;
+  for (std::size_t width = SORT_RUN; width < n; width *= 2) {
+    for (std::size_t begin = 0; begin < n; begin += 2 * width) {
+      const std::size_t middle = n - begin < width ? n : begin + width;
+      const std::size_t end = n - middle < width ? n : middle + width;
+      merge_nodes(from, to, begin, middle, end);
+    }
+    ListNode<T>** const swap = from;
+    from = to;
+    to = swap;
+  }
+  if (from != nodes) {
+    for (std::size_t k = 0; k < n; ++k) nodes[k] = from[k];
+  }
+  object_free(scratch);
 }
 
 /// The nodes of a list in list order, in an array that lives for one call.

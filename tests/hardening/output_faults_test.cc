@@ -2,6 +2,7 @@
 // when a run fails before the store, and when memory runs out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -348,3 +349,57 @@ TEST_F(OutOfMemory, WhileReadingAResponseFileThatNeverEnds) {
 }
 
 }  // namespace
+
+// Every address-space limit from one too small to start the program up to
+// one that holds a whole run, a page pair at a time: wherever memory runs
+// out, at the console's set-up too, the run ends with the out-of-memory
+// message (or, with no way left to print it, silently) and exit code 1,
+// and the file stays as it was; once it fits, the run is the usual one.
+TEST_F(OutOfMemory, UnderEveryAddressSpaceLimitTheRunEndsCleanly) {
+  const std::vector<std::string> args = {"A0A1&D0", "AfAe|!D7", "-iout.hex"};
+  std::vector<std::uint8_t> image(65536);
+  for (std::size_t address = 0; address < image.size(); ++address) {
+    image[address] = static_cast<std::uint8_t>(((address & 3) == 3 ? 0x01 : 0) |
+                                               ((address & 0xC000) == 0 ? 0x80 : 0));
+  }
+  const std::string written = success_out(65536, {args[0], args[1]}, "out.hex");
+  const std::string oom = "\nerror : out of memory\n";
+  const std::uint64_t step = 8u << 10;
+  bool started = false;   // the C library's own start-up got its memory
+  unsigned successes = 0;  // runs in a row that fitted
+  std::uint64_t limit = 1u << 20;
+  for (; limit < (64u << 20) && successes < 8; limit += step) {
+    SCOPED_TRACE("address space limit " + std::to_string(limit >> 10) + " KiB");
+    E2eSandbox dir;
+    ASSERT_TRUE(dir.write("out.hex", "kept"));
+    E2eRunOptions options;
+    options.address_space = limit;
+    E2eResult run = dir.run(args, options);
+    // Below some limit the system can't even start the program: exec, or
+    // the C library's start-up before any of our code, finds no memory and
+    // ends with SIGSEGV or with code 127 and a word on standard error.
+    if (!started && run.out.empty() && (run.term_signal == SIGSEGV || run.exit_code == 127))
+      continue;
+    started = true;
+    ASSERT_NE(run.term_signal, SIGABRT) << run.err;
+    if (run.exit_code == 0) {
+      expect_clean_exit(run, 0);
+      EXPECT_EQ(run.out, written);
+      EXPECT_EQ(dir.read("out.hex"), intel_hex(image));
+      ++successes;
+    } else {
+      expect_clean_exit(run, 1);
+      if (!run.out.empty()) {
+        ASSERT_GE(run.out.size(), oom.size()) << run.out;
+        const std::size_t before = run.out.size() - oom.size();
+        EXPECT_EQ(run.out.substr(before), oom);
+        EXPECT_EQ(written.substr(0, before), run.out.substr(0, before));
+      }
+      EXPECT_EQ(dir.read("out.hex"), "kept");
+      successes = 0;
+    }
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
+  }
+  EXPECT_TRUE(started);
+  EXPECT_EQ(successes, 8u) << "no limit up to " << (limit >> 10) << " KiB holds the run";
+}

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -179,10 +181,8 @@ TEST(ListSort, HundredThousandElements) {
   }
 }
 
-// Rising then falling: the middle node holds the greatest element at every
-// step, so each partition splits off only a few nodes. The sort is slow on
-// such input (quadratic), which is why the list is shorter here, but its
-// nesting stays shallow since the larger part is handled by the loop.
+// Rising then falling: the input that makes a sort partitioning at the
+// middle element split off only a few nodes at every step.
 TEST(ListSort, DegeneratePartitionsStillSort) {
   const std::uint32_t n = 20000;
   List<HexRecord> records;
@@ -199,6 +199,80 @@ TEST(ListSort, DegeneratePartitionsStillSort) {
     got.push_back(node->element.address);
   }
   EXPECT_EQ(got, expected);
+}
+
+// McIlroy's adversary: every key starts as "gas", above all others, and is
+// frozen to the next solid value only when a comparison of two gas keys
+// needs it, the one frozen being the sort's likely pivot. Against a sort
+// whose pivot is a fixed position it forces about n*n/4 comparisons; the
+// keys it hands out form an input like any other, fixed as it goes.
+struct Adversary {
+  std::vector<std::size_t> value;
+  std::size_t gas = 0;
+  std::size_t solid = 0;
+  std::size_t candidate = 0;
+  std::uint64_t comparisons = 0;
+};
+Adversary* g_adversary = nullptr;
+
+struct LazyKey {
+  std::size_t index;
+};
+
+bool operator<(const LazyKey& a, const LazyKey& b) {
+  Adversary& adversary = *g_adversary;
+  ++adversary.comparisons;
+  std::vector<std::size_t>& value = adversary.value;
+  const std::size_t gas = adversary.gas;
+  if (value[a.index] == gas && value[b.index] == gas) {
+    value[a.index == adversary.candidate ? a.index : b.index] = adversary.solid++;
+  }
+  if (value[a.index] == gas) {
+    adversary.candidate = a.index;
+  } else if (value[b.index] == gas) {
+    adversary.candidate = b.index;
+  }
+  return value[a.index] < value[b.index];
+}
+
+TEST(ListSort, AnAdversaryCantForceMoreThanNLogNComparisons) {
+  for (std::size_t n : {100000u, 1000000u}) {
+    SCOPED_TRACE("records: " + std::to_string(n));
+    Adversary adversary;
+    adversary.gas = n;
+    adversary.value.assign(n, n);
+    g_adversary = &adversary;
+    List<LazyKey> list;
+    for (std::size_t k = 0; k < n; ++k) list.append(LazyKey{k});
+    sort(list);
+    g_adversary = nullptr;
+    const double bound = 1.25 * static_cast<double>(n) * std::log2(static_cast<double>(n));
+    EXPECT_LE(static_cast<double>(adversary.comparisons), bound);
+    // The keys as they were fixed are in order (gas that was never frozen
+    // stays above all of them).
+    ASSERT_EQ(list.count(), n);
+    std::size_t previous = 0;
+    bool ordered = true;
+    for (ListNode<LazyKey>* node = list.head(); node; node = node->next) {
+      const std::size_t key = adversary.value[node->element.index];
+      ordered = ordered && previous <= key;
+      previous = key;
+    }
+    EXPECT_TRUE(ordered);
+  }
+}
+
+TEST(ListSortDeathTest, NoMemoryForTheMergeEndsTheRunAsOutOfMemory) {
+  List<HexRecord> records;
+  for (std::uint32_t k = 0; k < 100; ++k) records.append(record_at(100 - k));
+  EXPECT_EXIT(
+      {
+        console_to_stderr();
+        std::set_new_handler(nullptr);
+        heap_fail_after(1);  // the node array is had, the merge's scratch array not
+        sort(records);
+      },
+      testing::ExitedWithCode(1), "^\nerror : out of memory\n$");
 }
 
 TEST(ListSort, HundredThousandStrings) {

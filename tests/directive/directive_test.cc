@@ -1,0 +1,217 @@
+// directive_test.cc - comment arguments read into directives, their faults, and written back.
+#include "directive/directive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string written(const Directive& directive) {
+  std::ostringstream out;
+  out << directive;
+  return out.str();
+}
+
+TEST(Directive, KindsOfComments) {
+  struct Case {
+    const char* text;
+    DirectiveKind kind;
+  } cases[] = {
+      {"# chip 27C256", DirectiveKind::PROSE},        // a blank after "#": prose
+      {"#", DirectiveKind::PROSE},
+      {"#TODO: the IO strobe", DirectiveKind::PROSE},  // far from every word
+      {"#exp 0 07", DirectiveKind::PROSE},             // three edits from expect
+      {"#--- decoder ---", DirectiveKind::PROSE},
+      {"A0D0", DirectiveKind::PROSE},                  // no comment at all
+      {"", DirectiveKind::PROSE},
+      {"#chip 27C256", DirectiveKind::CHIP},
+      {"  #chip\t27C256  ", DirectiveKind::CHIP},    // blanks of any kind
+      {"#name D0 /RAM_CS", DirectiveKind::NAME},
+      {"#expect 8000 07", DirectiveKind::EXPECT},
+      {"#expct 8000 07", DirectiveKind::NEAR_MISS},  // one edit
+      {"#Name D0 X", DirectiveKind::NEAR_MISS},      // case counts for a directive
+      {"#CHIP 27C256", DirectiveKind::NEAR_MISS},
+      {"#nmae D0 X", DirectiveKind::NEAR_MISS},      // two edits
+      {"#chips", DirectiveKind::NEAR_MISS},
+      {"#chip27C256", DirectiveKind::NEAR_MISS},     // the word, then no blank
+      {"#expectations follow", DirectiveKind::NEAR_MISS},
+      {"#chip", DirectiveKind::UNREADABLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(read_directive(c.text).kind, c.kind);
+  }
+  EXPECT_EQ(read_directive(nullptr).kind, DirectiveKind::PROSE);
+  const Directive near = read_directive("  #expct 0 07");
+  EXPECT_EQ(near.offset, 2u);  // at the "#"
+  EXPECT_STREQ(near.reason.text(),
+               "no directive: the directives are #chip, #name and #expect, in lowercase with a "
+               "blank after the word; a comment that starts with \"# \" is prose");
+}
+
+TEST(Directive, HashOptionalForALineOfTestVectors) {
+  EXPECT_EQ(read_directive("expect 0 07", true).kind, DirectiveKind::EXPECT);
+  EXPECT_EQ(read_directive("#expect 0 07", true).kind, DirectiveKind::EXPECT);
+  EXPECT_EQ(read_directive("expct 0 07", true).kind, DirectiveKind::NEAR_MISS);
+  EXPECT_EQ(read_directive("hello", true).kind, DirectiveKind::PROSE);
+  EXPECT_EQ(read_directive("expect 0 07").kind, DirectiveKind::PROSE);  // needs its "#"
+}
+
+TEST(Directive, ChipAndName) {
+  const Directive chip = read_directive("#chip TMS27C256-20");
+  ASSERT_EQ(chip.kind, DirectiveKind::CHIP);
+  EXPECT_STREQ(chip.chip->name, "27C256");
+  EXPECT_EQ(written(chip), "#chip 27C256");
+
+  struct Case {
+    const char* text;
+    bool data;
+    unsigned bit;
+    const char* signal;
+    bool low;
+    const char* written;
+  } names[] = {
+      {"#name D0 /RAM_CS", true, 0, "/RAM_CS", true, "#name D0 /RAM_CS"},
+      {"#name Ad CPU_A15", false, 13, "CPU_A15", false, "#name Ad CPU_A15"},
+      {"#name A15 CPU_A15", false, 15, "CPU_A15", false, "#name Af CPU_A15"},
+      {"#name A3 A3", false, 3, "A3", false, "#name A3 A3"},  // a signal may spell a pin
+      {"#name D7 nWR", true, 7, "nWR", true, "#name D7 nWR"},
+      {"#name D1 io_sel", true, 1, "io_sel", false, "#name D1 io_sel"},  // case kept
+  };
+  for (const Case& c : names) {
+    SCOPED_TRACE(c.text);
+    const Directive d = read_directive(c.text);
+    ASSERT_EQ(d.kind, DirectiveKind::NAME);
+    EXPECT_EQ(d.pin.data, c.data);
+    EXPECT_EQ(d.pin.bit, c.bit);
+    EXPECT_STREQ(d.signal.text(), c.signal);
+    EXPECT_EQ(d.active_low, c.low);
+    EXPECT_EQ(written(d), c.written);
+  }
+}
+
+TEST(Directive, Expect) {
+  const Directive byte = read_directive("#expect 3 07");
+  ASSERT_EQ(byte.kind, DirectiveKind::EXPECT);
+  EXPECT_EQ(byte.from, 3u);
+  EXPECT_EQ(byte.to, 3u);
+  EXPECT_TRUE(byte.has_byte);
+  EXPECT_EQ(byte.byte, 0x07);
+  EXPECT_TRUE(byte.bits.is_empty());
+  EXPECT_EQ(written(byte), "#expect 0003 07");
+
+  const Directive bits = read_directive("#expect 8000-9fff /IO=active D3=1 RAM=inactive D0=0");
+  ASSERT_EQ(bits.kind, DirectiveKind::EXPECT);
+  EXPECT_EQ(bits.from, 0x8000u);
+  EXPECT_EQ(bits.to, 0x9FFFu);
+  EXPECT_FALSE(bits.has_byte);
+  EXPECT_EQ(written(bits), "#expect 8000-9FFF /IO=active D3=1 RAM=inactive D0=0");
+  const BitWant wants[] = {BitWant::ACTIVE, BitWant::ONE, BitWant::INACTIVE, BitWant::ZERO};
+  const std::size_t offsets[] = {18, 29, 34, 47};
+  std::size_t k = 0;
+  for (ListNode<ExpectBit>* node = bits.bits.head(); node; node = node->next, ++k) {
+    ASSERT_LT(k, 4u);
+    EXPECT_EQ(node->element.want, wants[k]);
+    EXPECT_EQ(node->element.offset, offsets[k]);
+  }
+  EXPECT_EQ(k, 4u);
+  // "D3" alone is two hexadecimal digits: a byte.
+  const Directive d3 = read_directive("#expect FFFF D3");
+  ASSERT_EQ(d3.kind, DirectiveKind::EXPECT);
+  EXPECT_EQ(d3.byte, 0xD3);
+  // A signal named with "=" in it: the value follows the last one.
+  const Directive eq = read_directive("#expect 0 A=B=active");
+  ASSERT_EQ(eq.kind, DirectiveKind::EXPECT);
+  EXPECT_STREQ(eq.bits.head()->element.word.text(), "A=B");
+}
+
+// Every fault at its column, with its reason.
+TEST(Directive, UnreadableAtTheirColumn) {
+  struct Case {
+    const char* text;
+    std::size_t offset;
+    const char* reason;
+  } cases[] = {
+      {"#chip", 5, "#chip needs the chip's name: #chip 27C256"},
+      {"#chip 27C999", 6,
+       "no chip of this name in the chip table: a part number such as 27C256 or 82S129, maker's "
+       "letters and suffix allowed"},
+      {"#chip 27C256 DIP", 13, "#chip takes one word, the chip's name: this one follows it"},
+      {"#name", 5, "#name needs a pin and a signal: #name D0 /RAM_CS"},
+      {"#name D8 X", 6,
+       "no pin: name an address line, A0 to Af (or A10 to A15), or a data bit, D0 to D7"},
+      {"#name A16 X", 6,
+       "no pin: name an address line, A0 to Af (or A10 to A15), or a data bit, D0 to D7"},
+      {"#name D0", 8, "#name needs a signal after the pin: #name D0 /RAM_CS"},
+      {"#name D0 RAM CS", 13, "a signal's name holds no blank: this word follows the signal's name"},
+      {"#expect", 7,
+       "#expect needs an address or a range, then the values: #expect 8000-9FFF D0=active"},
+      {"#expect 8000", 12,
+       "#expect needs the values after the range: a byte (07) or bits (D3=1, /CS=active)"},
+      {"#expect 10000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
+      {"#expect 0x80 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
+      {"#expect 8000- 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
+      {"#expect -8000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
+      {"#expect 9FFF-8000 07", 8, "the range runs backwards: write the lower address first"},
+      {"#expect 0 7", 10,
+       "no value: give a byte as two hexadecimal digits (07) or bits as D3=1, SIGNAL=active, "
+       "SIGNAL=inactive, SIGNAL=0"},
+      {"#expect 0 D3", 0, nullptr},  // a byte, read
+      {"#expect 0 D3=2", 13, "a bit is given as 0, 1, active or inactive"},
+      {"#expect 0 CS=ACTIVE", 13, "a bit is given as 0, 1, active or inactive"},
+      {"#expect 0 CS=", 13, "a bit is given as 0, 1, active or inactive"},
+      {"#expect 0 =1", 10, "no bit before \"=\": give a data bit (D3=1) or a signal"},
+      {"#expect 0 07 D0=1", 13, "a byte gives every bit: give one byte, or bits, not both"},
+      {"#expect 0 D0=1 07", 15, "a byte gives every bit: give one byte, or bits, not both"},
+      {"#expect 0 07 08", 13, "a byte gives every bit: give one byte, or bits, not both"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Directive d = read_directive(c.text);
+    if (!c.reason) {
+      EXPECT_NE(d.kind, DirectiveKind::UNREADABLE);
+      continue;
+    }
+    ASSERT_EQ(d.kind, DirectiveKind::UNREADABLE);
+    EXPECT_EQ(d.offset, c.offset);
+    EXPECT_STREQ(d.reason.text(), c.reason);
+  }
+}
+
+// What is written reads back into the same line.
+TEST(Directive, WrittenLinesReadBack) {
+  const char* lines[] = {"#chip 82S129", "#name Af CPU_A15", "#name D0 /RAM_CS",
+                         "#expect 0000-00FF 0F", "#expect FFFF D7=inactive nIO=active"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    const Directive d = read_directive(line);
+    ASSERT_NE(d.kind, DirectiveKind::UNREADABLE);
+    EXPECT_EQ(written(d), line);
+    EXPECT_EQ(written(read_directive(written(d).c_str())), line);
+  }
+  EXPECT_EQ(written(read_directive("#TODO")), "");
+  EXPECT_EQ(written(read_directive("#chip")), "");
+}
+
+TEST(Directive, EditsWithinTwo) {
+  struct Case {
+    const char* a;
+    const char* b;
+    unsigned edits;
+  } cases[] = {
+      {"chip", "chip", 0}, {"CHIP", "chip", 0},   {"chp", "chip", 1},  {"chips", "chip", 1},
+      {"ship", "chip", 1}, {"nmae", "name", 2},   {"note", "name", 2}, {"exp", "expect", 3},
+      {"", "chip", 3},     {"todo", "name", 3},   {"", "", 0},         {"ab", "ba", 2},
+      {"expectation", "expect", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(edits_within_two(c.a, std::strlen(c.a), c.b, std::strlen(c.b)), c.edits);
+    EXPECT_EQ(edits_within_two(c.b, std::strlen(c.b), c.a, std::strlen(c.a)), c.edits);
+  }
+}
+
+}  // namespace
