@@ -27,6 +27,9 @@
 #ifndef FUSEMILL_CHECK_BINARY
 #error "FUSEMILL_CHECK_BINARY must name the fusemill-check binary under test"
 #endif
+#ifndef FUSEMILL_DERIVE_BINARY
+#error "FUSEMILL_DERIVE_BINARY must name the fusemill-derive binary under test"
+#endif
 
 namespace {
 
@@ -105,6 +108,11 @@ std::string e2e_binary() {
 std::string e2e_check_binary() {
   const char* given = std::getenv("FUSEMILL_E2E_CHECK_BINARY");
   return given && *given ? given : FUSEMILL_CHECK_BINARY;
+}
+
+std::string e2e_derive_binary() {
+  const char* given = std::getenv("FUSEMILL_E2E_DERIVE_BINARY");
+  return given && *given ? given : FUSEMILL_DERIVE_BINARY;
 }
 
 namespace {
