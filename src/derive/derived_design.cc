@@ -135,6 +135,8 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
     if (image.data_names[d].is_null()) continue;
     out << "#name D" << d << ' ' << printable(image.data_names[d].text(), 200) << '\n';
   }
+  for (ListNode<String>* node = image.expects.head(); node; node = node->next)
+    out << node->element << '\n';
   for (unsigned d = 0; d < design.width; ++d) {
     const BitStrings& bit = design.bits[d];
     std::string head = "# D" + std::to_string(d);
