@@ -76,7 +76,8 @@ TEST(DeriveE2e, ShowThatADecoderDumpComesBackAsItsEquations) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "decoder.bin"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out,
-            "# fusemill-derive 1.0 from decoder.bin (binary dump): 32 addresses (A0 to A4) x 8 bits\n"
+            "# fusemill-derive 1.0 from decoder.bin (binary dump)\n"
+            "# 32 addresses, A0 to A4, x 8 bits\n"
             "# 10 terms, 7 literals, 66 characters of strings\n"
             "#chip 82S123\n"
             "# D0 = A2\n"
@@ -136,7 +137,8 @@ TEST(DeriveE2e, AnImageWithNoOneIsSizedByOneString) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"blank.bin"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out,
-            "# fusemill-derive 1.0 from blank.bin (binary dump): 4 addresses (A0 to A1) x 8 bits\n"
+            "# fusemill-derive 1.0 from blank.bin (binary dump)\n"
+            "# 4 addresses, A0 to A1, x 8 bits\n"
             "# 0 terms, 0 literals, 8 characters of strings\n"
             "# D0 = 0\n# D1 = 0\n# D2 = 0\n# D3 = 0\n# D4 = 0\n# D5 = 0\n# D6 = 0\n# D7 = 0\n"
             "# sizes the image to 4 addresses and sets nothing\n"
@@ -284,8 +286,8 @@ TEST(DeriveE2e, DontCaresFromTheDumpTheBoardAndTheChipAreFree) {
             "fusemill-derive: note: the dump's records lie below 0020; the 2716's addresses from "
             "there to 07FF are taken as don't-cares\n");
   EXPECT_EQ(run.out,
-            "# fusemill-derive 1.0 from gap.hex (Intel HEX dump): 2048 addresses (A0 to Aa) x 8 "
-            "bits\n"
+            "# fusemill-derive 1.0 from gap.hex (Intel HEX dump)\n"
+            "# 2048 addresses, A0 to Aa, x 8 bits\n"
             "# 8 terms, 8 literals, 43 characters of strings\n"
             "#chip 2716\n"
             "# D0 = !A0\nA0!AaAa!|&D0\n# D1 = A0\nA0D1\n# D2 = !A0\nA0!D2\n# D3 = A0\nA0D3\n"
@@ -296,7 +298,7 @@ TEST(DeriveE2e, DontCaresFromTheDumpTheBoardAndTheChipAreFree) {
   ASSERT_TRUE(box.write("prom.bin", dump));
   const E2eResult narrow = box.run_program(e2e_derive_binary(), {"-c82S129", "prom.bin"});
   expect_clean_exit(narrow, 0);
-  EXPECT_NE(narrow.out.find("x 4 bits\n"), std::string::npos) << narrow.out;
+  EXPECT_NE(narrow.out.find(", x 4 bits\n"), std::string::npos) << narrow.out;
   EXPECT_EQ(narrow.out.find("D4"), std::string::npos) << narrow.out;
   // A slice of a larger dump, re-based at 0.
   std::string big(8192, '\0');
@@ -320,7 +322,8 @@ TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
   EXPECT_EQ(run.out, "");
   // The file goes through fusemill's store: CR LF, as fusemill's own files.
   EXPECT_EQ(box.read("short.xcl"),
-            "# fusemill-derive 1.0 from long.xcl (design): 32 addresses (A0 to A4) x 8 bits\r\n"
+            "# fusemill-derive 1.0 from long.xcl (design)\r\n"
+            "# 32 addresses, A0 to A4, x 8 bits\r\n"
             "# 2 terms, 2 literals, 9 characters of strings\r\n"
             "#chip 82S123\r\n#name A4 CPU_A15\r\n#name D0 /RAM\r\n"
             "#expect 0000-000F D0=active\r\n"
