@@ -1,6 +1,7 @@
 // check_run.cc - the checker's run: switches, design, findings, summary, exit code.
 #include "check/check_run.h"
 
+#include <cstring>
 #include <string>
 
 #include "check/check_switches.h"
@@ -15,20 +16,29 @@ const char* const CHECK_USAGE[] = {
     "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
-    "  -q           the findings alone, no summary",
+    "  -q           no notes on the design and no summary: what is wrong alone",
     "  -t           the truth table: address, byte and bits D7 to D0",
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
     "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "  --help       this usage; --version: the version (either given alone)",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
 };
 
+const char* const CHECK_VERSION = "fusemill-check 1.0";
+
 }  // namespace
 
 int run_check(int argc, const char* const* argv, std::ostream& out) {
-  if (argc <= 1) {
+  // Given with other arguments, "--help" is fusemill's, and told as such.
+  const bool alone = argc == 2 && argv[1];
+  if (argc <= 1 || (alone && std::strcmp(argv[1], "--help") == 0)) {
     print_lines(CHECK_USAGE, out);
+    return 0;
+  }
+  if (alone && std::strcmp(argv[1], "--version") == 0) {
+    out << CHECK_VERSION << '\n';
     return 0;
   }
   const CheckSwitches switches = read_check_switches(argc, argv);

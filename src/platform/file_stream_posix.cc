@@ -202,6 +202,16 @@ int descriptor_open_read(const char* name) { return ::open(name, O_RDONLY | O_CL
 
 bool descriptor_close(int fd) { return ::close(fd) == 0; }
 
+long descriptor_read_some(int fd, char* bytes, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool descriptor_rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
 void OutputFile::open_target(const char* name) {
   ignore_file_size_signal();
   // Opening for writing, without creating or emptying, asks the system

@@ -765,22 +765,50 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+const char* const CHECK_USAGE =
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
+    "arguments>\n"
+    "          tells what fusemill will make of the same arguments\n"
+    "options :\n"
+    "  -q           no notes on the design and no summary: what is wrong alone\n"
+    "  -t           the truth table: address, byte and bits D7 to D0\n"
+    "  -m           the memory map: the addresses where each data bit is 1\n"
+    "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
+    "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+    "  --help       this usage; --version: the version (either given alone)\n"
+    "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
+    "read\n";
+
 TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
   E2eResult result = run_check(box, {});
-  EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
-            "arguments>\n"
-            "          tells what fusemill will make of the same arguments\n"
-            "options :\n"
-            "  -q           the findings alone, no summary\n"
-            "  -t           the truth table: address, byte and bits D7 to D0\n"
-            "  -m           the memory map: the addresses where each data bit is 1\n"
-            "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
-            "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
-            "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
-            "read\n");
+  EXPECT_EQ(result.out, CHECK_USAGE);
   EXPECT_EQ(result.exit_code, 0);
+}
+
+// Alone, --help and --version are the checker's; beside other arguments
+// --help is fusemill's, an option it doesn't have.
+TEST(CheckRun, HelpAndVersionAlone) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {"--help"});
+  EXPECT_EQ(result.out, CHECK_USAGE);
+  EXPECT_EQ(result.exit_code, 0);
+  result = run_check(box, {"--version"});
+  EXPECT_EQ(result.out, std::string("fusemill-check ") + FUSEMILL_VERSION + "\n");
+  EXPECT_EQ(result.exit_code, 0);
+  result = run_check(box, {"--help", "A0D0", "-iout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: error: unrecognised option \"--\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill has no help option; run it without arguments to see its "
+            "usage\n"
+            "--help\n"
+            "^\n");
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_check(box, {"-q", "--version"});
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+            "argument 2:1: error: unrecognised option \"--\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill knows only -i<file> and -x<file>");
+  EXPECT_EQ(result.exit_code, 1);
 }
 
 TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {

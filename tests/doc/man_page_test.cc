@@ -63,6 +63,16 @@ std::string rendered_text() {
   return text;
 }
 
+// The checker is where a reader of fusemill's page looks next.
+TEST(ManPage, SeeAlsoNamesTheChecker) {
+  if (e2e_find_program("groff").empty())
+    GTEST_SKIP() << "groff is not installed (package groff-base)";
+  const std::string text = rendered_text();
+  const std::size_t see_also = text.rfind("SEE ALSO");
+  ASSERT_NE(see_also, std::string::npos);
+  EXPECT_NE(text.find("fusemill-check(1)", see_also), std::string::npos) << text.substr(see_also);
+}
+
 // Each console message, as the tool prints it, must stand in the page with
 // its own exit status: the first "Exit status" after the message.
 TEST(ManPage, DocumentsEveryMessageWithItsExitStatus) {
