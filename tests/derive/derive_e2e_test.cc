@@ -314,7 +314,7 @@ TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
   ASSERT_TRUE(box.write("long.xcl",
                         "# a decoder written the long way\n"
                         "#chip 82S123\n#name A4 CPU_A15\n#name D0 /RAM\n"
-                        "#expect 00-0F D0=active\n"
+                        "#expect 00-0F /RAM=active\n"
                         "A4 ! ! A3 A3 ! | & D0\n"
                         "A4 A3 & A4 A3 ! & | ! D1\n"));
   const E2eResult run = box.run_program(e2e_derive_binary(), {"-xlong.xcl", "-oshort.xcl"});
@@ -326,7 +326,7 @@ TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
             "# 32 addresses, A0 to A4, x 8 bits\r\n"
             "# 2 terms, 2 literals, 9 characters of strings\r\n"
             "#chip 82S123\r\n#name A4 CPU_A15\r\n#name D0 /RAM\r\n"
-            "#expect 0000-000F D0=active\r\n"
+            "#expect 0000-000F /RAM=active\r\n"
             "# D0 /RAM = A4\r\nA4D0\r\n# D1 = !A4\r\nA4!D1\r\n"
             "# D2 = 0\r\n# D3 = 0\r\n# D4 = 0\r\n# D5 = 0\r\n# D6 = 0\r\n# D7 = 0\r\n");
   ASSERT_EQ(box.run({"-xlong.xcl", "-ilong.hex"}).exit_code, 0);
