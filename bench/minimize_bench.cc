@@ -15,6 +15,7 @@
 // each group of eight outputs is timed as one run of the minimizer, since
 // one image holds eight data bits. Every cover is checked against its table.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,7 @@ struct Result {
   long cubes = 0;
   long literals = 0;
   double ms = 0;
+  double cpu_ms = 0;  // processor time of the whole process, all threads
   bool exact_cover = true;
 };
 
@@ -84,9 +86,12 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
       dc[j] = columns[first + j]->dc;
     }
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpu_start = std::clock();
     minimize_bits(on, dc, count, covers, workers);
+    std::clock_t cpu_stop = std::clock();
     auto stop = std::chrono::steady_clock::now();
     result.ms += std::chrono::duration<double, std::milli>(stop - start).count();
+    result.cpu_ms += 1000.0 * static_cast<double>(cpu_stop - cpu_start) / CLOCKS_PER_SEC;
     for (unsigned j = 0; j < count; ++j) {
       TruthTable care = ~dc[j];
       if ((cover_table(covers[j].ones, table.inputs) & care) != (on[j] & care) ||
@@ -170,11 +175,11 @@ int main(int argc, char** argv) {
       if (anchors.count(name) && (names.empty() || names.back() != name)) names.push_back(name);
     }
   }
-  std::printf("| table | in | out | cubes | literals | ms | ref cubes | ref literals | ref ms | "
-              "exact cubes | exact literals |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| table | in | out | cubes | literals | ms | cpu ms | ref cubes | ref literals | "
+              "ref ms | exact cubes | exact literals |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   long cubes = 0, literals = 0, ref_cubes = 0, ref_literals = 0;
-  double ms = 0, ref_ms = 0;
+  double ms = 0, cpu_ms = 0, ref_ms = 0;
   int above_exact = 0, below_exact = 0, exact_known = 0, above_reference = 0, wrong = 0;
   for (const std::string& name : names) {
     if (!only.empty() && name != only) continue;
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
     cubes += result.cubes;
     literals += result.literals;
     ms += result.ms;
+    cpu_ms += result.cpu_ms;
     ref_cubes += anchor.heuristic.cubes;
     ref_literals += anchor.heuristic.literals;
     ref_ms += anchor.heuristic.ms;
@@ -208,9 +214,10 @@ int main(int argc, char** argv) {
       if (result.cubes < anchor.exact.cubes) ++below_exact;
     }
     if (!result.exact_cover) mark += " (WRONG COVER)";
-    std::printf("| %s%s | %u | %u | %ld | %ld | %.1f | %ld | %ld | %.1f | ", name.c_str(),
+    std::printf("| %s%s | %u | %u | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | ", name.c_str(),
                 mark.c_str(), table.inputs, table.outputs, result.cubes, result.literals,
-                result.ms, anchor.heuristic.cubes, anchor.heuristic.literals, anchor.heuristic.ms);
+                result.ms, result.cpu_ms, anchor.heuristic.cubes, anchor.heuristic.literals,
+                anchor.heuristic.ms);
     if (anchor.exact.cubes >= 0) {
       std::printf("%ld | %ld |\n", anchor.exact.cubes, anchor.exact.literals);
     } else {
@@ -218,8 +225,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  std::printf("| total | | | %ld | %ld | %.1f | %ld | %ld | %.1f | | |\n", cubes, literals, ms,
-              ref_cubes, ref_literals, ref_ms);
+  std::printf("| total | | | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | | |\n", cubes, literals,
+              ms, cpu_ms, ref_cubes, ref_literals, ref_ms);
   std::printf("\n%u workers. Tables with more cubes than the reference: %d. Tables of at most 12 "
               "inputs with a known exact result: %d, above it: %d, below it: %d. Wrong covers: %d.\n",
               workers, above_reference, exact_known, above_exact, below_exact, wrong);
