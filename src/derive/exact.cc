@@ -197,9 +197,134 @@ class CoverSearch {
     }
   }
 
-  void search(const Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+  // Whether line a, less the bits of `out`, is within line b.
+  static bool within_but(const std::uint64_t* a, const std::uint64_t* out, const std::uint64_t* b,
+                         std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+      if (a[i] & ~out[i] & ~b[i]) return false;
+    }
+    return true;
+  }
+  static bool within_also(const std::uint64_t* a, const std::uint64_t* also, const std::uint64_t* b,
+                          std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+      if (a[i] & also[i] & ~b[i]) return false;
+    }
+    return true;
+  }
+
+  // At a node: takes the columns that alone can still cover a row, drops
+  // the rows that cover another row's columns (covering that one covers
+  // them) and the columns whose open rows a no dearer column holds; until
+  // none applies. False when some row can no longer be covered or the
+  // cost has reached the best.
+  bool shrink(Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+              Array<std::size_t>& chosen, std::uint64_t& cost) {
+    std::size_t row_words = column_rows_.words, column_words = row_columns_.words;
+    for (bool changed = true; changed && !aborted_;) {
+      changed = false;
+      for (std::size_t r = 0; r < rows_; ++r) {
+        if (!BitMatrix::get(uncovered.data(), r)) continue;
+        const std::uint64_t* columns = row_columns_.line(r);
+        std::size_t open = 0, only = 0;
+        for (std::size_t i = 0; i < column_words && open < 2; ++i) {
+          std::uint64_t bits = columns[i] & ~excluded[i];
+          if (!bits) continue;
+          open += ones_in(bits);
+          only = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        if (open == 0) return false;
+        if (open > 1) continue;
+        chosen.push_back(only);
+        cost += column_cost_[only];
+        const std::uint64_t* rows = column_rows_.line(only);
+        for (std::size_t i = 0; i < row_words; ++i) uncovered[i] &= ~rows[i];
+        BitMatrix::set(excluded.data(), only);
+        changed = true;
+      }
+      steps_used(rows_ * column_words / 8 + 1);
+      if (cost >= best_cost_) return false;
+      for (std::size_t r = 0; r < rows_; ++r) {
+        if (!BitMatrix::get(uncovered.data(), r)) continue;
+        const std::uint64_t* mine = row_columns_.line(r);
+        std::size_t first = columns_;
+        for (std::size_t i = 0; i < column_words && first == columns_; ++i) {
+          std::uint64_t bits = mine[i] & ~excluded[i];
+          if (bits) first = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        const std::uint64_t* others = column_rows_.line(first);
+        for (std::size_t i = 0; i < row_words; ++i) {
+          std::uint64_t bits = others[i] & uncovered[i];
+          while (bits) {
+            std::size_t other = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            if (other == r) continue;
+            const std::uint64_t* theirs = row_columns_.line(other);
+            steps_used(column_words / 8 + 1);
+            if (!within_but(mine, excluded.data(), theirs, column_words)) continue;
+            if (other < r && within_but(theirs, excluded.data(), mine, column_words)) continue;
+            uncovered[other >> 6] &= ~(std::uint64_t(1) << (other & 63));
+            changed = true;
+          }
+        }
+      }
+      for (std::size_t c = 0; c < columns_; ++c) {
+        if (BitMatrix::get(excluded.data(), c)) continue;
+        const std::uint64_t* mine = column_rows_.line(c);
+        std::size_t first = rows_;
+        for (std::size_t i = 0; i < row_words && first == rows_; ++i) {
+          std::uint64_t bits = mine[i] & uncovered[i];
+          if (bits) first = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        if (first == rows_) {
+          BitMatrix::set(excluded.data(), c);  // covers nothing open
+          continue;
+        }
+        const std::uint64_t* others = row_columns_.line(first);
+        bool dominated = false;
+        for (std::size_t i = 0; i < column_words && !dominated; ++i) {
+          std::uint64_t bits = others[i] & ~excluded[i];
+          while (bits && !dominated) {
+            std::size_t other = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            if (other == c || column_cost_[other] > column_cost_[c]) continue;
+            const std::uint64_t* theirs = column_rows_.line(other);
+            steps_used(row_words / 8 + 1);
+            if (!within_also(mine, uncovered.data(), theirs, row_words)) continue;
+            if (other > c && column_cost_[other] == column_cost_[c] &&
+                within_also(theirs, uncovered.data(), mine, row_words)) {
+              continue;  // equal: the later one goes
+            }
+            dominated = true;
+          }
+        }
+        if (dominated) {
+          BitMatrix::set(excluded.data(), c);
+          changed = true;
+        }
+      }
+    }
+    return !aborted_;
+  }
+
+  void search(const Array<std::uint64_t>& given, Array<std::uint64_t>& excluded,
               Array<std::size_t>& chosen, std::uint64_t cost) {
     if (aborted_) return;
+    std::size_t chosen_before = chosen.size();
+    Array<std::uint64_t> saved = excluded;
+    Array<std::uint64_t> uncovered = given;
+    if (!shrink(uncovered, excluded, chosen, cost)) {
+      chosen.resize(chosen_before);
+      excluded = saved;
+      return;
+    }
+    search_shrunk(uncovered, excluded, chosen, cost);
+    chosen.resize(chosen_before);
+    excluded = saved;
+  }
+
+  void search_shrunk(const Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+                     Array<std::size_t>& chosen, std::uint64_t cost) {
     std::size_t row_words = column_rows_.words, column_words = row_columns_.words;
     // The uncovered row with the fewest open columns; none left: a cover.
     std::size_t pick = rows_, pick_open = columns_ + 1;
