@@ -8,6 +8,8 @@
 //        -w1 gives the one-core time
 //   -f   only the table of that name
 //   -v   one line per output as well
+//   -d   instead: an address decoder of 16 lines as a 64 KiB image gives
+//        it, eight active-low selects, timed
 //   -r<inputs>,<percent>  instead: one random function of that many inputs
 //        with that share of 1s (fixed seed), both phases, timed
 // Every output is minimized in both phases and the phase with fewer cubes
@@ -114,6 +116,51 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
   return result;
 }
 
+// A 6502-style memory map: each data bit is 0 where its range is selected.
+int run_decoder(unsigned workers) {
+  struct Range {
+    const char* name;
+    std::uint32_t from, to;
+  };
+  const Range RANGES[8] = {
+      {"/RAM0", 0x0000, 0x3FFF}, {"/RAM1", 0x4000, 0x7FFF}, {"/VIA", 0x8000, 0x800F},
+      {"/ACIA", 0x8010, 0x801F}, {"/VIDEO", 0x9000, 0x97FF}, {"/IO", 0x8000, 0x9FFF},
+      {"/ROM", 0xC000, 0xFFFF},  {"/BASIC", 0xA000, 0xBFFF},
+  };
+  TruthTable on[8], dc[8];
+  PhaseCovers covers[8];
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    on[bit] = TruthTable(16);
+    dc[bit] = TruthTable(16);
+    for (std::uint32_t a = 0; a < 65536; ++a) {
+      on[bit].set(a, a < RANGES[bit].from || a > RANGES[bit].to);
+    }
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::clock_t cpu_start = std::clock();
+  minimize_bits(on, dc, 8, covers, workers);
+  std::clock_t cpu_stop = std::clock();
+  auto stop = std::chrono::steady_clock::now();
+  std::size_t terms = 0, literals = 0;
+  bool exact = true;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    std::size_t ones = covers[bit].ones.count(), zeros = covers[bit].zeros.count();
+    bool take_zeros = zeros < ones;
+    const Cover& cover = take_zeros ? covers[bit].zeros : covers[bit].ones;
+    terms += cover.count();
+    literals += literal_count(cover);
+    exact = exact && cover_table(covers[bit].ones, 16) == on[bit] &&
+            cover_table(covers[bit].zeros, 16) == ~on[bit];
+    std::printf("  D%u %s: %zu terms of its 1s, %zu of its 0s\n", bit, RANGES[bit].name, ones, zeros);
+  }
+  std::printf("decoder, 16 lines, 8 bits: %zu terms, %zu literals, %.1f ms (%.1f ms processor), "
+              "%u workers%s\n",
+              terms, literals, std::chrono::duration<double, std::milli>(stop - start).count(),
+              1000.0 * static_cast<double>(cpu_stop - cpu_start) / CLOCKS_PER_SEC, workers,
+              exact ? "" : " (WRONG COVER)");
+  return exact ? 0 : 1;
+}
+
 int run_random(const char* spec) {
   unsigned inputs = static_cast<unsigned>(std::atoi(spec));
   const char* comma = std::strchr(spec, ',');
@@ -145,12 +192,14 @@ int main(int argc, char** argv) {
   std::string set = std::string(FUSEMILL_SOURCE_DIR) + "/tests/derive/pla";
   unsigned workers = usable_processors();
   std::string only;
-  bool verbose = false;
+  bool verbose = false, decoder = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "-w", 2) == 0) {
       workers = static_cast<unsigned>(std::atoi(argv[i] + 2));
     } else if (std::strncmp(argv[i], "-f", 2) == 0) {
       only = argv[i] + 2;
+    } else if (std::strcmp(argv[i], "-d") == 0) {
+      decoder = true;
     } else if (std::strncmp(argv[i], "-r", 2) == 0) {
       return run_random(argv[i] + 2);
     } else if (std::strcmp(argv[i], "-v") == 0) {
@@ -160,6 +209,7 @@ int main(int argc, char** argv) {
     }
   }
   if (workers < 1) workers = 1;
+  if (decoder) return run_decoder(workers);
   std::map<std::string, Anchors> anchors = read_anchors(set + "/anchors.tsv");
   if (anchors.empty()) {
     std::fprintf(stderr, "minimize_bench: no anchors.tsv in %s\n", set.c_str());
