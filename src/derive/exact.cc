@@ -574,9 +574,9 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
     return best;
   };
   std::size_t work = 0;
-  // Shrinking costs the square of the core at most: it gets more work than
-  // the search, whose cost can grow as a power.
-  std::size_t shrink_steps = steps * 16;
+  // Shrinking gets as much work as the search after it; the search shrinks
+  // every node again, so what is cut short here is done there.
+  std::size_t shrink_steps = steps;
   for (bool changed = true; changed && work < shrink_steps;) {
     changed = false;
     for (std::size_t r = 0; r < core_rows; ++r) {
