@@ -6,11 +6,13 @@
 
 #include "check/check_switches.h"
 #include "check/design_directives.h"
+#include "check/device_name.h"
 #include "check/name_match.h"
 #include "check/string_scan.h"
 #include "cmdline/command_line.h"
 #include "driver/image_generation.h"
 #include "platform/dir_search.h"
+#include "platform/file_stream.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -290,6 +292,7 @@ class Reader {
           "\"-i\" has no file name: fusemill stops with \"no output file specified\"" + hint);
     } else {
       design_.output_name = output_name;
+      device_check(first, output_name.text());
     }
     if (command_line_.count_options("i") < 2) return;
     // The same name again (a Makefile's -i$@ beside the file's own) changes
@@ -303,6 +306,24 @@ class Reader {
                               : ": fusemill";
       findings_.add(Severity::NOTE, node->element.origin, node->element.offset,
                     "only the first -i counts" + writes + " and ignores this one");
+    }
+  }
+
+  // On Windows "aux.hex" is the serial port, so fusemill writes the image
+  // there and makes no file. Elsewhere a note: the design may be built there.
+  void device_check(const OutputOption& option, const char* name) {
+    const WindowsDevice device = windows_device(name);
+    if (device.name.empty()) return;
+    const std::string what = quoted(name) + " names the " + device.kind + " " + device.name +
+                             " on Windows (in any directory, with any extension): ";
+    if (reserved_names_open_devices()) {
+      findings_.add(Severity::WARNING, option.origin, option.offset,
+                    what + "fusemill writes the image to the device, not to a file; name the "
+                           "output file otherwise");
+    } else {
+      findings_.add(Severity::NOTE, option.origin, option.offset,
+                    what + "built there, this design writes its image to the device, not to a "
+                           "file");
     }
   }
 

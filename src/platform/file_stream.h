@@ -139,4 +139,10 @@ class BoundedInputFile {
   std::istream stream_;
 };
 
+/// True where a reserved name opens a device in any directory and with any
+/// extension ("aux.hex", "out\com1"), so that an OutputFile of that name
+/// writes to the device: Windows. False on POSIX, where such a name is a
+/// file like any other.
+bool reserved_names_open_devices();
+
 #endif

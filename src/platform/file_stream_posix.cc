@@ -277,3 +277,6 @@ void OutputFile::finish_replacement() {
   target_fd_ = -1;
   new_name_.clear();
 }
+
+// POSIX reserves no file name: its devices have paths of their own.
+bool reserved_names_open_devices() { return false; }

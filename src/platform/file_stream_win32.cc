@@ -229,3 +229,6 @@ void OutputFile::finish_replacement() {
   }
   new_name_.clear();
 }
+
+// Windows reserves the DOS device names in every directory.
+bool reserved_names_open_devices() { return true; }

@@ -355,8 +355,7 @@ TEST(DirectivesE2e, ReadBacksOfTheChip) {
             "upper_0.bin: note: holds the image: 256 bytes, 0000 to 00FF\n"
             "weak.bin: error: cells not programmed, a failed or weak burn: the one differing bit "
             "reads 0 where 1 was meant\n"
-            "weak.bin: error: address 0080 reads 07, expected 0F: D3 ANY set by "
-            "\"A0 A1 | A2 | A3 | A4 | A5 | A6 | A7 | D3\"\n");
+            "weak.bin: error: address 0080 reads 07, expected 0F: D3 ANY set by enc.xcl:4\n");
   expect_clean_exit(run, 1);
   // Without the chip, the upper nibble differs at every address.
   ASSERT_TRUE(box.write("plain.xcl", without_chip(kEncoder)));
