@@ -28,15 +28,18 @@ struct Excerpt {
 };
 
 // At most EXCERPT_WIDTH columns, the marks of the cuts included, with the
-// column well inside; a cut never splits a UTF-8 character.
-Excerpt excerpt_of(const char* text, std::size_t column) {
+// column well inside; a cut never splits a UTF-8 character. A text that is
+// itself cut from its line is marked so before it.
+Excerpt excerpt_of(const char* text, std::size_t column, bool cut_before) {
   const std::size_t size = std::char_traits<char>::length(text);
-  if (size <= EXCERPT_WIDTH) return Excerpt{0, size, false, false};
+  if (size + (cut_before ? CUT_WIDTH : 0) <= EXCERPT_WIDTH) {
+    return Excerpt{0, size, cut_before, false};
+  }
   const std::size_t at = column - 1 < size ? column - 1 : size;
   const std::size_t lead = (EXCERPT_WIDTH - 2 * CUT_WIDTH) / 2;
   Excerpt excerpt{0, EXCERPT_WIDTH - CUT_WIDTH, false, true};
-  if (at > lead) {
-    excerpt.begin = at - lead;
+  if (at > lead || cut_before) {
+    excerpt.begin = at > lead ? at - lead : 0;
     excerpt.cut_before = true;
     if (excerpt.begin + EXCERPT_WIDTH - CUT_WIDTH >= size) {
       excerpt.begin = size - (EXCERPT_WIDTH - CUT_WIDTH);
@@ -106,7 +109,7 @@ void FindingCounts::count(Severity severity) {
 }
 
 void write_diagnostic(std::ostream& out, const char* where, std::size_t column, const char* shown,
-                      Severity severity, const char* text) {
+                      Severity severity, const char* text, std::size_t shown_from) {
   // A text whose copy found no memory is null: written as nothing.
   if (!where) where = "";
   if (!text) text = "";
@@ -118,9 +121,12 @@ void write_diagnostic(std::ostream& out, const char* where, std::size_t column, 
     return;
   }
   out << where << ':' << column << ": " << severity_name(severity) << ": " << text << '\n';
-  const Excerpt excerpt = excerpt_of(shown, column);
+  // Columns within the text shown, from 1.
+  const std::size_t from = shown_from >= 1 && shown_from <= column ? shown_from : 1;
+  const std::size_t at = column - from + 1;
+  const Excerpt excerpt = excerpt_of(shown, at, from > 1);
   write_shown(out, shown, excerpt);
-  write_caret(out, shown, column, excerpt);
+  write_caret(out, shown, at, excerpt);
 }
 
 std::string printable_name(const char* name) {

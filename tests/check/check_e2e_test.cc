@@ -774,8 +774,9 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
 }
 
 const char* const CHECK_USAGE =
-    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
-    "arguments>\n"
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] "
+    "[-e<file>]\n"
+    "                         <fusemill arguments>\n"
     "          tells what fusemill will make of the same arguments\n"
     "options :\n"
     "  -q           no notes on the design and no summary: what is wrong alone\n"
@@ -783,7 +784,9 @@ const char* const CHECK_USAGE =
     "  -m           the memory map: the addresses where each data bit is 1\n"
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
     "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
-    "  --help       this usage; --version: the version (either given alone)\n"
+    "  -c<name>     the chip the design goes into\n"
+    "  -e<file>     read test vectors, one expect line each\n"
+    "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
     "read\n";
 

@@ -79,6 +79,40 @@ TEST(CheckInputFaults, AResponseFileThatIsAFifoIsReadOnce) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
+// A read-back is read a piece at a time and refused once it passes 16 MiB:
+// /dev/zero no longer takes all memory before a guard is reached.
+TEST(CheckInputFaults, AReadBackIsRefusedOnceItPasses16MiB) {
+  E2E_POSIX_ONLY("/dev/zero");
+  const std::string refused =
+      ": error: larger than 16 MiB, far more than any chip that an image of 16 address lines "
+      "goes into holds: not read\n";
+  E2eSandbox box;
+  const std::string limit(16u << 20, '\0');
+  ASSERT_TRUE(box.write("exact.bin", limit));
+  ASSERT_TRUE(box.write("over.bin", limit + '\0'));
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = 512u << 20;  // the whole of /dev/zero never fits
+#endif
+  struct Case {
+    const char* file;
+    bool read;
+  } cases[] = {{"/dev/zero", false}, {"over.bin", false}, {"exact.bin", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    E2eResult run = box.run_program(
+        e2e_check_binary(), {"-q", std::string("-v") + c.file, "A0 D0", "-iout.hex"}, options);
+    if (c.read) {
+      EXPECT_EQ(run.out.find(refused), std::string::npos) << run.out;
+      EXPECT_EQ(run.exit_code, 1);  // address 0001 reads 00
+    } else {
+      EXPECT_EQ(run.out, c.file + refused);
+      EXPECT_EQ(run.exit_code, 2);
+    }
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 // A name that holds an escape sequence would hide the verdict on a
 // terminal: its control bytes are printed as \xNN, wherever the name stands.
 TEST(CheckInputFaults, ControlBytesOfFileNamesArePrintedAsEscapes) {
@@ -104,9 +138,12 @@ TEST(CheckHugeInput, OutputStaysSmallerThanTheInput) {
   std::string unit = "A0" + std::string(251, ' ') + "D0";
   std::string line;
   while (line.size() < 512 * 1024) line += unit;
-  // One argument of 131,071 bytes: a string, then a skipped "~" every two bytes.
+  // One argument of 131,071 bytes: a string, then a skipped "~" every two
+  // bytes. A Windows command line holds at most 32,767 characters (Wine
+  // quits with nothing beyond), so there the argument is 30,001 bytes.
+  const std::size_t size = e2e_target_windows() ? 30001 : 131071;
   std::string traps = "A0D0";
-  while (traps.size() + 2 <= 131071) traps += " ~";
+  while (traps.size() + 2 <= size) traps += " ~";
   struct Case {
     const char* why;
     std::vector<std::string> args;
