@@ -76,6 +76,21 @@ class OutputFile {
   FileMode mode_;
 };
 
+/// Removes the new file of an OutputFile not yet put in its target's place,
+/// if there is one: the fatal path calls it, so that a run ended there
+/// leaves no file behind. An interrupt, a termination or a hangup
+/// (SIGINT, SIGTERM, SIGHUP) in that time does the same before it ends the
+/// process as it would have; one that was ignored stays ignored.
+void remove_unfinished_file();
+
+#ifdef FUSEMILL_TEST_HOOKS
+/// Test hook, only in builds for tests and fuzz targets: a function called
+/// with the new file's name just after it was created, before anything is
+/// written to it. Null (the default) removes it.
+typedef void (*NewFileHook)(const char* new_name);
+void set_new_file_hook(NewFileHook hook);
+#endif
+
 /// A file opened for reading without creating it. The whole file is read at
 /// open, so `stream()` serves it from memory. When the file can't be opened
 /// or read, `is_open()` is false and the stream is failed and bad.

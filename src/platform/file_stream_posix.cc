@@ -16,6 +16,61 @@
 
 namespace {
 
+// The new file between its creation and its rename, for the signal
+// handler and the fatal path: set and cleared with the ending signals held
+// back, so the handler never sees a name half made or already renamed.
+const char* volatile g_unfinished = nullptr;
+const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+#ifdef FUSEMILL_TEST_HOOKS
+NewFileHook g_new_file_hook = nullptr;
+#endif
+
+// Removes the unfinished new file, then ends the process as the signal
+// would have: SA_RESETHAND has put back the default action, and SA_NODEFER
+// lets the signal through at once. Only async-signal-safe calls.
+extern "C" void end_on_signal(int number) {
+  if (const char* name = g_unfinished) ::unlink(name);
+  ::raise(number);
+}
+
+// Takes over the ending signals whose action is still the default; one
+// ignored from the start (nohup) stays ignored, and a handler someone
+// installed stays theirs.
+void catch_ending_signals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int number : ENDING_SIGNALS) {
+    struct sigaction current;
+    if (::sigaction(number, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+    struct sigaction ending;
+    std::memset(&ending, 0, sizeof ending);
+    ending.sa_handler = end_on_signal;
+    sigemptyset(&ending.sa_mask);
+    ending.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(number, &ending, nullptr);
+  }
+}
+
+// Holds the ending signals back while a file is made or renamed and the
+// name beside it set, and lets them through again when it ends.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int number : ENDING_SIGNALS) sigaddset(&held, number);
+    ::sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default
 // ends the process and leaves the new file behind; ignored, the write fails
@@ -100,14 +155,43 @@ int create_beside(const HeapString& target, mode_t mode, HeapString& made) {
   const HeapString directory = directory_part(target);
   HeapString base = target.substr(directory.size());
   if (base.size() > 200) base.resize(200);  // the added part must not pass the name limit
+  catch_ending_signals();
   for (int tries = 0; tries < 100; ++tries) {
     made = directory + "." + base + "." + unique_suffix();
-    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
+    int fd;
+    {
+      HeldSignals held;
+      fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) g_unfinished = made.c_str();
+    }
+    if (fd >= 0) {
+#ifdef FUSEMILL_TEST_HOOKS
+      if (g_new_file_hook) g_new_file_hook(made.c_str());
+#endif
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   made.clear();
   return -1;
+}
+
+// Removes the new file, or puts it in the target's place: either way its
+// name is forgotten with the ending signals held back, so the handler
+// can't remove what is now the target.
+void remove_new_file(HeapString& made) {
+  HeldSignals held;
+  ::unlink(made.c_str());
+  g_unfinished = nullptr;
+  made.clear();
+}
+// 0 once renamed, else the rename's errno, with the new file kept.
+int rename_new_file(HeapString& made, const HeapString& target) {
+  HeldSignals held;
+  if (::rename(made.c_str(), target.c_str()) != 0) return errno;
+  g_unfinished = nullptr;
+  made.clear();
+  return 0;
 }
 
 // A directory that takes no new file, or a target name so near the path
@@ -245,8 +329,7 @@ void OutputFile::open_target(const char* name) {
   }
   if (!take_owner_and_mode(fd_, info)) {
     ::close(fd_);
-    ::unlink(new_name_.c_str());
-    new_name_.clear();
+    remove_new_file(new_name_);
     fd_ = empty_in_place(target, &info);
     return;
   }
@@ -257,13 +340,23 @@ void OutputFile::finish_replacement() {
   bool stored = stream_.good();
   bool renamed = false;
   if (stored) {
-    renamed = ::rename(new_name_.c_str(), target_name_.c_str()) == 0;
+    const int error = rename_new_file(new_name_, target_name_);
+    renamed = error == 0;
     // A mount point can't be renamed over, only written into.
-    if (!renamed) stored = errno == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
+    if (!renamed) stored = error == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
   }
-  if (!renamed) ::unlink(new_name_.c_str());
+  if (!renamed) remove_new_file(new_name_);
   if (!stored) stream_.setstate(std::ios::badbit);
   if (target_fd_ >= 0) ::close(target_fd_);
   target_fd_ = -1;
-  new_name_.clear();
 }
+
+void remove_unfinished_file() {
+  HeldSignals held;
+  if (const char* name = g_unfinished) ::unlink(name);
+  g_unfinished = nullptr;
+}
+
+#ifdef FUSEMILL_TEST_HOOKS
+void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
+#endif

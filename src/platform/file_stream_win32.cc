@@ -16,6 +16,15 @@
 
 namespace {
 
+// The new file between its creation and its move over the target, and its
+// descriptor while open, for the fatal path.
+const char* g_unfinished = nullptr;
+int g_unfinished_fd = -1;
+
+#ifdef FUSEMILL_TEST_HOOKS
+NewFileHook g_new_file_hook = nullptr;
+#endif
+
 // The runtime's text mode would turn our CR LF into CR CR LF and end every
 // read at a Ctrl-Z: files are opened binary and translated by us.
 const int BINARY = _O_BINARY | _O_NOINHERIT;
@@ -78,7 +87,14 @@ int create_beside(const HeapString& target, HeapString& made) {
   for (int tries = 0; tries < 100; ++tries) {
     made = directory + "~" + base + "." + unique_suffix();
     const int fd = ::_open(made.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | BINARY, MODE_0644);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      g_unfinished = made.c_str();
+      g_unfinished_fd = fd;
+#ifdef FUSEMILL_TEST_HOOKS
+      if (g_new_file_hook) g_new_file_hook(made.c_str());
+#endif
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   made.clear();
@@ -202,6 +218,8 @@ void OutputFile::open_target(const char* name) {
       !SetFileAttributesA(new_name_.c_str(), (attributes & kept) | FILE_ATTRIBUTE_ARCHIVE)) {
     ::_close(fd_);
     ::_unlink(new_name_.c_str());
+    g_unfinished = nullptr;
+    g_unfinished_fd = -1;
     new_name_.clear();
     fd_ = open_in_place(name);
   }
@@ -216,5 +234,21 @@ void OutputFile::finish_replacement() {
     ::_unlink(new_name_.c_str());
     stream_.setstate(std::ios::badbit);
   }
+  g_unfinished = nullptr;
+  g_unfinished_fd = -1;
   new_name_.clear();
 }
+
+void remove_unfinished_file() {
+  if (!g_unfinished) return;
+  // An open file can't be removed.
+  if (g_unfinished_fd >= 0) ::_close(g_unfinished_fd);
+  g_unfinished_fd = -1;
+  SetFileAttributesA(g_unfinished, FILE_ATTRIBUTE_NORMAL);
+  ::_unlink(g_unfinished);
+  g_unfinished = nullptr;
+}
+
+#ifdef FUSEMILL_TEST_HOOKS
+void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
+#endif
