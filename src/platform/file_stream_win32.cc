@@ -105,9 +105,22 @@ int create_beside(const HeapString& target, HeapString& made) {
 // limit that the longer new name passes it: the target can still be written.
 bool refuses_new_files(int error) { return error == EACCES || error == ENAMETOOLONG; }
 
-// The old way: the named file opened, emptied or created.
-int open_in_place(const char* name) {
-  return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | BINARY, MODE_0644);
+// The old way, the named file opened or created, but not emptied: a file
+// on a disk is written whole at the end (`whole`), its old bytes kept
+// until then; a device is written as it comes.
+int open_in_place(const char* name, bool& whole) {
+  const int fd = ::_open(name, _O_WRONLY | _O_CREAT | BINARY, MODE_0644);
+  const HANDLE handle =
+      fd >= 0 ? reinterpret_cast<HANDLE>(::_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;
+  whole = handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+  return fd;
+}
+
+// Sets the end of the file at `size`; false when the system refuses.
+bool set_length(HANDLE handle, LONGLONG size) {
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
@@ -161,6 +174,24 @@ bool descriptor_write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+bool descriptor_write_whole(int fd, const char* bytes, std::size_t size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  LARGE_INTEGER old_size;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &old_size) ||
+      size > static_cast<std::size_t>(INT64_MAX)) {
+    return false;
+  }
+  const LONGLONG new_size = static_cast<LONGLONG>(size);
+  // Moving the end out gives the file its clusters, or fails on a full
+  // disk or quota; the old length then comes back.
+  if (new_size > old_size.QuadPart && !set_length(handle, new_size)) {
+    set_length(handle, old_size.QuadPart);
+    return false;
+  }
+  return ::_lseeki64(fd, 0, SEEK_SET) == 0 && descriptor_write_all(fd, bytes, size) &&
+         set_length(handle, new_size);
+}
+
 bool descriptor_read_all(int fd, HeapString& out) {
   char chunk[65536];
   for (;;) {
@@ -192,11 +223,11 @@ void OutputFile::open_target(const char* name) {
   target_name_ = name;
   if (target < 0) {
     if (errno != ENOENT) {
-      fd_ = open_in_place(name);
+      fd_ = open_in_place(name, whole_);
       return;
     }
     fd_ = create_beside(target_name_, new_name_);
-    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name);
+    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name, whole_);
     return;
   }
   DWORD attributes = 0;
@@ -204,12 +235,12 @@ void OutputFile::open_target(const char* name) {
   // Closed before the move: an open file can't be moved over.
   ::_close(target);
   if (!movable) {
-    fd_ = open_in_place(name);
+    fd_ = open_in_place(name, whole_);
     return;
   }
   fd_ = create_beside(target_name_, new_name_);
   if (fd_ < 0) {
-    if (refuses_new_files(errno)) fd_ = open_in_place(name);
+    if (refuses_new_files(errno)) fd_ = open_in_place(name, whole_);
     return;  // else no room for a new file: the old one stays as it is
   }
   // The new file takes the target's hidden, system and archive bits.
@@ -221,7 +252,7 @@ void OutputFile::open_target(const char* name) {
     g_unfinished = nullptr;
     g_unfinished_fd = -1;
     new_name_.clear();
-    fd_ = open_in_place(name);
+    fd_ = open_in_place(name, whole_);
   }
 }
 

@@ -64,7 +64,17 @@ ChildEnd store_in_child(const std::string& target, void (*end_child)(), AtHook a
   char byte = 0;
   const bool met = ::read(ready[0], &byte, 1) == 1;
   if (met) at_hook(child);
-  if (::write(go[1], "g", 1) != 1) ADD_FAILURE() << "the child went away";
+  // A child the signal ended has closed its end: the write then fails
+  // with EPIPE, which must not end this process.
+  struct sigaction ignore;
+  struct sigaction saved;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_flags = 0;
+  ::sigaction(SIGPIPE, &ignore, &saved);
+  const ssize_t sent = ::write(go[1], "g", 1);
+  ::sigaction(SIGPIPE, &saved, nullptr);
+  (void)sent;
   ::close(ready[0]);
   ::close(go[1]);
   ChildEnd end = wait_for(child);
