@@ -78,7 +78,15 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
   for (const Case& c : cases) {
     if (e2e_skip_row(c.why, c.links.empty() ? nullptr : "symbolic links")) continue;
     for (bool cut_short : {true, false}) {
-      SCOPED_TRACE(std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds"));
+      const std::string row =
+          std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds");
+      SCOPED_TRACE(row);
+      // Windows has no file-size limit of a process; under Wine its server,
+      // which the limit doesn't bind, moves the end out for the reservation.
+      if (c.hard_link && cut_short &&
+          e2e_skip_row(row, "a room reserved past the file-size limit")) {
+        continue;
+      }
       E2eSandbox dir;
       ASSERT_TRUE(dir.make_dir("sub"));
       ASSERT_TRUE(dir.write(c.written, old_bytes));
