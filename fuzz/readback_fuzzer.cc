@@ -6,8 +6,9 @@
 // over an earlier one). The reader must agree on all three; the records it
 // gives must come sorted, by address and then line. The comparison with a
 // 16-byte image built from the model's bytes must find exactly the
-// addresses the input leaves uncovered, and tell of bytes beyond the image
-// exactly when there are some.
+// addresses the input leaves uncovered (the end of a short file told once
+// instead), and tell of bytes beyond the image exactly when there are some;
+// against the image with two data bits exchanged, it must give one diagnosis.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,12 @@ Model model(const std::string& input) {
   return m;
 }
 
+// "address 0003 reads ...", a differing address; not "address lines ...".
+bool address_line(const char* text) {
+  return std::strncmp(text, "address ", 8) == 0 && std::strlen(text) > 12 &&
+         std::strncmp(text + 12, " reads ", 7) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -170,13 +177,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ListNode<ReadbackFinding>* node = compared.head(); node; node = node->next) {
     const char* text = node->element.text.text();
     FUZZ_CHECK(text != nullptr);
-    if (std::strncmp(text, "address ", 8) == 0) {
+    if (address_line(text)) {
       ++listed;
       FUZZ_CHECK(std::strstr(text, " reads --, expected 5A") != nullptr);
     }
     if (std::strstr(text, "beyond the image")) ++beyond_findings;
   }
-  FUZZ_CHECK(listed == uncovered);  // never more than 16 here
+  // The missing end of a short file is told once, not address by address,
+  // unless the file reads blank throughout: then it is not programmed.
+  bool all_ff = true;
+  bool all_zero = true;
+  for (const auto& byte : expected.bytes) {
+    all_ff = all_ff && byte.second.second == 0xFF;
+    all_zero = all_zero && byte.second.second == 0x00;
+  }
+  const bool blank = !expected.bytes.empty() && (all_ff || all_zero);
+  std::uint32_t missing_from = image_size;
+  if (!beyond && !blank) {
+    missing_from = expected.bytes.empty() ? 0 : expected.bytes.rbegin()->first + 1;
+  }
+  unsigned listable = 0;
+  for (std::uint32_t a = 0; a < missing_from; ++a) listable += expected.bytes.count(a) == 0;
+  FUZZ_CHECK(listed == listable);  // never more than 16 here
   FUZZ_CHECK(beyond_findings == (beyond ? 1u : 0u));
+
+  // Where the file covers the image, an image with D0 and D7 exchanged is
+  // always diagnosed: by that swap, or by a pattern tried before it.
+  if (uncovered != 0) return 0;
+  std::uint8_t swapped[image_size];
+  bool differs = false;
+  for (std::uint32_t a = 0; a < image_size; ++a) {
+    const unsigned differ = (image[a] ^ (image[a] >> 7)) & 1u;
+    swapped[a] = static_cast<std::uint8_t>(image[a] ^ (differ | differ << 7));
+    differs = differs || differ;
+  }
+  if (!differs) return 0;
+  List<ReadbackFinding> diagnosed;
+  const ExpectedImage swapped_image{swapped, image_size, {}};
+  FUZZ_CHECK(!compare_readback(records, swapped_image, diagnosed));
+  bool told = false;
+  for (ListNode<ReadbackFinding>* node = diagnosed.head(); node; node = node->next) {
+    const char* text = node->element.text.text();
+    if (node->element.severity != Severity::ERROR || address_line(text) ||
+        std::strncmp(text, "record overlaps", 15) == 0)
+      continue;
+    FUZZ_CHECK(!told);  // one diagnosis a file
+    told = true;
+  }
+  FUZZ_CHECK(told);
   return 0;
 }

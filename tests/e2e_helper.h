@@ -75,6 +75,10 @@ std::string e2e_binary();
 /// with, or the one that FUSEMILL_E2E_CHECK_BINARY names.
 std::string e2e_check_binary();
 
+/// The fusemill-derive binary under test: the one this suite was built
+/// with, or the one that FUSEMILL_E2E_DERIVE_BINARY names.
+std::string e2e_derive_binary();
+
 /// True when the binary under test is a Windows build.
 bool e2e_target_windows();
 

@@ -7,7 +7,7 @@
 #include "support/hex_digits.h"
 
 const char* const CHECK_SWITCH_LETTERS = "qtm";
-const char* const CHECK_VALUE_LETTERS = "vr";
+const char* const CHECK_VALUE_LETTERS = "vrce";
 
 namespace {
 
@@ -54,6 +54,13 @@ bool is_check_switch(const char* argument) {
   return true;
 }
 
+bool is_detached_value(int argc, const char* const* argv, int k) {
+  if (k < 2 || k >= argc || !argv[k] || !argv[k - 1]) return false;
+  const char* before = argv[k - 1];
+  return before[0] == '-' && before[1] == 'v' && before[2] == '\0' && argv[k][0] != '\0' &&
+         argv[k][0] != '-';
+}
+
 CheckSwitches read_check_switches(int argc, const char* const* argv) {
   // A command line of the switches' own, so that splitting moves none of
   // fusemill's arguments. No cleaning: a switch argument holds none.
@@ -62,8 +69,17 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
   for (int k = 1; k < argc; ++k) {
     if (!is_check_switch(argv[k])) continue;
     if (is_value_switch(argv[k])) {
+      if (argv[k][1] == 'v' && is_detached_value(argc, argv, k + 1)) {
+        result.detached.append(String(argv[k + 1]));
+        continue;
+      }
       // The rest after the letter.
-      (argv[k][1] == 'v' ? result.readbacks : result.ranges).append(String(argv[k] + 2));
+      const char letter = argv[k][1];
+      List<String>& values = letter == 'v'   ? result.readbacks
+                             : letter == 'r' ? result.ranges
+                             : letter == 'c' ? result.chips
+                                             : result.vector_files;
+      values.append(String(argv[k] + 2));
       continue;
     }
     const char* texts[] = {argv[k]};

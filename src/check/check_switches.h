@@ -21,7 +21,10 @@ struct CheckSwitches {
   bool truth_table = false;  ///< -t: the image, one line a run of equal bytes
   bool memory_map = false;   ///< -m: each data bit's ranges of addresses where it is 1
   List<String> readbacks;    ///< -v<file>, in order: read-backs to verify
+  List<String> detached;     ///< names typed apart from their -v ("-v chip.hex"), in order
   List<String> ranges;       ///< -r<from>-<to>, in order, as written: the first counts
+  List<String> chips;        ///< -c<NAME>, in order: the chip; the first counts
+  List<String> vector_files; ///< -e<file>, in order: files of test vectors
 };
 
 /// Addresses `first` to `last`, both included.
@@ -39,9 +42,15 @@ bool read_address_range(const char* text, AddressRange& range);
 /// more switch letters, nothing else; or "-" and a value letter, then anything.
 bool is_check_switch(const char* argument);
 
+/// True when argv[k] is the word right after a bare "-v", one that isn't an
+/// option: "-v chip.hex" typed as two words. It is the name meant, the
+/// checker's and not fusemill's; the -v is then told with it.
+bool is_detached_value(int argc, const char* const* argv, int k);
+
 /// Reads the switch arguments among the program's arguments (those that
 /// is_check_switch accepts; argv[0] is the program's name), splitting
-/// clusters such as "-qq" into one switch a letter.
+/// clusters such as "-qq" into one switch a letter. A bare "-v" before a
+/// detached value adds that value to `detached`, not to `readbacks`.
 CheckSwitches read_check_switches(int argc, const char* const* argv);
 
 #endif

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "check/check_switches.h"
+#include "check/design_directives.h"
+#include "check/device_name.h"
 #include "check/name_match.h"
 #include "check/string_scan.h"
 #include "cmdline/command_line.h"
 #include "driver/image_generation.h"
 #include "platform/dir_search.h"
+#include "platform/file_stream.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -17,6 +20,7 @@ namespace {
 // fusemill's own command line: all four cleaning steps, "#" and "-".
 const std::uint16_t FUSEMILL_FLAGS = CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP;
 const char* const DEFAULT_RESPONSE_FILE = "fusemill.xcl";
+const std::size_t LINE_CAPACITY = 255;  // as fusemill cuts a response file's lines
 
 // One argument on a command line of its own: every query of fusemill's
 // treats each argument by itself, so this tells what becomes of this one.
@@ -41,6 +45,14 @@ struct OutputOption {
   String value;
   String next_string;  // a string right after an empty "-i": the name meant
 };
+
+// A bit's number, with its signal's name where a #name gives one: the
+// label "D0 /RAM_CS" as "0 (/RAM_CS)".
+std::string named(const std::string& label) {
+  const std::size_t blank = label.find(' ');
+  const std::string number = std::to_string(hex_digit_value(label[1]));
+  return blank == std::string::npos ? number : number + " (" + label.substr(blank + 1) + ")";
+}
 
 std::string unrecognised_hint(const char* head) {
   if (std::strcmp(head, "--help") == 0 || std::strcmp(head, "-h") == 0 ||
@@ -72,7 +84,7 @@ class Reader {
   void read(int argc, const char* const* argv) {
     std::size_t order = 0;  // counted here: List::count walks the list
     for (int k = 1; k < argc; ++k) {
-      if (!argv[k] || is_check_switch(argv[k])) continue;
+      if (!argv[k] || is_check_switch(argv[k]) || is_detached_value(argc, argv, k)) continue;
       const char* texts[] = {argv[k]};
       command_line_.add_arguments(texts, 1);
       origins_.append(command_line_origin(static_cast<std::size_t>(k), argv[k], order++));
@@ -93,60 +105,33 @@ class Reader {
   }
 
  private:
-  // Response files, read by fusemill's own expansion; their lines' origins
-  // are found beside it, one per argument appended.
+  // Response files, read as fusemill's expansion reads them (the names of
+  // the arguments given, taken once; a file that exists but can't be read
+  // is missing too), each opened once, its lines' origins found beside them.
   void expand() {
     const std::size_t given = command_line_.args.count();
-    List<String> missing = command_line_.expand_response_files(DEFAULT_RESPONSE_FILE, "x");
-    missing.rewind();
     ListNode<String>* arg = command_line_.args.head();
     ListNode<ArgOrigin>* origin = origins_.head();
-    String last_name("response file");
-    std::size_t read_count = 0;
-    std::size_t located = given;
+    std::size_t order = given;
     for (std::size_t k = 0; k < given; ++k, arg = arg->next, origin = origin->next) {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
       String value = OneArgument(arg->element.text()).option_value("x");
       const char* name = *value.text() ? value.text() : DEFAULT_RESPONSE_FILE;
-      const std::size_t offset = static_cast<std::size_t>(head - arg->element.text());
-      if (missing.cursor() && std::strcmp(missing.current().text(), name) == 0) {
-        missing.advance();
-        findings_.count_unreadable();
-        const std::string what = *value.text() ? "the response file " + quoted(name)
-                                               : "\"-x\" alone names " + quoted(name) + ", which";
-        findings_.add(Severity::ERROR, origin->element, offset,
-                      (*value.text() ? "can't open " + what : what + " can't be opened") +
-                          ": fusemill stops with \"can't open\"");
+      const std::size_t before = origins_.count();
+      if (dir_entry_exists(name, 0) &&
+          read_response_lines(name, order, command_line_.args, origins_)) {
+        order += origins_.count() - before;
         continue;
       }
-      located += locate_response_lines(name, located, origins_);
-      last_name = read_count++ == 0 ? String(name) : String("response files");
+      findings_.count_unreadable();
+      const std::size_t offset = static_cast<std::size_t>(head - arg->element.text());
+      const std::string what = *value.text() ? "the response file " + quoted(name)
+                                             : "\"-x\" alone names " + quoted(name) + ", which";
+      findings_.add(Severity::ERROR, origin->element, offset,
+                    (*value.text() ? "can't open " + what : what + " can't be opened") +
+                        ": fusemill stops with \"can't open\"");
     }
-    if (located != command_line_.args.count()) renumber_lines(given, last_name);
-  }
-
-  // A response file that gave other lines when read again (a pipe, or a
-  // file changed meanwhile): its arguments are numbered as lines of their
-  // own, each shown as fusemill has it.
-  void renumber_lines(std::size_t given, const String& name) {
-    origins_.rewind();
-    origins_.skip(given);
-    while (origins_.cursor()) origins_.remove(origins_.cursor());
-    ListNode<String>* arg = command_line_.args.head();
-    for (std::size_t k = 0; k < given; ++k) arg = arg->next;
-    for (std::size_t line = 1; arg; arg = arg->next, ++line) {
-      ArgOrigin origin;
-      origin.where = String((std::string(name.text()) + ":" + std::to_string(line)).c_str());
-      origin.shown = arg->element;
-      origin.order = given + line - 1;
-      origin.length = std::strlen(arg->element.text());
-      origin.from_file = true;
-      origins_.append(origin);
-    }
-    findings_.add(Severity::NOTE,
-                  "a response file gave other lines when read again (a pipe?): "
-                  "its places are numbered by the arguments fusemill took");
   }
 
   void argument(const char* text, const ArgOrigin& origin) {
@@ -159,6 +144,13 @@ class Reader {
     if (origin.byte_order_mark) quiet = byte_order_mark(text, origin);
     if (head[0] == '-') {
       option(text, head, lead, origin);
+      return;
+    }
+    if (head[0] == '#') {
+      // A comment, which fusemill drops: it may hold a directive.
+      read_comment(head, lead, origin, origin.from_file && is_directive_line(origin) &&
+                                           origin.shown.size() > LINE_CAPACITY,
+                   design_.directives, findings_);
       return;
     }
     List<String> strings = OneArgument(text).plain_strings();
@@ -185,7 +177,15 @@ class Reader {
   // What a response file's line does to its arguments: cut, NUL, lone CR.
   void line_findings(const char* text, const ArgOrigin& origin) {
     if (!origin.from_file) return;
-    if (origin.continued) {
+    if (origin.continued && is_directive_line(origin) && origin.order != cut_directive_order_) {
+      // fusemill reads the rest of the line as an argument, a string most
+      // likely: the directive meant to describe the design changes it.
+      cut_directive_order_ = origin.order;
+      findings_.add_leading(Severity::ERROR, origin, 0,
+                            "this directive's line is longer than 255 characters: fusemill cuts "
+                            "it here and reads the rest as an argument of its own, and the "
+                            "directive is not read; keep directive lines to 255 characters");
+    } else if (origin.continued) {
       findings_.add_leading(Severity::WARNING, origin, 0,
                     "this line is longer than 255 characters: fusemill cuts it here and reads the "
                     "rest as an argument of its own; keep lines to 255 characters");
@@ -292,6 +292,7 @@ class Reader {
           "\"-i\" has no file name: fusemill stops with \"no output file specified\"" + hint);
     } else {
       design_.output_name = output_name;
+      device_check(first, output_name.text());
     }
     if (command_line_.count_options("i") < 2) return;
     // The same name again (a Makefile's -i$@ beside the file's own) changes
@@ -308,6 +309,24 @@ class Reader {
     }
   }
 
+  // On Windows "aux.hex" is the serial port, so fusemill writes the image
+  // there and makes no file. Elsewhere a note: the design may be built there.
+  void device_check(const OutputOption& option, const char* name) {
+    const WindowsDevice device = windows_device(name);
+    if (device.name.empty()) return;
+    const std::string what = quoted(name) + " names the " + device.kind + " " + device.name +
+                             " on Windows (in any directory, with any extension): ";
+    if (reserved_names_open_devices()) {
+      findings_.add(Severity::WARNING, option.origin, option.offset,
+                    what + "fusemill writes the image to the device, not to a file; name the "
+                           "output file otherwise");
+    } else {
+      findings_.add(Severity::NOTE, option.origin, option.offset,
+                    what + "built there, this design writes its image to the device, not to a "
+                           "file");
+    }
+  }
+
   void string_checks() {
     if (design_.strings.is_empty()) {
       findings_.add(Severity::ERROR,
@@ -316,6 +335,7 @@ class Reader {
     }
     List<String> texts;
     ScanContext context;
+    context.directives = &design_.directives;
     for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
       texts.append(node->element.text);
       const int top = tested_needle_top(node->element.text.text());
@@ -395,7 +415,8 @@ class Reader {
       }
       if (count < 2) continue;
       findings_.add(Severity::NOTE, first->origin, first->offset + first->set_at[bit],
-                    "data bit " + std::to_string(bit) + " is set by " + std::to_string(count) +
+                    "data bit " + named(design_.directives.data_label(bit)) + " is set by " +
+                        std::to_string(count) +
                         " strings, which fusemill ORs: " + places);
     }
   }
@@ -412,8 +433,14 @@ class Reader {
     return true;
   }
 
+  // A response-file line whose first piece is a directive, or near one.
+  static bool is_directive_line(const ArgOrigin& origin) {
+    return origin.from_file && read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+  }
+
   Design& design_;
   Findings& findings_;
+  std::size_t cut_directive_order_ = static_cast<std::size_t>(-1);  // whose cut was told
   CommandLine command_line_;
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;

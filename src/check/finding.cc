@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "platform/heap.h"
 #include "support/list_sort.h"
 
 namespace {
@@ -29,7 +28,7 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding) {
     return out << "fusemill-check: " << severity_name(finding.severity) << ": " << finding.text
                << '\n';
   }
-  write_diagnostic(out, finding.where.text(), finding.column, finding.shown, finding.severity,
+  write_diagnostic(out, finding.where.text(), finding.column, finding.shown.text(), finding.severity,
                    finding.text.text());
   return out;
 }
@@ -51,50 +50,91 @@ std::ostream& operator<<(std::ostream& out, const FindingCounts& counts) {
 
 void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offset,
                    const std::string& text) {
-  Finding finding;
-  finding.severity = severity;
-  finding.text = String(text.c_str());
-  finding.where = origin.where;
-  finding.shown = shown_text(origin);
-  finding.order = origin.order;
-  finding.column = origin.column + offset;
-  keep(finding);
+  place(severity, origin, offset, text, false);
 }
 
 void Findings::add_leading(Severity severity, const ArgOrigin& origin, std::size_t offset,
                            const std::string& text) {
-  add(severity, origin, offset, text);
-  list_.tail()->element.leads = true;
+  place(severity, origin, offset, text, true);
 }
 
 void Findings::add(Severity severity, const std::string& text) {
   Finding finding;
   finding.severity = severity;
   finding.text = String(text.c_str());
-  keep(finding);
-}
-
-// Origins of the same order show the same text: the pieces of one line, or
-// one command-line argument.
-const char* Findings::shown_text(const ArgOrigin& origin) {
-  std::map<std::size_t, const char*>::const_iterator known = shown_by_order_.find(origin.order);
-  if (known != shown_by_order_.end()) return known->second;
-  const char* text = origin.shown.is_null() ? "" : origin.shown.text();
-  List<String>::Node* node = shown_.append(String(text));
-  if (!node || node->element.is_null()) heap_exhausted();
-  shown_by_order_[origin.order] = node->element.text();
-  return node->element.text();
-}
-
-void Findings::keep(Finding& finding) {
   finding.sequence = added_++;
-  counts_.count(finding.severity);
-  list_.append(finding);
+  counts_.count(severity);
+  placeless_.append(finding);
+}
+
+// Keeps the finding among the first MAX_SHOWN_FINDINGS of its kind in its
+// group, in the order they are written; the one that falls out of them is
+// counted as left out.
+void Findings::place(Severity severity, const ArgOrigin& origin, std::size_t offset,
+                     const std::string& text, bool leads) {
+  Finding finding;
+  finding.severity = severity;
+  finding.text = String(text.c_str());
+  finding.where = origin.where;
+  finding.shown = origin.shown;
+  finding.order = origin.order;
+  finding.column = origin.column + offset;
+  finding.leads = leads;
+  finding.sequence = added_++;
+  counts_.count(severity);
+  Group& group = groups_[origin.order];
+  if (group.where.is_null()) {
+    group.where = origin.where;
+    group.from_file = origin.from_file;
+  }
+  const int kind = severity == Severity::NOTE ? 1 : 0;
+  List<Finding>& kept = group.kept[kind];
+  if (group.kept_count[kind] < MAX_SHOWN_FINDINGS) {
+    kept.append(finding);
+    ++group.kept_count[kind];
+    return;
+  }
+  ListNode<Finding>* last = kept.head();
+  for (ListNode<Finding>* node = last; node; node = node->next) {
+    if (last->element < node->element) last = node;
+  }
+  if (!(finding < last->element)) {
+    group.left_out.count(severity);
+    return;
+  }
+  group.left_out.count(last->element.severity);
+  last->element = finding;
+}
+
+void Findings::print_group(std::ostream& out, Group& group, bool notes) {
+  List<Finding> shown = group.kept[0];
+  if (notes) {
+    for (ListNode<Finding>* node = group.kept[1].head(); node; node = node->next)
+      shown.append(node->element);
+  }
+  sort(shown);
+  FindingCounts left = group.left_out;
+  if (!notes) left.notes = 0;
+  std::size_t written = 0;
+  for (ListNode<Finding>* node = shown.head(); node; node = node->next) {
+    if (written++ < MAX_SHOWN_FINDINGS) {
+      out << node->element;
+    } else {
+      left.count(node->element.severity);
+    }
+  }
+  const std::size_t count = left.errors + left.warnings + left.notes;
+  if (count == 0) return;
+  out << group.where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
+      << " in this " << (group.from_file ? "line" : "argument") << (count == 1 ? " is" : " are")
+      << " left out (" << left << ")\n";
 }
 
 void Findings::print(std::ostream& out, bool notes) {
-  sort(list_);
-  for (ListNode<Finding>* node = list_.head(); node; node = node->next) {
+  for (std::map<std::size_t, Group>::iterator it = groups_.begin(); it != groups_.end(); ++it) {
+    print_group(out, it->second, notes);
+  }
+  for (ListNode<Finding>* node = placeless_.head(); node; node = node->next) {
     if (notes || node->element.severity != Severity::NOTE) out << node->element;
   }
 }

@@ -18,7 +18,7 @@ struct Finding {
   Severity severity = Severity::NOTE;
   String text;
   String where;                 ///< null for a finding that has no place
-  const char* shown = nullptr;  ///< the argument or line, kept once by the Findings
+  SharedText shown;             ///< the argument or line, one copy shared with its origin
   std::size_t order = 0;
   std::size_t column = 0;
   std::size_t sequence = 0;  ///< the order of adding, so that ties keep it
@@ -42,9 +42,15 @@ int check_exit_code(const FindingCounts& counts);
 /// Writes "N errors, N warnings, N notes" with their singular forms.
 std::ostream& operator<<(std::ostream& out, const FindingCounts& counts);
 
+/// Findings shown for one argument or line; the rest of it are counted.
+const std::size_t MAX_SHOWN_FINDINGS = 50;
+
 /// The findings of one check, kept until they are printed in order. The
-/// text shown for an argument is kept once, however many findings it has:
-/// an argument of 128 KiB may carry tens of thousands.
+/// text shown for an argument is shared, never copied, however many
+/// findings it has; of one argument or line only the first
+/// MAX_SHOWN_FINDINGS (by column) of the notes and of the others are kept,
+/// the rest counted, so that an argument of 128 KiB with tens of thousands
+/// of traps costs memory and output in proportion to its size.
 class Findings {
  public:
   Findings() {}
@@ -62,18 +68,31 @@ class Findings {
   /// Counts a file that couldn't be read (its finding is added apart).
   void count_unreadable() { ++counts_.unreadable; }
 
+  /// Every finding added, those left out included.
   const FindingCounts& counts() const { return counts_; }
-  /// Writes every finding, sorted, one after the other; without `notes`
-  /// (-q), the notes are left out, though still counted.
+  /// Writes the findings, sorted, one after the other; without `notes`
+  /// (-q), the notes are left out, though still counted. Of an argument or
+  /// line only the first MAX_SHOWN_FINDINGS written are shown, then a note
+  /// with the number of the others, "WHERE: note: N more findings in this
+  /// line are left out (COUNTS)", which is not counted itself.
   void print(std::ostream& out, bool notes = true);
 
  private:
-  void keep(Finding& finding);
-  const char* shown_text(const ArgOrigin& origin);
+  // The findings of one argument or line, those of one order: the first of
+  // its notes, and of its other findings, apart, so that -q shows as many.
+  struct Group {
+    List<Finding> kept[2];
+    std::size_t kept_count[2] = {0, 0};
+    FindingCounts left_out;
+    String where;
+    bool from_file = false;
+  };
+  void place(Severity severity, const ArgOrigin& origin, std::size_t offset,
+             const std::string& text, bool leads);
+  void print_group(std::ostream& out, Group& group, bool notes);
 
-  List<Finding> list_;
-  List<String> shown_;  // one text per argument or line with findings
-  std::map<std::size_t, const char*> shown_by_order_;  // an origin's order fixes its text
+  std::map<std::size_t, Group> groups_;  // by order, the order they are printed in
+  List<Finding> placeless_;
   FindingCounts counts_;
   std::size_t added_ = 0;
 };

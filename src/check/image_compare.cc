@@ -4,45 +4,29 @@
 #include <cstring>
 #include <sstream>
 
+#include "check/read_image.h"
+#include "check/readback_diagnosis.h"
 #include "dump/hex_number.h"
 #include "platform/heap.h"
 
 namespace {
 
-// Addresses of the image: the byte read at each, and whether one was.
-class ReadImage {
- public:
-  explicit ReadImage(std::uint32_t size)
-      : size_(size),
-        bytes_(static_cast<std::uint8_t*>(object_alloc(size))),
-        covered_(static_cast<std::uint64_t*>(object_alloc(words(size) * sizeof(std::uint64_t)))) {
-    if (!bytes_ || !covered_) heap_exhausted();
-    std::memset(covered_, 0, words(size) * sizeof(std::uint64_t));
-  }
-  ~ReadImage() {
-    object_free(bytes_);
-    object_free(covered_);
-  }
-  ReadImage(const ReadImage&) = delete;
-  ReadImage& operator=(const ReadImage&) = delete;
+// Bytes of a read-back kept for its diagnosis beyond the image: a chip of
+// 16 MiB is far beyond any that a design goes into.
+const std::uint64_t KEPT_LIMIT = std::uint64_t{16} << 20;
 
-  bool holds(std::uint32_t address) const { return address < size_; }
-  void set(std::uint32_t address, std::uint8_t value) {
-    bytes_[address] = value;
-    covered_[address / 64] |= std::uint64_t{1} << (address % 64);
+// The addresses kept: the image's, and those of the rest of the file up to
+// the limit.
+std::uint32_t kept_size(const List<ReadRecord>& records, std::uint32_t image_size) {
+  std::uint64_t end = image_size;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    const std::uint64_t record_end = std::uint64_t{record.address} + record.length;
+    if (record_end > end) end = record_end;
   }
-  bool covered(std::uint32_t address) const {
-    return (covered_[address / 64] >> (address % 64)) & 1u;
-  }
-  std::uint8_t byte(std::uint32_t address) const { return bytes_[address]; }
-
- private:
-  static std::size_t words(std::uint32_t size) { return (size + 63) / 64; }
-
-  std::uint32_t size_;
-  std::uint8_t* bytes_;
-  std::uint64_t* covered_;  // one bit an address
-};
+  if (end > KEPT_LIMIT && image_size < KEPT_LIMIT) end = KEPT_LIMIT;
+  return static_cast<std::uint32_t>(end > image_size ? end : image_size);
+}
 
 // The line whose byte an address holds: the latest of the records that
 // cover it. Asked only for the few differences listed, so a walk will do.
@@ -112,16 +96,29 @@ class Comparison {
  public:
   Comparison(const List<ReadRecord>& records, const ExpectedImage& image,
              List<ReadbackFinding>& findings)
-      : records_(records), image_(image), read_(image.size), findings_(findings) {
+      : records_(records),
+        image_(image),
+        read_(kept_size(records, image.size)),
+        findings_(findings) {
     std::memset(window_, 0, sizeof window_);
   }
 
   void place(const ReadRecord& read);
+  void report_more_overlaps();
   bool report_differences();
-  void report_beyond();
+  // `same`: the image's addresses hold the image.
+  void report_beyond(bool same);
 
  private:
   void report_difference(std::uint32_t address);
+  ReadBeyond read_beyond() const {
+    ReadBeyond beyond;
+    beyond.bytes = beyond_.total;
+    beyond.ff = beyond_.ff;
+    beyond.zero = beyond_.zero;
+    beyond.kept = reached_ <= read_.size();
+    return beyond;
+  }
 
   const List<ReadRecord>& records_;
   const ExpectedImage& image_;
@@ -129,6 +126,8 @@ class Comparison {
   Beyond beyond_;
   Placed window_[WINDOW];
   std::uint64_t reached_ = 0;  // the end of the furthest record placed
+  std::uint64_t overlaps_ = 0;  // records that overlap one before them
+  std::uint64_t overlaps_differing_ = 0;  // of those past the ones listed, with other bytes
   List<ReadbackFinding>& findings_;
 };
 
@@ -157,11 +156,8 @@ void Comparison::place(const ReadRecord& read) {
     Placed& placed = window_[address % WINDOW];
     if (!placed.used || placed.address != address) {
       placed = Placed{address, read.line, value, true};
-      if (read_.holds(address)) {
-        read_.set(address, value);
-      } else {
-        beyond_.add(address, value);
-      }
+      if (read_.holds(address)) read_.set(address, value);
+      if (address >= image_.size) beyond_.add(address, value);
       continue;
     }
     if (!overlaps) {
@@ -174,20 +170,30 @@ void Comparison::place(const ReadRecord& read) {
     if (read.line < placed.line) continue;  // the later line's byte stands
     placed.line = read.line;  // also where the bytes agree: a third may not
     if (placed.value == value) continue;
-    if (read_.holds(address)) {
-      read_.set(address, value);
-    } else {
-      beyond_.replace(placed.value, value);
-    }
+    if (read_.holds(address)) read_.set(address, value);
+    if (address >= image_.size) beyond_.replace(placed.value, value);
     placed.value = value;
   }
   if (!overlaps) return;
+  if (++overlaps_ > MAX_LISTED_OVERLAPS) {
+    overlaps_differing_ += differ;
+    return;
+  }
   std::ostringstream text;
   text << "record overlaps line " << (other_line < read.line ? other_line : read.line) << " at ";
   put_range(text, first, last);
   text << (differ ? " with different bytes" : "; the bytes agree");
   add_finding(findings_, differ ? Severity::ERROR : Severity::WARNING,
               other_line < read.line ? read.line : other_line, text.str().c_str());
+}
+
+void Comparison::report_more_overlaps() {
+  if (overlaps_ <= MAX_LISTED_OVERLAPS) return;
+  const std::uint64_t more = overlaps_ - MAX_LISTED_OVERLAPS;
+  std::ostringstream text;
+  text << more << (more == 1 ? " more record overlaps" : " more records overlap")
+       << " an earlier one, " << overlaps_differing_ << " of them with different bytes";
+  add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
 }
 
 void Comparison::report_difference(std::uint32_t address) {
@@ -219,25 +225,35 @@ void Comparison::report_difference(std::uint32_t address) {
 }
 
 bool Comparison::report_differences() {
+  std::uint32_t first_differing = 0;
+  while (first_differing < image_.size && read_.covered(first_differing) &&
+         read_.byte(first_differing) == image_.bytes[first_differing])
+    ++first_differing;
+  if (first_differing == image_.size) {
+    std::ostringstream text;
+    text << "holds the image: " << image_.size << " bytes, ";
+    put_range(text, 0, image_.size - 1);
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+    return true;
+  }
+  // What is wrong with the chip first, then the addresses it explains; the
+  // missing end of a short file is told by the diagnosis alone.
+  const Diagnosis diagnosis = diagnose_readback(read_, read_beyond(), image_);
+  if (!diagnosis.text.empty()) add_finding(findings_, Severity::ERROR, 0, diagnosis.text.c_str());
   std::uint64_t differing = 0;
-  for (std::uint32_t address = 0; address < image_.size; ++address) {
+  for (std::uint32_t address = first_differing; address < diagnosis.missing_from; ++address) {
     if (read_.covered(address) && read_.byte(address) == image_.bytes[address]) continue;
     if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address);
   }
-  std::ostringstream text;
   if (differing > MAX_LISTED_DIFFERENCES) {
+    std::ostringstream text;
     text << differing - MAX_LISTED_DIFFERENCES << " more differing addresses";
     add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
-    return false;
   }
-  if (differing > 0) return false;
-  text << "holds the image: " << image_.size << " bytes, ";
-  put_range(text, 0, image_.size - 1);
-  add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
-  return true;
+  return false;
 }
 
-void Comparison::report_beyond() {
+void Comparison::report_beyond(bool same) {
   if (beyond_.total == 0) return;
   // Erased chips read FF, some read 00; a mix is measured against the more
   // common of the two.
@@ -248,6 +264,12 @@ void Comparison::report_beyond() {
   if (blank == beyond_.total) {
     text << "the " << beyond_.total << " bytes beyond the image are blank" << blank_name;
     add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+    return;
+  }
+  // A smaller chip read as a larger one, or one whose upper lines float.
+  std::string repeats;
+  if (same && diagnose_repeats(read_, read_beyond(), image_, repeats)) {
+    add_finding(findings_, Severity::NOTE, 0, repeats.c_str());
     return;
   }
   text << beyond_.total - blank << " of the " << beyond_.total
@@ -264,7 +286,8 @@ bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& imag
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
     comparison.place(node->element);
   }
+  comparison.report_more_overlaps();
   const bool same = comparison.report_differences();
-  comparison.report_beyond();
+  comparison.report_beyond(same);
   return same;
 }

@@ -10,30 +10,42 @@
 #include "support/list.h"
 
 /// The image a read-back should hold: `size` bytes from address 0, and for
-/// each data bit D0 to D7 the strings that set it, as the findings name them
-/// (null or "" when no string does).
+/// each data bit D0 to D7 the strings that set it, as the findings name them:
+/// by their places, at most MAX_NAMED_SETTERS, then the number of the others
+/// (null or "" when no string does); and what a blank cell of the chip
+/// reads: FF for EPROMs and EEPROMs, 00 for chips whose programming makes
+/// a 1.
 struct ExpectedImage {
   const std::uint8_t* bytes;
   std::uint32_t size;
   const char* setters[8];
+  std::uint8_t blank = 0xFF;
 };
 
-/// Differing addresses listed for one file; the rest are counted.
+/// Differing addresses listed for one file; the rest are counted. So are
+/// overlapping records, and the strings named for a differing data bit.
 const std::size_t MAX_LISTED_DIFFERENCES = 16;
+const std::size_t MAX_LISTED_OVERLAPS = 16;
+const std::size_t MAX_NAMED_SETTERS = 16;
 
 /// Compares records sorted by address (as parse_readback leaves them) with
 /// the image and appends, in this order:
-/// - for each record that overlaps one before it in address order, a finding
-///   at the later of their two lines: a warning where the overlapping bytes
-///   agree, an error where they differ (the byte of the later line is the
-///   one compared);
+/// - for each of the first MAX_LISTED_OVERLAPS records that overlap one
+///   before it in address order, a finding at the later of their two lines:
+///   a warning where the overlapping bytes agree, an error where they differ
+///   (the byte of the later line is the one compared); then a note with the
+///   number of the others, and how many of them differ;
+/// - when an address differs, the diagnosis of what is wrong with the chip
+///   where a pattern explains it (diagnose_readback);
 /// - an error for each of the first MAX_LISTED_DIFFERENCES image addresses
 ///   whose byte differs or that no record covers (read as "--"), with the
 ///   differing data bits and the strings that set them, then a note with the
-///   number of the others; or, when none differs, a note that the file holds
+///   number of the others (the missing end of a short file is not listed:
+///   its diagnosis tells it); or, when none differs, a note that the file holds
 ///   the image;
 /// - for bytes beyond the image, a note when all are FF or all 00 (blank),
-///   else a warning with the number that are not blank.
+///   or when they repeat the image (diagnose_repeats), else a warning with
+///   the number that are not blank.
 /// Returns true when every address of the image holds its byte.
 bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
                       List<ReadbackFinding>& findings);

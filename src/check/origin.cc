@@ -1,34 +1,82 @@
-// origin.cc - origins of command-line arguments and of response-file pieces.
+// origin.cc - origins of command-line arguments, and response-file lines read with theirs.
 #include "check/origin.h"
 
+#include <cstring>
 #include <istream>
-#include <iterator>
 #include <string>
 
+#include "dump/diagnostic.h"
 #include "platform/file_stream.h"
+#include "support/bounded_line.h"
 #include "support/whitespace.h"
 
 namespace {
 
-const std::size_t LINE_CAPACITY = 255;  // as read_response_file cuts lines
-
-String where_of(const char* name, std::size_t line) {
-  return String((std::string(name) + ":" + std::to_string(line)).c_str());
-}
-
-// The column of the first CR of [begin, end) that ends no line and has
+// The column of the first CR of the line that ends no line and has
 // something other than whitespace after it, 0 when there is none. Such a
 // CR joins what follows to the argument; one before the line end is harmless.
-std::size_t first_lone_cr(const std::string& bytes, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) {
-    if (bytes[i] != '\r') continue;
-    for (std::size_t k = i + 1; k < end; ++k) {
-      if (!is_whitespace(bytes[k])) return i - begin + 1;
-    }
-    return 0;
+std::size_t first_lone_cr(const char* line, std::size_t size) {
+  const char* cr = static_cast<const char*>(std::memchr(line, '\r', size));
+  if (!cr) return 0;
+  for (const char* p = cr + 1; p < line + size; ++p) {
+    if (!is_whitespace(*p)) return static_cast<std::size_t>(cr - line) + 1;
   }
   return 0;
 }
+
+// One line of the file, its line feed taken off: its pieces go to `args`,
+// their origins to `origins`, all showing one copy of the line.
+class LineSplitter {
+ public:
+  LineSplitter(const char* name, std::size_t order, List<String>& args, List<ArgOrigin>& origins)
+      : name_(printable_name(name)), order_(order), args_(args), origins_(origins) {}
+
+  void split(std::string& line, bool ended_by_line_feed) {
+    ++number_;
+    std::size_t size = line.size();
+    // The text stream drops the CR of a CR LF; a CR at the very end of the
+    // file stays.
+    if (ended_by_line_feed && size > 0 && line[size - 1] == '\r') --size;
+    const std::size_t first_order = order_;
+    std::size_t pieces = 0;
+    std::size_t start = 0;
+    do {
+      const std::size_t length = size - start < LINE_CAPACITY ? size - start : LINE_CAPACITY;
+      char piece[LINE_CAPACITY + 1];
+      std::memcpy(piece, line.data() + start, length);
+      piece[length] = '\0';  // and a NUL within ends the argument, as it does for fusemill
+      args_.append(String(piece));
+      ++pieces;
+      start += LINE_CAPACITY;
+    } while (start < size);
+    const bool mark = number_ == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::size_t lone_cr = first_lone_cr(line.data(), size);
+    // A NUL would end the shown text: it shows as "?", in its column.
+    for (std::size_t k = 0; k < size; ++k) line[k] = line[k] == '\0' ? '?' : line[k];
+    ArgOrigin origin;
+    origin.where = String((name_ + ":" + std::to_string(number_)).c_str());
+    origin.shown = SharedText(line.data(), size);
+    origin.order = first_order;
+    origin.from_file = true;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      const std::size_t column = k * LINE_CAPACITY;
+      origin.column = column + 1;
+      origin.length = size - column < LINE_CAPACITY ? size - column : LINE_CAPACITY;
+      origin.continued = k > 0;
+      origin.byte_order_mark = mark && k == 0;
+      origin.lone_cr = k == 0 ? lone_cr : 0;
+      origins_.append(origin);
+    }
+    order_ += pieces;
+  }
+
+ private:
+  const std::string name_;
+  std::size_t order_;
+  std::size_t number_ = 0;
+  List<String>& args_;
+  List<ArgOrigin>& origins_;
+};
 
 }  // namespace
 
@@ -41,76 +89,23 @@ std::string string_place(const ArgOrigin& origin, std::size_t offset) {
 ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order) {
   ArgOrigin origin;
   origin.where = String(("argument " + std::to_string(number)).c_str());
-  origin.shown = String(text);
+  origin.shown = SharedText(text);
   origin.order = order;
   origin.length = std::char_traits<char>::length(text);
   return origin;
 }
 
-std::size_t locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins) {
+bool read_response_lines(const char* name, std::size_t order, List<String>& args,
+                         List<ArgOrigin>& origins) {
   InputFile file(name, FileMode::RAW);
-  if (!file.is_open()) return 0;
-  const std::size_t first_order = order;
+  if (!file.is_open()) return false;
   std::istream& in = file.stream();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t size = bytes.size();
-
-  std::size_t at = 0;
-  std::size_t line = 1;
-  std::size_t line_start = 0;
-  std::size_t line_order = order;
-  bool line_begins = true;
-  String shown;
+  LineSplitter splitter(name, order, args, origins);
+  std::string line;
   for (;;) {
-    if (line_begins) {
-      // The whole line as written, without its LF or CR LF.
-      std::size_t end = bytes.find('\n', line_start);
-      if (end == std::string::npos) end = size;
-      std::size_t shown_end = end;
-      if (end < size && end > line_start && bytes[end - 1] == '\r') --shown_end;
-      // A NUL would end the shown text: it shows as "?", in its column.
-      std::string line_text = bytes.substr(line_start, shown_end - line_start);
-      for (char& ch : line_text) ch = ch == '\0' ? '?' : ch;
-      shown = String(line_text.c_str());
-      line_order = order;
-    }
-    ArgOrigin origin;
-    origin.where = where_of(name, line);
-    origin.shown = shown;
-    origin.order = line_order;
-    origin.column = at - line_start + 1;
-    origin.from_file = true;
-    origin.continued = !line_begins;
-    origin.byte_order_mark = line == 1 && line_begins && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    // One piece: up to 255 characters of the text-mode stream, which drops
-    // the CR of every CR LF.
-    std::size_t stored = 0;
-    while (stored < LINE_CAPACITY && at < size) {
-      if (bytes[at] == '\n') break;
-      if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n') {
-        ++at;
-        continue;
-      }
-      ++stored;
-      ++at;
-    }
-    // A full piece right before a CR LF: the text stream sees the line feed.
-    if (at + 1 < size && bytes[at] == '\r' && bytes[at + 1] == '\n') ++at;
-    origin.length = stored;
-    if (line_begins) {
-      std::size_t end = bytes.find('\n', line_start);
-      origin.lone_cr = first_lone_cr(bytes, line_start, end == std::string::npos ? size : end);
-    }
-    origins.append(origin);
-    ++order;
-    if (at >= size) return order - first_order;  // the stream's end ends the reading
-    if (bytes[at] == '\n') {
-      ++at;
-      ++line;
-      line_start = at;
-      line_begins = true;
-    } else {
-      line_begins = false;  // cut: the rest of the line follows as its own piece
-    }
+    std::getline(in, line);
+    const bool ended_by_line_feed = !in.eof();
+    splitter.split(line, ended_by_line_feed);
+    if (!ended_by_line_feed) return true;  // the last line, empty after a final line feed
   }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "check/shared_text.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -12,9 +13,10 @@
 /// of the checker's own command line, or one piece of a response-file line.
 /// Kept beside `args`, one origin per argument, in the same order.
 struct ArgOrigin {
-  String where;            ///< "argument 3", or "NAME:LINE" for a response-file line
-  String shown;            ///< the argument, or the whole line without its line end, as written
-                           ///< (a NUL byte of the line as "?")
+  String where;            ///< "argument 3", or "NAME:LINE" for a response-file line,
+                           ///< a control byte of the name as \xNN
+  SharedText shown;        ///< the argument, or the whole line without its line end, as written
+                           ///< (a NUL byte of the line as "?"); one copy for all its pieces
   std::size_t order = 0;   ///< sort key: the index in `args` of the line's first piece
   std::size_t column = 1;  ///< the column of the argument's first byte in `shown`, from 1
   std::size_t length = 0;  ///< characters the argument took (a NUL cuts its text short)
@@ -33,12 +35,15 @@ std::string string_place(const ArgOrigin& origin, std::size_t offset);
 /// The origin of argument `number` of the checker's command line.
 ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order);
 
-/// Appends one origin for every argument that `read_response_file` appends
-/// for the file, in the same order and by the same line rules (CR LF ends a
-/// line, a lone CR doesn't, lines are cut into runs of 255 characters, a
-/// final line feed leaves one more empty argument). `order` is the index in
-/// `args` of the first of them. Returns the number appended (a readable
-/// file gives at least one), 0 when the file can't be read.
-std::size_t locate_response_lines(const char* name, std::size_t order, List<ArgOrigin>& origins);
+/// Reads the response file once and appends to `args` exactly the
+/// arguments that `CommandLine::read_response_file` appends for it (CR LF
+/// ends a line, a lone CR doesn't, lines are cut into runs of 255
+/// characters, a final line feed leaves one more empty argument, a NUL ends
+/// its argument), and to `origins` the origin of each. `order` is the index
+/// in `args` of the first of them. The file is opened once, so a pipe or a
+/// FIFO gives its lines once. Returns false, appending nothing, when the
+/// file can't be read.
+bool read_response_lines(const char* name, std::size_t order, List<String>& args,
+                         List<ArgOrigin>& origins);
 
 #endif

@@ -13,19 +13,31 @@
 
 namespace {
 
-// For each data bit, the strings that set it, quoted, as the findings of a
-// differing bit name them.
-struct SetterTexts {
+// For each data bit, the strings that set it, by their places, as the
+// findings of a differing bit name them: the first MAX_NAMED_SETTERS, then
+// the number of the others, so that a bit that many strings set still gives
+// a line of its own size.
+struct SetterPlaces {
   std::string bit[8];
-  explicit SetterTexts(const Design& design) {
+  explicit SetterPlaces(const Design& design) {
+    std::size_t named[8] = {};
+    std::size_t others[8] = {};
     for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
       const DesignString& string = node->element;
-      const char* text = string.text.text() ? string.text.text() : "";
       for (unsigned d = 0; d < 8; ++d) {
         if (!(string.sets & (1u << d))) continue;
-        if (!bit[d].empty()) bit[d] += ", ";
-        bit[d] += quoted(text, std::strlen(text));
+        if (named[d] == MAX_NAMED_SETTERS) {
+          ++others[d];
+          continue;
+        }
+        if (named[d]++ > 0) bit[d] += ", ";
+        bit[d] += string_place(string.origin, string.offset);
       }
+    }
+    for (unsigned d = 0; d < 8; ++d) {
+      if (others[d] == 0) continue;
+      bit[d] += " and " + std::to_string(others[d]) +
+                (others[d] == 1 ? " other string" : " other strings");
     }
   }
 };
@@ -98,7 +110,7 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
                     counts);
     return;
   }
-  const SetterTexts setters(design);
+  const SetterPlaces setters(design);
   ExpectedImage image{design.image.bytes(), design.image.size(), {}};
   for (unsigned d = 0; d < 8; ++d) image.setters[d] = setters.bit[d].c_str();
   verify_readbacks(switches.readbacks, image, out, counts);

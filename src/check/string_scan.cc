@@ -43,6 +43,28 @@ const char* whitespace_name(char ch) {
   return "whitespace";
 }
 
+// A character that other notations write for NOT.
+bool is_not_sign(char ch) { return ch == '~' || ch == '/' || ch == '-' || ch == '\''; }
+
+bool same_letter(char ch, char lower) { return ch == lower || ch == lower - 'a' + 'A'; }
+
+// The length of a comment in another language's style that starts at p
+// ("//", "/*", "--", ";", "rem" and a blank), 0 for none.
+std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p) {
+  const char ch = text[p];
+  if (ch == ';') return 1;
+  if (p + 1 < length && ((ch == '/' && (text[p + 1] == '/' || text[p + 1] == '*')) ||
+                         (ch == '-' && text[p + 1] == '-'))) {
+    return 2;
+  }
+  const bool word_start = p == 0 || is_whitespace(text[p - 1]);
+  if (word_start && p + 3 < length && same_letter(ch, 'r') && same_letter(text[p + 1], 'e') &&
+      same_letter(text[p + 2], 'm') && is_whitespace(text[p + 3])) {
+    return 3;
+  }
+  return 0;
+}
+
 std::string with_count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
 }
@@ -93,16 +115,20 @@ class Walk {
   void run() {
     for (std::size_t p = 0; p < length_; ++p) {
       const char ch = text_[p];
+      if (comment_at_ == NONE && foreign_comment(text_, length_, p)) comment(p);
       if (ch == 'A' || ch == 'D') {
         if (ch == 'A') address_token(p);
         if (ch == 'D') data_token(p);
+        last_token_ = p;
         ++p;  // the digit is never a token of its own
         continue;
       }
       if (ch == '&' || ch == '|') {
         binary_operator(p);
+        last_token_ = p;
       } else if (ch == '!') {
         not_operator(p);
+        last_token_ = p;
       } else if (!is_whitespace(ch)) {
         p = skipped_run(p) - 1;
       }
@@ -124,11 +150,57 @@ class Walk {
 
  private:
   void warn(std::size_t offset, const std::string& text) {
-    if (string_.quiet) return;
+    // A foreign comment is told once: what it does to the stack stays told.
+    if (string_.quiet || (comment_at_ != NONE && offset >= comment_at_)) return;
     findings_.add(Severity::WARNING, string_.origin, string_.offset + offset, text);
   }
   void stack_error(std::size_t offset, const std::string& text) {
     findings_.add(Severity::ERROR, string_.origin, string_.offset + offset, text);
+  }
+
+  void comment(std::size_t p) {
+    const std::size_t length = foreign_comment(text_, length_, p);
+    warn(p, quoted(text_ + p, length) +
+                " starts no comment: fusemill has no comment after a string; put it " +
+                (string_.origin.from_file ? "on a line" : "in an argument") +
+                " of its own that starts with #");
+    comment_at_ = p;
+  }
+
+  // The "A" token that starts at or after q past blanks, as written; "" when
+  // the next token is none.
+  std::string operand_after(std::size_t q) const {
+    while (q < length_ && is_whitespace(text_[q])) ++q;
+    return q < length_ && text_[q] == 'A' ? token(q) : std::string();
+  }
+
+  // A sign for NOT where "!" belongs, read by what touches it: written
+  // before an operand, the "!" goes after that operand; after one, it goes
+  // where the sign stands; between two, either reading may be meant.
+  std::string not_sign_hint(std::size_t p) const {
+    const bool value_before = last_token_ != NONE && text_[last_token_] != 'D' &&
+                              only_blanks(token_end(last_token_), p);
+    const std::string before =
+        value_before ? (text_[last_token_] == 'A' ? token(last_token_) : std::string()) : "";
+    const std::string after = operand_after(p + 1);
+    const bool touches_before = value_before && token_end(last_token_) == p;
+    const bool touches_after = !after.empty() && p + 1 < length_ && text_[p + 1] == 'A';
+    const char* const rpn = " : in RPN, ! follows its operand";
+    if (after.empty() || (touches_before && !touches_after)) return "; write ! for NOT";
+    if (!value_before || (touches_after && !touches_before)) return "; write " + after + "!" + rpn;
+    return "; write ! to negate " + (before.empty() ? std::string("the value before it") : before) +
+           ", or " + after + "! to negate " + after + rpn;
+  }
+  // Where the token at p ends: after its digit, or after the operator.
+  std::size_t token_end(std::size_t p) const {
+    if (text_[p] != 'A' && text_[p] != 'D') return p + 1;
+    return p + 2 < length_ ? p + 2 : length_;
+  }
+  bool only_blanks(std::size_t from, std::size_t to) const {
+    for (std::size_t q = from; q < to; ++q) {
+      if (!is_whitespace(text_[q])) return false;
+    }
+    return true;
   }
 
   // The letters and digits right after a token's digit, which the
@@ -221,7 +293,8 @@ class Walk {
       number = number > 100 ? number : number * 10 + static_cast<unsigned>(ch - '0');
     if (number >= 10 && number <= 15) {
       warn(p,
-           text + "; write A" + LOWER_HEX_DIGITS[number] + " for address bit " + std::to_string(number));
+           text + "; write A" + LOWER_HEX_DIGITS[number] + " for address bit " +
+               std::to_string(number) + line_name(number));
     } else {
       warn(p, text + "; address bits go from A0 to Af");
     }
@@ -235,7 +308,14 @@ class Walk {
     warn(p + 1, quoted(std::string(text_ + p + 1, 2)) + " sizes the image to " +
                     std::to_string(2u << bit) +
                     " bytes, but fusemill reads this \"A\" as the digit of \"" + text_[p] +
-                    "\" and never tests address bit " + std::to_string(bit));
+                    "\" and never tests address bit " + std::to_string(bit) + line_name(bit));
+  }
+
+  // " (CPU_A15)" for an address line a #name names, else nothing.
+  std::string line_name(unsigned bit) const {
+    if (!context_.directives) return "";
+    const SignalName* name = context_.directives->name_of(Pin{false, bit});
+    return name ? std::string(" (") + name->signal.text() + ")" : std::string();
   }
 
   void push(std::size_t p) {
@@ -272,7 +352,11 @@ class Walk {
     if (text_[p] == '&' || text_[p] == '|') {
       text += std::string("in RPN the operator follows its operands: A0 A1 ") + text_[p];
     }
-    if (text_[p] == '!') text += "write ! after its operand: A0 !";
+    if (text_[p] == '!') {
+      const std::string after = operand_after(p + 1);
+      text += after.empty() ? "write ! after its operand: A0 !"
+                            : "write " + after + "! : in RPN, ! follows its operand";
+    }
     stack_error(p, text);
     return false;
   }
@@ -305,12 +389,14 @@ class Walk {
     if (needle_bit(digit) < 0 && bit > context_.image_top_bit) {
       const std::string where = context_.image_top_bit >= 0
                                     ? ", which lies above the image's top address bit " +
-                                          std::to_string(context_.image_top_bit) + ":"
+                                          std::to_string(context_.image_top_bit) +
+                                          line_name(static_cast<unsigned>(context_.image_top_bit)) + ":"
                                     : ", but";
       const char* why = digit >= 'A' && digit <= 'F'
                             ? " an uppercase digit does not size the image"
                             : " only the digits 0 to 9 and a to f size the image";
-      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where + why +
+      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + line_name(bit) +
+                  where + why +
                   "; write A" + LOWER_HEX_DIGITS[bit] + " to size the image");
     }
   }
@@ -349,11 +435,16 @@ class Walk {
   // Reports a run of characters that are no token; returns its end.
   std::size_t skipped_run(std::size_t p) {
     std::size_t end = p;
-    while (end < length_ && !is_whitespace(text_[end]) && !is_token(text_[end])) ++end;
+    while (end < length_ && !is_whitespace(text_[end]) && !is_token(text_[end])) {
+      // A comment that starts within the run is told from its start.
+      if (end > p && comment_at_ == NONE && foreign_comment(text_, length_, end)) break;
+      ++end;
+    }
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
+    const bool not_sign = end - from == 1 && is_not_sign(text_[from]);
     warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
-                   skipped_hint(text_ + from, end - from));
+                   (not_sign ? not_sign_hint(from) : skipped_hint(text_ + from, end - from)));
     return end;
   }
 
@@ -362,7 +453,10 @@ class Walk {
   Findings& findings_;
   const char* text_;
   std::size_t length_;
+  static const std::size_t NONE = static_cast<std::size_t>(-1);
   std::size_t explained_to_ = 0;  // skipped characters before it are told already
+  std::size_t comment_at_ = NONE;  // where a comment of another language starts
+  std::size_t last_token_ = NONE;  // the last token read, for a sign of NOT after it
   std::size_t depth_ = 0;
   std::size_t pushed_at_[EvalStack::CAPACITY] = {};
   bool failed_ = false;

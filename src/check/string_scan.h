@@ -2,6 +2,7 @@
 #ifndef FUSEMILL_CHECK_STRING_SCAN_H
 #define FUSEMILL_CHECK_STRING_SCAN_H
 
+#include "check/design_directives.h"
 #include "check/design_string.h"
 #include "check/finding.h"
 
@@ -9,6 +10,7 @@
 struct ScanContext {
   int image_top_bit = -1;   ///< the address bit that sizes the image, -1 for none
   int tested_top_bit = -1;  ///< the highest lowercase-digit address bit any "A" tests
+  const DesignDirectives* directives = nullptr;  ///< the signals' names, where there are any
 };
 
 /// The highest address bit that an "A" token of the text tests with a digit

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 
 enum class Severity {
   ERROR,    ///< the input can't be used as it is
@@ -26,10 +27,19 @@ struct FindingCounts {
 };
 
 /// Writes "WHERE:COL: SEVERITY: TEXT", then `shown` (the argument or line as
-/// written, a control byte as "?") and a caret under the column; "WHERE:
+/// written, a control byte as "?") and a caret under the column; a line of
+/// more than 100 bytes is shown as a window of at most 100 columns around
+/// the column, with "..." where it is cut; "WHERE:
 /// SEVERITY: TEXT" alone for column 0. Every finding of a place is written
 /// through here; a null text is written as nothing.
+/// `shown_from` is the column of the line where `shown` starts: a line
+/// shown from a later column is shown cut before it.
 void write_diagnostic(std::ostream& out, const char* where, std::size_t column, const char* shown,
-                      Severity severity, const char* text);
+                      Severity severity, const char* text, std::size_t shown_from = 1);
+
+/// A file name as it may be printed: every byte below 0x20 and 0x7F as
+/// \xNN (uppercase digits), so that no name moves the terminal's cursor or
+/// changes its colours; every other byte as it is.
+std::string printable_name(const char* name);
 
 #endif

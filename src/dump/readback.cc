@@ -24,6 +24,8 @@ const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
 const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
 // Binary images are held in records of this many bytes.
 const std::size_t BINARY_CHUNK = 255;
+// A read-back is read up to this many bytes: 256 times the largest image.
+const std::uint64_t MAX_READBACK_SIZE = 16u * 1024 * 1024;
 
 // Beside the library's RECORD_DATA and RECORD_END, the types a programmer's
 // read-back may hold.
@@ -40,12 +42,18 @@ class LineSource : public std::streambuf {
   void serve(char* begin, char* end) { setg(begin, begin, end); }
 };
 
+// Leading blanks of a line are kept as they are up to this many; beyond,
+// they are dropped in runs of as many, so that the line area starts at the
+// first byte that is no blank however far the line is indented.
+const std::size_t LEAD_KEPT = 64;
+
 // One line of the file, its line feed and trailing blanks dropped.
 struct Line {
-  char text[LINE_AREA + 1];  // one more for the line feed the extractor wants
-  std::size_t length = 0;    // bytes kept in text
-  std::size_t first = 0;     // index of the first non-blank byte
-  bool too_long = false;     // non-blank bytes beyond LINE_AREA
+  char text[LEAD_KEPT + LINE_AREA + 1];  // one more for the line feed the extractor wants
+  std::size_t length = 0;   // bytes kept in text
+  std::size_t first = 0;    // index of the first non-blank byte
+  std::size_t skipped = 0;  // leading blanks dropped before text[0]
+  bool too_long = false;    // non-blank bytes beyond LINE_AREA from the first
 };
 
 // The input's lines, read from the stream a block at a time.
@@ -73,18 +81,35 @@ class LineReader {
 bool LineReader::next(Line& line) {
   line.length = 0;
   line.first = 0;
+  line.skipped = 0;
   line.too_long = false;
+  bool leading = true;  // no byte that is no blank yet
   if (position_ == end_ && !fill()) return false;
   for (;;) {
     const char* from = block_ + position_;
     const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
     const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
-    const std::size_t room = LINE_AREA - line.length;
-    const std::size_t kept = size < room ? size : room;
-    std::memcpy(line.text + line.length, from, kept);
-    line.length += kept;
-    for (std::size_t k = kept; k < size && !line.too_long; ++k) {
-      if (!is_whitespace(from[k])) line.too_long = true;
+    std::size_t k = 0;
+    for (; leading && k < size; ++k) {
+      if (!is_whitespace(from[k])) {
+        leading = false;
+        line.first = line.length;
+        break;
+      }
+      if (line.length == LEAD_KEPT) {
+        line.skipped += LEAD_KEPT;
+        line.length = 0;
+      }
+      line.text[line.length++] = from[k];
+    }
+    if (!leading) {
+      const std::size_t room = line.first + LINE_AREA - line.length;
+      const std::size_t kept = size - k < room ? size - k : room;
+      std::memcpy(line.text + line.length, from + k, kept);
+      line.length += kept;
+      for (std::size_t j = k + kept; j < size && !line.too_long; ++j) {
+        if (!is_whitespace(from[j])) line.too_long = true;
+      }
     }
     position_ += size;
     if (feed) {
@@ -93,8 +118,8 @@ bool LineReader::next(Line& line) {
     }
     if (!fill()) break;
   }
-  while (line.length > 0 && is_whitespace(line.text[line.length - 1])) --line.length;
-  while (line.first < line.length && is_whitespace(line.text[line.first])) ++line.first;
+  if (leading) line.first = line.length = 0;  // a blank line
+  while (line.length > line.first && is_whitespace(line.text[line.length - 1])) --line.length;
   return true;
 }
 
@@ -181,14 +206,16 @@ class HexReader {
   void explain_refusal(Message& message);
   bool apply(const HexRecord& record);
   void note_text_after_end();
-  // An error at the line, or at a column of it, showing the line then.
+  // An error at the line, or at a column of the bytes kept (from 1),
+  // showing the line then; the blanks dropped before them count.
   ReadbackStatus error(std::uint32_t column, const Message& message) {
     if (column == 0) {
       add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
     } else {
       line_.text[line_.length] = '\0';
-      add_finding(findings_, Severity::ERROR, line_number_, column, line_.text,
-                  message.text().c_str());
+      const std::uint32_t skipped = static_cast<std::uint32_t>(line_.skipped);
+      add_finding(findings_, Severity::ERROR, line_number_, column + skipped, line_.text,
+                  message.text().c_str(), skipped + 1);
     }
     // A binary image may start with ":" too, and then its first line holds
     // bytes that are no digits: tell why it was read as text.
@@ -408,10 +435,23 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
 
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
-  InputFile file(name, FileMode::RAW);
+  BoundedInputFile file(name, MAX_READBACK_SIZE);
   if (!file.is_open()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
-  return parse_readback(file.stream(), records, findings, format);
+  // What was read of a file refused as a whole says nothing: its findings
+  // wait until the file has ended within the limit.
+  List<ReadbackFinding> found;
+  const ReadbackStatus status = parse_readback(file.stream(), records, found, format);
+  if (file.passed_limit() || file.read_failed()) {
+    while (!records.is_empty()) records.remove(records.head());
+    add_finding(findings, Severity::ERROR, 0,
+                file.read_failed() ? "can't read the file"
+                                   : "larger than 16 MiB, far more than any chip that an image of "
+                                     "16 address lines goes into holds: not read");
+    return ReadbackStatus::UNREADABLE;
+  }
+  findings.append_all(found);
+  return status;
 }

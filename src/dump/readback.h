@@ -58,8 +58,11 @@ enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
                               List<ReadbackFinding>& findings, ReadbackFormat& format);
 
-/// Reads the named file as parse_readback does. A file that can't be opened
-/// or read gives UNREADABLE and the error "can't read the file".
+/// Reads the named file as parse_readback does, a piece at a time. A file
+/// that can't be opened or read gives UNREADABLE and the error "can't read
+/// the file"; one larger than 16 MiB (or one that never ends, /dev/zero) is
+/// refused as UNREADABLE with the error that names the limit, with no other
+/// finding and no record.
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<ReadbackFinding>& findings, ReadbackFormat& format);
 

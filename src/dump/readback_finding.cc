@@ -9,17 +9,19 @@ void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32
 }
 
 void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
-                 std::uint32_t column, const char* shown, const char* text) {
-  findings.append(ReadbackFinding{severity, line, column, String(text), String(shown)});
+                 std::uint32_t column, const char* shown, const char* text,
+                 std::uint32_t shown_from) {
+  findings.append(ReadbackFinding{severity, line, column, String(text), String(shown), shown_from});
 }
 
 void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding) {
   std::ostringstream where;
-  where << file;
+  where << printable_name(file);
   if (finding.line != 0) where << ':' << finding.line;
   const bool column = finding.line != 0 && finding.column != 0 && !finding.shown.is_null();
   write_diagnostic(out, where.str().c_str(), column ? finding.column : 0,
-                   column ? finding.shown.text() : "", finding.severity, finding.text.text());
+                   column ? finding.shown.text() : "", finding.severity, finding.text.text(),
+                   finding.shown_from);
 }
 
 void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts) {

@@ -18,13 +18,17 @@ struct ReadbackFinding {
   std::uint32_t column;
   String text;
   String shown;  ///< the line without its line end, where there is a column
+  std::uint32_t shown_from = 1;  ///< the column of the line where `shown` starts
 };
 
 /// Appends a finding; the texts are copied.
 void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
                  const char* text);
+/// `shown` holds the line from its column `shown_from`: the blanks before
+/// it were dropped, and it is shown cut there.
 void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
-                 std::uint32_t column, const char* shown, const char* text);
+                 std::uint32_t column, const char* shown, const char* text,
+                 std::uint32_t shown_from = 1);
 
 /// Writes the finding with the one formatter of findings: "FILE:LINE:COL:
 /// SEVERITY: TEXT" and the line with a caret under the column, or

@@ -20,6 +20,12 @@ bool descriptor_write_all(int fd, const char* bytes, std::size_t size);
 bool descriptor_write_whole(int fd, const char* bytes, std::size_t size);
 /// Appends everything up to the end of the file; false on a read failure.
 bool descriptor_read_all(int fd, HeapString& out);
+/// Reads what is there, up to `size` bytes, resuming after an interrupted
+/// read: the number read, 0 at the end of the file, -1 on a failure.
+long descriptor_read_some(int fd, char* bytes, std::size_t size);
+/// Moves back to the start of the file; false where the file can't seek
+/// (a pipe, a terminal).
+bool descriptor_rewind(int fd);
 /// Opens an existing file for reading, bytes unchanged; -1 when it can't.
 int descriptor_open_read(const char* name);
 /// Closes the descriptor; false when the system reports a failure.

@@ -71,3 +71,56 @@ InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
   }
   buffer_.str(mode == FileMode::TEXT ? from_crlf(bytes) : bytes);
 }
+
+BoundedInputFile::BoundedInputFile(const char* name, std::uint64_t limit) : stream_(&pieces_) {
+  pieces_.fd = name ? descriptor_open_read(name) : -1;
+  pieces_.limit = limit;
+  if (pieces_.fd < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+}
+
+BoundedInputFile::~BoundedInputFile() {
+  if (pieces_.fd >= 0) descriptor_close(pieces_.fd);
+}
+
+BoundedInputFile::Pieces::int_type BoundedInputFile::Pieces::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (fd < 0 || passed_limit || failed) return traits_type::eof();
+  served += static_cast<std::uint64_t>(egptr() - eback());
+  if (egptr() != eback()) first_held = false;
+  // One byte past the limit is asked for, so that a file of exactly the
+  // limit is told from a larger one.
+  std::uint64_t room = limit - served + 1;
+  if (room > sizeof piece) room = sizeof piece;
+  const long got = descriptor_read_some(fd, piece, static_cast<std::size_t>(room));
+  if (got < 0) failed = true;
+  std::size_t kept = got > 0 ? static_cast<std::size_t>(got) : 0;
+  if (served + kept > limit) {
+    passed_limit = true;
+    kept = static_cast<std::size_t>(limit - served);
+  }
+  setg(piece, piece, piece + kept);
+  return kept > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+BoundedInputFile::Pieces::pos_type BoundedInputFile::Pieces::seekoff(off_type offset,
+                                                                    std::ios::seekdir way,
+                                                                    std::ios::openmode which) {
+  if (way == std::ios::beg) return seekpos(pos_type(offset), which);
+  return pos_type(off_type(-1));
+}
+
+BoundedInputFile::Pieces::pos_type BoundedInputFile::Pieces::seekpos(pos_type position,
+                                                                    std::ios::openmode which) {
+  if (position != pos_type(0) || !(which & std::ios::in) || fd < 0) return pos_type(off_type(-1));
+  if (first_held) {
+    setg(piece, piece, egptr());
+    return position;
+  }
+  if (!descriptor_rewind(fd)) return pos_type(off_type(-1));
+  served = 0;
+  first_held = true;
+  passed_limit = false;
+  failed = false;
+  setg(piece, piece, piece);
+  return position;
+}

@@ -2,8 +2,10 @@
 #ifndef FUSEMILL_PLATFORM_FILE_STREAM_H
 #define FUSEMILL_PLATFORM_FILE_STREAM_H
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include "platform/heap_allocator.h"
 
@@ -114,5 +116,55 @@ class InputFile {
   HeapInputStringStream buffer_;
   bool open_;
 };
+
+/// A file opened for reading without creating it, bytes unchanged, read a
+/// piece at a time as its stream is consumed: a file of any size, or one
+/// that never ends (/dev/zero), costs one piece of memory. At most `limit`
+/// bytes are served; the stream then ends, and `passed_limit()` tells
+/// whether the file held more. A failed read ends the stream too, and
+/// `read_failed()` tells of it. The stream goes back to the start
+/// (pubseekpos(0)) while its first piece is still held, or where the file
+/// can seek; elsewhere that seek fails. When the file can't be opened,
+/// `is_open()` is false and the stream is failed and bad.
+class BoundedInputFile {
+ public:
+  BoundedInputFile(const char* name, std::uint64_t limit);
+  ~BoundedInputFile();
+  BoundedInputFile(const BoundedInputFile&) = delete;
+  BoundedInputFile& operator=(const BoundedInputFile&) = delete;
+
+  bool is_open() const { return pieces_.fd >= 0; }
+  std::istream& stream() { return stream_; }
+  bool passed_limit() const { return pieces_.passed_limit; }
+  bool read_failed() const { return pieces_.failed; }
+
+ private:
+  class Pieces : public std::streambuf {
+   public:
+    Pieces() { setg(piece, piece, piece); }
+
+    int fd = -1;
+    std::uint64_t limit = 0;
+    std::uint64_t served = 0;  // bytes of the file before the piece held
+    bool first_held = true;    // the piece held is the file's first
+    bool passed_limit = false;
+    bool failed = false;
+    char piece[64 * 1024];
+
+   protected:
+    int_type underflow() override;
+    pos_type seekoff(off_type offset, std::ios::seekdir way, std::ios::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios::openmode which) override;
+  };
+
+  Pieces pieces_;
+  std::istream stream_;
+};
+
+/// True where a reserved name opens a device in any directory and with any
+/// extension ("aux.hex", "out\com1"), so that an OutputFile of that name
+/// writes to the device: Windows. False on POSIX, where such a name is a
+/// file like any other.
+bool reserved_names_open_devices();
 
 #endif

@@ -356,6 +356,16 @@ int descriptor_open_read(const char* name) { return ::open(name, O_RDONLY | O_CL
 
 bool descriptor_close(int fd) { return ::close(fd) == 0; }
 
+long descriptor_read_some(int fd, char* bytes, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, bytes, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool descriptor_rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
 void OutputFile::open_target(const char* name) {
   ignore_file_size_signal();
   // Opening for writing, without creating or emptying, asks the system
@@ -430,3 +440,6 @@ void remove_unfinished_file() {
 #ifdef FUSEMILL_TEST_HOOKS
 void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
 #endif
+
+// POSIX reserves no file name: its devices have paths of their own.
+bool reserved_names_open_devices() { return false; }

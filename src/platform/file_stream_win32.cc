@@ -209,6 +209,17 @@ int descriptor_open_read(const char* name) { return ::_open(name, _O_RDONLY | BI
 
 bool descriptor_close(int fd) { return ::_close(fd) == 0; }
 
+long descriptor_read_some(int fd, char* bytes, std::size_t size) {
+  const unsigned count = static_cast<unsigned>(size < MAX_CALL ? size : MAX_CALL);
+  for (;;) {
+    const int got = ::_read(fd, bytes, count);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool descriptor_rewind(int fd) { return ::_lseeki64(fd, 0, SEEK_SET) == 0; }
+
 void OutputFile::open_target(const char* name) {
   // A read-only file takes no image, replaced or written; asked, the system
   // would let an administrator (and Wine's root) open it all the same.
@@ -283,3 +294,6 @@ void remove_unfinished_file() {
 #ifdef FUSEMILL_TEST_HOOKS
 void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
 #endif
+
+// Windows reserves the DOS device names in every directory.
+bool reserved_names_open_devices() { return true; }

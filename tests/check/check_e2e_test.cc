@@ -139,6 +139,14 @@ const Trap TRAPS[] = {
      "A0 ~ D0\n"
      "   ^\n",
      1, true},
+    {"tilde before its operand",  // A0 ~A1 & acts as A0 A1 &: the "!" goes after A1
+     {"A0 ~A1 & D0", "-iout.hex"},
+     {},
+     "argument 1:4: warning: \"~\" is no token and is skipped; write A1! : in RPN, ! follows its "
+     "operand\n"
+     "A0 ~A1 & D0\n"
+     "   ^\n",
+     1, true},
     {"infix operators",  // + and * are skipped, so the value of A0 is left over
      {"A0 + A1 D0", "(A0 A1 &) D1", "-iout.hex"},
      {},
@@ -239,7 +247,7 @@ const Trap TRAPS[] = {
      "A0 | A1 D0\n"
      "   ^\n"
      "argument 2:1: error: stack underflow: \"!\" needs a value and the stack is empty; fusemill "
-     "stops with \"stack underflow error\"; write ! after its operand: A0 !\n"
+     "stops with \"stack underflow error\"; write A2! : in RPN, ! follows its operand\n"
      "! A2 D1\n"
      "^\n",
      1, true},
@@ -499,26 +507,39 @@ const FileTrap FILE_TRAPS[] = {
      1},
     {"line over 255 characters",  // the D0 at column 259 is cut off into its own argument
      "A0 A1 &" + std::string(251, ' ') + "D0\r\n-iout.hex\r\n",
-     // The cut comes first: it explains the findings after it.
+     // The cut comes first: it explains the findings after it. The line of
+     // 260 characters is shown as a window of 100 columns.
      "t.xcl:1:256: warning: this line is longer than 255 characters: fusemill cuts it here and "
      "reads the rest as an argument of its own; keep lines to 255 characters\n"
-     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(255, ' ') + "^\n"
+     "..." + std::string(95, ' ') + "D0\n" + std::string(95, ' ') + "^\n"
      "t.xcl:1:1: warning: this string sets no data bit: it has no D0 to D7 token\n"
-     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "A0 A1 &" + std::string(90, ' ') + "...\n"
      "^\n"
      "t.xcl:1:7: error: stack residue: 1 value is left at the end of the string, pushed here; "
      "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
      "values with & or |\n"
-     "A0 A1 &" + std::string(251, ' ') + "D0\n"
+     "A0 A1 &" + std::string(90, ' ') + "...\n"
      "      ^\n"
      "t.xcl:1:259: error: stack underflow: \"D0\" pops a value from an empty stack; fusemill stops "
      "with \"stack underflow error\"; push its value first: A0 D0\n"
-     "A0 A1 &" + std::string(251, ' ') + "D0\n" + std::string(258, ' ') + "^\n",
+     "..." + std::string(95, ' ') + "D0\n" + std::string(98, ' ') + "^\n",
      1},
     {"line of exactly 255 characters",  // not cut: no finding
      "A0 A1 &" + std::string(246, ' ') + "D0\r\n-iout.hex\r\n",
      "",
      0},
+    {"comment after a string",  // ";" starts none: "Ad" pushes, and the residue is told
+     "A0 A1 & D0 ; Address select\r\n-iout.hex\r\n",
+     "t.xcl:1:12: warning: \";\" starts no comment: fusemill has no comment after a string; put "
+     "it on a line of its own that starts with #\n"
+     "A0 A1 & D0 ; Address select\n"
+     "           ^\n"
+     "t.xcl:1:14: error: stack residue: 1 value is left at the end of the string, pushed here; "
+     "fusemill stops with \"stack residue error\"; pop each value with a D token or combine "
+     "values with & or |\n"
+     "A0 A1 & D0 ; Address select\n"
+     "             ^\n",
+     1},
     {"response file named in a response file",  // never read
      "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
      "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
@@ -744,22 +765,53 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
   EXPECT_EQ(result.exit_code, 1);
 }
 
+const char* const CHECK_USAGE =
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] "
+    "[-e<file>]\n"
+    "                         <fusemill arguments>\n"
+    "          tells what fusemill will make of the same arguments\n"
+    "options :\n"
+    "  -q           no notes on the design and no summary: what is wrong alone\n"
+    "  -t           the truth table: address, byte and bits D7 to D0\n"
+    "  -m           the memory map: the addresses where each data bit is 1\n"
+    "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
+    "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+    "  -c<name>     the chip the design goes into\n"
+    "  -e<file>     read test vectors, one expect line each\n"
+    "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"
+    "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
+    "read\n";
+
 TEST(CheckRun, WithoutArgumentsPrintsItsUsage) {
   E2eSandbox box;
   E2eResult result = run_check(box, {});
-  EXPECT_EQ(result.out,
-            "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
-            "arguments>\n"
-            "          tells what fusemill will make of the same arguments\n"
-            "options :\n"
-            "  -q           the findings alone, no summary\n"
-            "  -t           the truth table: address, byte and bits D7 to D0\n"
-            "  -m           the memory map: the addresses where each data bit is 1\n"
-            "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
-            "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
-            "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
-            "read\n");
+  EXPECT_EQ(result.out, CHECK_USAGE);
   EXPECT_EQ(result.exit_code, 0);
+}
+
+// Alone, --help and --version are the checker's; beside other arguments
+// --help is fusemill's, an option it doesn't have.
+TEST(CheckRun, HelpAndVersionAlone) {
+  E2eSandbox box;
+  E2eResult result = run_check(box, {"--help"});
+  EXPECT_EQ(result.out, CHECK_USAGE);
+  EXPECT_EQ(result.exit_code, 0);
+  result = run_check(box, {"--version"});
+  EXPECT_EQ(result.out, std::string("fusemill-check ") + FUSEMILL_VERSION + "\n");
+  EXPECT_EQ(result.exit_code, 0);
+  result = run_check(box, {"--help", "A0D0", "-iout.hex", "-q"});
+  EXPECT_EQ(result.out,
+            "argument 1:1: error: unrecognised option \"--\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill has no help option; run it without arguments to see its "
+            "usage\n"
+            "--help\n"
+            "^\n");
+  EXPECT_EQ(result.exit_code, 1);
+  result = run_check(box, {"-q", "--version"});
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+            "argument 2:1: error: unrecognised option \"--\": fusemill stops with \"unrecognised "
+            "argument(s)\"; fusemill knows only -i<file> and -x<file>");
+  EXPECT_EQ(result.exit_code, 1);
 }
 
 TEST(CheckRun, SwitchesAloneLeaveFusemillNoArgument) {
@@ -805,7 +857,27 @@ TEST(CheckRun, OutputThatHidesItsStringOnTheSecondRun) {
   EXPECT_EQ(box.run({"A0D0", "-iA0D0"}).exit_code, 1);
 }
 
-// A name longer than a file entry takes is still told, by its own text.
+// "-v chip.hex" typed as two words: the -i hint, and the file is the
+// checker's, not an argument that fusemill drops; later places unchanged.
+TEST(CheckRun, ReadBackNameTypedAsASecondWord) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("chip.hex", ":0100000001FE\n:00000001FF\n"));
+  E2eResult result = run_check(box, {"-q", "-v", "chip.hex", "A0 ~ D0", "-iout.hex"});
+  EXPECT_EQ(result.out,
+            "argument 4:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "fusemill-check: error: \"-v\" has no file name: no read-back is verified; write "
+            "-vchip.hex for -v chip.hex\n");
+  EXPECT_EQ(result.exit_code, 2);
+  // A -v alone, or before an option, names no file as before.
+  result = run_check(box, {"-q", "A0D0", "-v", "-iout.hex"});
+  EXPECT_EQ(result.out, "fusemill-check: error: -v names no read-back file\n");
+  EXPECT_EQ(result.exit_code, 2);
+}
+
+// A name longer than a file entry takes is still told, by its own text; the
+// argument of 124 characters is shown as a window of 100 columns.
 TEST(CheckRun, LongFileNameIsReportedNotDropped) {
   E2eSandbox box;
   const std::string name = "A0D0" + std::string(120, 'x');
@@ -815,7 +887,7 @@ TEST(CheckRun, LongFileNameIsReportedNotDropped) {
             "argument 1:1: warning: this argument names the existing file \"" + name +
                 "\": fusemill takes it for a file name and drops the string; write it with a blank "
                 "between its tokens\n" +
-                name + "\n^\n");
+                name.substr(0, 97) + "...\n^\n");
   EXPECT_EQ(result.exit_code, 1);
 }
 
@@ -823,8 +895,8 @@ TEST(CheckRun, LongFileNameIsReportedNotDropped) {
 
 namespace {
 
-// A pipe can be read once: fusemill's own reading of it gives the
-// arguments, and their places are numbered from them.
+// A pipe can be read once: the one reading gives both the arguments and
+// their places.
 TEST(CheckRun, ResponseFileFromAPipe) {
   E2E_POSIX_ONLY("/dev/stdin");
   E2eSandbox box;
@@ -834,16 +906,11 @@ TEST(CheckRun, ResponseFileFromAPipe) {
   EXPECT_EQ(result.out,
             "/dev/stdin:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
             "A0 ~ D0\n"
-            "   ^\n");  // -q leaves out the note on the numbering
+            "   ^\n");
   EXPECT_EQ(result.exit_code, 1);
+  // Nothing is read again, so nothing needs numbering anew.
   result = box.run_program(e2e_check_binary(), {"-x/dev/stdin"}, options);
-  EXPECT_NE(result.out.find("A0 ~ D0\n"
-                            "   ^\n"
-                            "fusemill-check: note: a response file gave other lines when read "
-                            "again (a pipe?): its places are numbered by the arguments fusemill "
-                            "took\n"),
-            std::string::npos)
-      << result.out;
+  EXPECT_EQ(result.out.find("read again"), std::string::npos) << result.out;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 ArgOrigin origin(const char* where, const char* shown, std::size_t order, std::size_t column) {
   ArgOrigin o;
   o.where = String(where);
-  o.shown = String(shown);
+  o.shown = SharedText(shown);
   o.order = order;
   o.column = column;
   return o;
@@ -65,6 +65,68 @@ TEST(Finding, OrderedByArgumentThenColumnThenAddingPlacelessLast) {
   std::ostringstream line;
   line << counts;
   EXPECT_EQ(line.str(), "1 error, 3 warnings, 2 notes");
+}
+
+// A line of more than 100 bytes is shown as a window of at most 100 columns
+// around the column, "..." where it is cut; the caret stays under the column.
+TEST(Finding, LongLineIsShownAsAWindowAroundTheColumn) {
+  std::string line;
+  for (int k = 0; k < 300; ++k) line += static_cast<char>('a' + k % 26);
+  const std::string accented = std::string(60, 'x') + "\xC3\xA9" + std::string(96, 'y');
+  struct Case {
+    const char* why;
+    std::string shown;
+    std::size_t column;
+    std::string excerpt;  // the shown line as printed
+    std::size_t caret;    // blanks before the caret
+  } cases[] = {
+      {"100 bytes: whole", line.substr(0, 100), 100, line.substr(0, 100), 99},
+      {"near the start: cut after", line, 48, line.substr(0, 97) + "...", 47},
+      {"in the middle: cut on both sides", line, 150, "..." + line.substr(102, 94) + "...", 50},
+      {"near the end: cut before", line, 260, "..." + line.substr(203), 59},
+      {"past the end: the caret after the last byte", line, 301, "..." + line.substr(203), 100},
+      {"a cut never splits a character", accented, 120, "..." + std::string(96, 'y'), 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Findings findings;
+    findings.add(Severity::WARNING, origin("argument 1", c.shown.c_str(), 0, 1), c.column - 1, "w");
+    const std::string head = "argument 1:" + std::to_string(c.column) + ": warning: w\n";
+    EXPECT_EQ(printed(findings), head + c.excerpt + "\n" + std::string(c.caret, ' ') + "^\n");
+  }
+}
+
+// Of one argument or line the first 50 findings by column are shown, then
+// one note with the number of the others; the counts keep every one.
+TEST(Finding, AfterFiftyFindingsInOneArgumentANoteCountsTheRest) {
+  Findings findings;
+  const ArgOrigin argument = origin("argument 1", "A0 ~~~~", 0, 1);
+  ArgOrigin line = origin("t.xcl:2", "D0", 1, 1);
+  line.from_file = true;
+  // Added last column first: the ones shown must still be the first columns.
+  for (std::size_t k = 60; k-- > 0;) {
+    findings.add(k % 2 ? Severity::WARNING : Severity::ERROR, argument, k, std::to_string(k));
+  }
+  for (std::size_t k = 0; k < 51; ++k) findings.add(Severity::NOTE, line, 1, "n");
+  const std::string out = printed(findings);
+  EXPECT_NE(out.find("argument 1:50: warning: 49\n"), std::string::npos);
+  EXPECT_EQ(out.find("argument 1:51: error: 50\n"), std::string::npos);
+  EXPECT_NE(out.find("argument 1:50: warning: 49\nA0 ~~~~\n" + std::string(7, ' ') +
+                     "^\nargument 1: note: 10 more findings in this argument are left out (5 "
+                     "errors, 5 warnings, 0 notes)\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("t.xcl:2: note: 1 more finding in this line is left out (0 errors, 0 "
+                     "warnings, 1 note)\n"),
+            std::string::npos);
+  EXPECT_EQ(findings.counts().errors, 30u);
+  EXPECT_EQ(findings.counts().warnings, 30u);
+  EXPECT_EQ(findings.counts().notes, 51u);
+  // Without the notes (-q) the line's notes are neither shown nor counted
+  // as left out; the argument's count stays.
+  std::ostringstream quiet;
+  findings.print(quiet, false);
+  EXPECT_EQ(quiet.str().find("t.xcl:2"), std::string::npos);
+  EXPECT_NE(quiet.str().find("argument 1: note: 10 more findings"), std::string::npos);
 }
 
 TEST(Finding, ExitCodeByCounts) {

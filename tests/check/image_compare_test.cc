@@ -68,18 +68,25 @@ TEST(ImageCompare, DifferingAddressesNameTheirBitsAndStrings) {
     const char* why;
   } cases[] = {
       {":0400000000000201F9\r\n" + std::string(kEnd),
-       "f:1: error: address 0003 reads 01, expected 03: D1 set by A1D1\n", "one bit flipped"},
+       "f: error: the chip was not erased before burning: the one differing bit reads 0 where 1 "
+       "was meant\n"
+       "f:1: error: address 0003 reads 01, expected 03: D1 set by A1D1\n",
+       "one bit flipped"},
       {std::string("\0\0\2\x82", 4),
+       "f: error: data lines D0 and D7 are swapped: every byte reads as the image's with D0 and "
+       "D7 exchanged, a wiring fault of the socket, adapter or board\n"
        "f: error: address 0003 reads 82, expected 03: D7 set by no string; D0 set by A0A1&D0\n",
        "two bits of a binary image, one that no string sets"},
       {":020000000000FE\r\n:0100020003FA\r\n" + std::string(kEnd),
-       "f:2: error: address 0002 reads 03, expected 02: D0 set by A0A1&D0\n"
-       "f: error: address 0003 reads --, expected 03\n",
-       "a shorter file: the address it misses reads --"},
-      {"", "f: error: address 0000 reads --, expected 00\n"
-           "f: error: address 0001 reads --, expected 00\n"
-           "f: error: address 0002 reads --, expected 02\n"
-           "f: error: address 0003 reads --, expected 03\n",
+       "f: error: the file is shorter than the image: it ends after 0002, and the byte at 0003 "
+       "is missing\n"
+       "f:2: error: address 0002 reads 03, expected 02: D0 set by A0A1&D0\n",
+       "a shorter file: the end it misses is told once, the addresses before it one by one"},
+      {":020000000000FE\r\n:0100030003F9\r\n" + std::string(kEnd),
+       "f: error: address 0002 reads --, expected 02\n",
+       "a hole within the file is no short file"},
+      {"", "f: error: the file is shorter than the image: it holds no byte, and the 4 bytes from "
+           "0000 to 0003 are missing\n",
        "an empty file covers nothing"},
   };
   for (const Case& c : cases) {
@@ -104,7 +111,10 @@ TEST(ImageCompare, AtMostSixteenDifferencesAreListed) {
                   "f: error: address %04X reads 00, expected 01: D0 set by A0A1&D0\n", address);
     expected_text += line;
   }
-  expected_text += "f: note: 15 more differing addresses\n";
+  expected_text =
+      "f: error: the chip was not erased before burning: each of the 31 differing bits reads 0 "
+      "where 1 was meant\n" +
+      expected_text + "f: note: 15 more differing addresses\n";
   EXPECT_EQ(outcome.findings, expected_text);
 }
 
@@ -121,6 +131,8 @@ TEST(ImageCompare, OverlappingRecords) {
        "different bytes are an error even where the later line's bytes are the image's"},
       {":0400000000000203F7\r\n:02000200020FEB\r\n" + std::string(kEnd), false,
        "f:2: error: record overlaps line 1 at 0002 to 0003 with different bytes\n"
+       "f: error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads "
+       "1 where 0 was meant\n"
        "f:2: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
        "string\n",
        "the later line's byte is the one compared"},
@@ -133,6 +145,8 @@ TEST(ImageCompare, OverlappingRecords) {
       {":0400000000000203F7\r\n:0410000000000000EC\r\n:010003000FED\r\n" + std::string(kEnd),
        false,
        "f:3: error: record overlaps line 1 at 0003 with different bytes\n"
+       "f: error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads "
+       "1 where 0 was meant\n"
        "f:3: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
        "string\n"
        "f: note: the 4 bytes beyond the image are blank (00)\n",
@@ -155,6 +169,28 @@ TEST(ImageCompare, OverlappingRecords) {
             "f:3: warning: record overlaps line 1 at 0000 to 0003; the bytes agree\n"
             "f:3: warning: record overlaps line 2 at 0003; the bytes agree\n"
             "f: note: holds the image: 4 bytes, 0000 to 0003\n");
+}
+
+// Overlapping records are listed as the differing addresses are: 16 a file,
+// then one note; a million of them no longer print a line each.
+TEST(ImageCompare, AtMostSixteenOverlapsAreListed) {
+  std::string input;
+  for (int k = 0; k < 18; ++k) input += ":0400000000000203F7\r\n";  // lines 1 to 18 agree
+  input += ":010003000FED\r\n:010003000FED\r\n";                      // 19 differs, 20 agrees with it
+  const Outcome outcome = compare(input + kEnd);
+  std::string expected_text;
+  for (int line = 2; line <= 17; ++line) {
+    expected_text += "f:" + std::to_string(line) + ": warning: record overlaps line " +
+                     std::to_string(line - 1) + " at 0000 to 0003; the bytes agree\n";
+  }
+  expected_text +=
+      "f: note: 3 more records overlap an earlier one, 1 of them with different bytes\n"
+      "f: error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads "
+      "1 where 0 was meant\n"
+      "f:20: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
+      "string\n";
+  EXPECT_FALSE(outcome.same);
+  EXPECT_EQ(outcome.findings, expected_text);
 }
 
 TEST(ImageCompare, BytesBeyondTheImage) {

@@ -1,5 +1,5 @@
-// origin_test.cc - the origins of response-file pieces line up with the
-// arguments that read_response_file appends, line and column.
+// origin_test.cc - the checker's one reading of a response file gives the
+// arguments that read_response_file appends, each with its line and column.
 #include "check/origin.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +58,10 @@ TEST_P(OriginCase, OnePerArgumentInOrder) {
   }
   CommandLine command_line(15, '#', '-');
   ASSERT_TRUE(command_line.read_response_file(name.c_str()));
+  List<String> args;
   List<ArgOrigin> origins;
-  ASSERT_EQ(locate_response_lines(name.c_str(), 7, origins), command_line.args.count());
+  ASSERT_TRUE(read_response_lines(name.c_str(), 7, args, origins));
+  EXPECT_EQ(texts_of(args), texts_of(command_line.args));
   ASSERT_EQ(origins.count(), command_line.args.count());
   ASSERT_EQ(origins.count(), c.pieces.size());
   std::size_t k = 0;
@@ -88,8 +90,9 @@ TEST(Origin, OrderOfAPieceIsItsLinesFirstArgument) {
   TempDir dir;
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << kLong << "\nA0";
+  List<String> args;
   List<ArgOrigin> origins;
-  ASSERT_NE(0u, locate_response_lines(name.c_str(), 4, origins));
+  ASSERT_TRUE(read_response_lines(name.c_str(), 4, args, origins));
   std::vector<std::size_t> orders;
   for (ListNode<ArgOrigin>* node = origins.head(); node; node = node->next) {
     orders.push_back(node->element.order);
@@ -101,8 +104,9 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
   TempDir dir;
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << std::string("\xEF\xBB\xBF" "A0\r\n B1\rC\0D\n", 15);
+  List<String> args;
   List<ArgOrigin> origins;
-  ASSERT_NE(0u, locate_response_lines(name.c_str(), 0, origins));
+  ASSERT_TRUE(read_response_lines(name.c_str(), 0, args, origins));
   ASSERT_EQ(origins.count(), 3u);
   const ArgOrigin& first = origins.head()->element;
   const ArgOrigin& second = origins.head()->next->element;
@@ -116,8 +120,10 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
 
 TEST(Origin, UnreadableFileAppendsNothing) {
   TempDir dir;
+  List<String> args;
   List<ArgOrigin> origins;
-  EXPECT_EQ(locate_response_lines(dir.file("missing").c_str(), 0, origins), 0u);
+  EXPECT_FALSE(read_response_lines(dir.file("missing").c_str(), 0, args, origins));
+  EXPECT_TRUE(args.is_empty());
   EXPECT_TRUE(origins.is_empty());
 }
 

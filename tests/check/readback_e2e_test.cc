@@ -82,7 +82,10 @@ E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& switc
 
 TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
   const std::string kHolds = ": note: holds the image: 16 bytes, 0000 to 000F\n";
-  const std::string kD1 = "D1 set by \"A2 A1 | A2 A1 & ! & D1\"";
+  const std::string kD1 = "D1 set by argument 3";  // by its place, not quoted whole
+  const std::string kNotErased =
+      "dump.hex: error: the chip was not erased before burning: the one differing bit reads 0 "
+      "where 1 was meant\n";
   struct Case {
     const char* why;
     std::vector<File> files;
@@ -96,7 +99,7 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
       {"one bit flipped",
        {{"dump.hex", line(0, gray_with(5, 0x05)) + kEnd}},
        {"-vdump.hex"},
-       "dump.hex:1: error: address 0005 reads 05, expected 07: " + kD1 + "\n", 1},
+       kNotErased + "dump.hex:1: error: address 0005 reads 05, expected 07: " + kD1 + "\n", 1},
       {"bad checksum",
        {{"dump.hex", ":1000000000010302060705040C0D0F0E0A0B090879\r\n" + std::string(kEnd)}},
        {"-vdump.hex"}, "dump.hex:1: error: bad checksum 79, expected 78\n", 2},
@@ -134,12 +137,12 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
       {"overlapping records, different",
        {{"dump.hex", kGrayLine + line(4, {0x06, 0x05}) + kEnd}},
        {"-vdump.hex"},
-       "dump.hex:2: error: record overlaps line 1 at 0004 to 0005 with different bytes\n"
-       "dump.hex:2: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
+       "dump.hex:2: error: record overlaps line 1 at 0004 to 0005 with different bytes\n" +
+           kNotErased + "dump.hex:2: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
        1},
       {"a shorter file", {{"dump.bin", binary(slice(0, 14))}}, {"-vdump.bin"},
-       "dump.bin: error: address 000E reads --, expected 09\n"
-       "dump.bin: error: address 000F reads --, expected 08\n",
+       "dump.bin: error: the file is shorter than the image: it ends after 000D, and the 2 bytes "
+       "from 000E to 000F are missing\n",
        1},
       {"a longer file, blank FF",
        {{"dump.bin", binary(kGray) + std::string(48, '\xFF')}},
@@ -179,6 +182,7 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
         {"dumps/chip3.bin", binary(kGray)}},
        {"-vdumps/*.hex"},
        "dumps/chip1.hex" + kHolds +
+           "dumps/chip2.hex" + kNotErased.substr(8) +
            "dumps/chip2.hex:1: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
        1},
       {"-v repeated, a pattern that matches nothing, and an empty -v",
@@ -206,6 +210,93 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
     EXPECT_EQ(result.out, c.out);
     expect_clean_exit(result, c.exit_code);
     EXPECT_EQ(box.entries(), before);  // the check writes no file
+  }
+}
+
+// Each pattern of a faulty chip, told in one line before the addresses it
+// explains, on a design of four bytes 00 00 02 03.
+TEST(ReadbackE2e, ReadBacksDiagnosed) {
+  const std::vector<std::string> design = {"A0A1&D0", "A1D1", "-iout.hex", "-q", "-vdump.bin"};
+  const std::string d1 = "D1 set by argument 2";
+  const std::string d1d0 = d1 + "; D0 set by argument 1";
+  const std::string wiring = ", a wiring fault of the socket, adapter or board\n";
+  struct Case {
+    const char* why;
+    std::string dump;
+    std::string out;  // after "dump.bin: " on every line
+    int exit_code;
+  } cases[] = {
+      {"blank throughout: not programmed", std::string(8, '\0'),
+       "error: the chip is not programmed: all 8 bytes of the file read 00\n"
+       "error: address 0002 reads 00, expected 02: " + d1 + "\n"
+       "error: address 0003 reads 00, expected 03: " + d1d0 + "\n"
+       "note: the 4 bytes beyond the image are blank (00)\n",
+       1},
+      {"the image at an offset of whole images", std::string("\0\0\0\0\0\0\2\3", 8),
+       "error: the file holds the image at 0004 to 0007, not at 0000: address line A2 was held "
+       "high while burning, or the image was burned at offset 0004\n"
+       "error: address 0002 reads 00, expected 02: " + d1 + "\n"
+       "error: address 0003 reads 00, expected 03: " + d1d0 + "\n"
+       "warning: 2 of the 4 bytes beyond the image are not blank (00), the first at 0006\n",
+       1},
+      {"the image at another offset", std::string("\0\0\0\0\2\3", 6),
+       "error: the file holds the image at 0002 to 0005, not at 0000: the image was burned at "
+       "offset 0002\n"
+       "error: address 0002 reads 00, expected 02: " + d1 + "\n"
+       "error: address 0003 reads 00, expected 03: " + d1d0 + "\n"
+       "warning: 2 of the 2 bytes beyond the image are not blank (FF), the first at 0004\n",
+       1},
+      {"the image repeated: a note, not a warning", std::string("\0\0\2\3\0\0\2\3\0\0\2\3\0\0\2\3", 16),
+       "note: holds the image: 4 bytes, 0000 to 0003\n"
+       "note: the 12 bytes beyond the image repeat it 3 times: the address lines from A2 up are "
+       "not decoded\n",
+       0},
+      {"two data lines swapped", std::string("\0\0\1\3", 4),
+       "error: data lines D0 and D1 are swapped: every byte reads as the image's with D0 and D1 "
+       "exchanged" + wiring +
+           "dump.bin: error: address 0002 reads 01, expected 02: " + d1d0 + "\n",
+       1},
+      {"two address lines swapped", std::string("\0\2\0\3", 4),
+       "error: address lines A0 and A1 are swapped: the file reads as the image with A0 and A1 "
+       "exchanged" + wiring +
+           "dump.bin: error: address 0001 reads 02, expected 00: " + d1 + "\n"
+           "dump.bin: error: address 0002 reads 00, expected 02: " + d1 + "\n",
+       1},
+      {"a data line stuck at 1", std::string("\2\2\2\3", 4),
+       "error: data line D1 is stuck at 1: it reads 1 at every address, where the image has both "
+       "0 and 1\n"
+       "dump.bin: error: address 0000 reads 02, expected 00: " + d1 + "\n"
+       "dump.bin: error: address 0001 reads 02, expected 00: " + d1 + "\n",
+       1},
+      {"a data line stuck at 0", std::string("\0\0\0\1", 4),
+       "error: data line D1 is stuck at 0: it reads 0 at every address, where the image has both "
+       "0 and 1\n"
+       "dump.bin: error: address 0002 reads 00, expected 02: " + d1 + "\n"
+       "dump.bin: error: address 0003 reads 01, expected 03: " + d1 + "\n",
+       1},
+      {"cells not programmed", std::string("\4\1\2\3", 4),
+       "error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads 1 "
+       "where 0 was meant\n"
+       "dump.bin: error: address 0000 reads 04, expected 00: D2 set by no string\n"
+       "dump.bin: error: address 0001 reads 01, expected 00: D0 set by argument 1\n",
+       1},
+      {"bits wrong both ways: no pattern", std::string("\1\0\0\3", 4),
+       "error: address 0000 reads 01, expected 00: D0 set by argument 1\n"
+       "dump.bin: error: address 0002 reads 00, expected 02: " + d1 + "\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("dump.bin", c.dump));
+    const E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, design);
+    std::string out = "dump.bin: " + c.out;
+    // The lines of one case all name the file.
+    for (std::size_t at = out.find("\n"); at + 1 < out.size(); at = out.find("\n", at + 1)) {
+      if (out.compare(at + 1, 10, "dump.bin: ") != 0) out.insert(at + 1, "dump.bin: ");
+    }
+    EXPECT_EQ(result.out, out);
+    expect_clean_exit(result, c.exit_code);
   }
 }
 
@@ -320,10 +411,29 @@ TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
 
   const E2eResult verified = run_check(box, {"-vdump.hex", "-t"});
   EXPECT_EQ(verified.out,
-            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by \"A2 A1 | A2 A1 & "
-            "! & D1\"\n" +
-                run_check(box, {"-qt"}).out + summary + "1 error, 0 warnings, 0 notes\n");
+            "dump.hex: error: the chip was not erased before burning: the one differing bit reads "
+            "0 where 1 was meant\n"
+            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by argument 3\n" +
+                run_check(box, {"-qt"}).out + summary + "2 errors, 0 warnings, 0 notes\n");
   EXPECT_EQ(verified.exit_code, 1);
+}
+
+// A differing bit names the strings that set it by their places, 16 of
+// them, then the number of the others: never the strings quoted whole.
+TEST(ReadbackE2e, ADifferingBitNamesSixteenStringsByPlaceThenTheirNumber) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("chip.bin", std::string(2, '\0')));
+  std::vector<std::string> args = {"-q", "-vchip.bin", "-iout.hex"};
+  for (int k = 0; k < 20; ++k) args.push_back("A0 D0");
+  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  std::string places;
+  for (int k = 4; k < 20; ++k) places += "argument " + std::to_string(k) + ", ";
+  places.resize(places.size() - 2);
+  EXPECT_NE(run.out.find("\nchip.bin: error: address 0001 reads 00, expected 01: D0 set by " +
+                         places + " and 4 other strings\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {

@@ -50,10 +50,13 @@ class VerifyTest : public ::testing::Test {
 TEST_F(VerifyTest, PatternVerifiesEveryMatchInNameOrder) {
   const Verified verified = verify({file("dumps/*.hex")});
   EXPECT_EQ(verified.out,
-            file("dumps/a.hex") + ":1: error: address 0003 reads 03, expected 01: D1 set by no "
-                                  "string\n" +
+            file("dumps/a.hex") +
+                ": error: cells not programmed, a failed or weak burn: the one differing bit "
+                "reads 1 where 0 was meant\n" +
+                file("dumps/a.hex") + ":1: error: address 0003 reads 03, expected 01: D1 set by no "
+                                      "string\n" +
                 file("dumps/b.hex") + ": note: holds the image: 4 bytes, 0000 to 0003\n");
-  EXPECT_EQ(verified.counts.errors, 1u);
+  EXPECT_EQ(verified.counts.errors, 2u);
   EXPECT_EQ(verified.counts.warnings, 0u);
   EXPECT_EQ(verified.counts.notes, 1u);
   EXPECT_EQ(verified.counts.unreadable, 0u);

@@ -10,7 +10,8 @@ namespace {
 const std::string PAGE = std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill.1";
 
 // Every manual page the project installs.
-const std::string PAGES[] = {PAGE, std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-check.1"};
+const std::string PAGES[] = {PAGE, std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-check.1",
+                             std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-derive.1"};
 
 TEST(ManPage, RendersWithoutAWarning) {
   if (e2e_find_program("groff").empty())
@@ -60,6 +61,16 @@ std::string rendered_text() {
     else if (!text.empty() && text.back() != ' ') text += ' ';
   }
   return text;
+}
+
+// The checker is where a reader of fusemill's page looks next.
+TEST(ManPage, SeeAlsoNamesTheChecker) {
+  if (e2e_find_program("groff").empty())
+    GTEST_SKIP() << "groff is not installed (package groff-base)";
+  const std::string text = rendered_text();
+  const std::size_t see_also = text.rfind("SEE ALSO");
+  ASSERT_NE(see_also, std::string::npos);
+  EXPECT_NE(text.find("fusemill-check(1)", see_also), std::string::npos) << text.substr(see_also);
 }
 
 // Each console message, as the tool prints it, must stand in the page with

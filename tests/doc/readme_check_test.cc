@@ -27,6 +27,62 @@ std::string shown_output(const std::string& readme, const std::string& command) 
   return out;
 }
 
+// The indented block that follows the line "    $ COMMAND" and an empty
+// line, empty lines within it included, without its indent: a console
+// sample that starts with fusemill's own empty line.
+std::string shown_block(const std::string& readme, const std::string& command) {
+  const std::string prompt = "    $ " + command + "\n\n";
+  std::size_t at = readme.find(prompt);
+  if (at == std::string::npos) return "<no such command in the README>";
+  at += prompt.size();
+  std::string out = "\n";
+  while (at < readme.size()) {
+    const std::size_t end = readme.find('\n', at);
+    const std::string line = readme.substr(at, end - at);
+    if (line.compare(0, 4, "    ") == 0) {
+      out += line.substr(4) + "\n";
+    } else if (line.empty() && readme.compare(end + 1, 4, "    ") == 0) {
+      out += "\n";
+    } else {
+      break;
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
+// The console as a terminal shows it: a carriage return starts its line
+// again, over what was there, and blanks that end a line can't be seen.
+std::string as_on_a_terminal(const std::string& console) {
+  std::string out, line;
+  std::size_t column = 0;
+  for (char c : console) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+      line.clear();
+      column = 0;
+    } else {
+      if (column < line.size()) line[column] = c; else line += c;
+      ++column;
+    }
+  }
+  return out + line;
+}
+
+TEST(ReadmeCheck, FusemillConsoleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  E2eResult run = box.run({"A0A1&D0", "-iout.hex"});
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(shown_block(readme, "./build/fusemill 'A0A1&D0' -iout.hex"),
+            as_on_a_terminal(run.out));
+}
+
 TEST(ReadmeCheck, RunsAsShown) {
   std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
   ASSERT_TRUE(in.good());
@@ -36,8 +92,8 @@ TEST(ReadmeCheck, RunsAsShown) {
     std::vector<std::string> args;
     int exit_code;
   } cases[] = {
-      {"fusemill-check 'AE AD & D0' 'A9 D1' -iout.hex", {"AE AD & D0", "A9 D1", "-iout.hex"}, 1},
-      {"fusemill-check 'Ae Ad & D0' 'A9 D1' -iout.hex", {"Ae Ad & D0", "A9 D1", "-iout.hex"}, 0},
+      {"./build/fusemill-check 'AE AD & D0' 'A9 D1' -iout.hex", {"AE AD & D0", "A9 D1", "-iout.hex"}, 1},
+      {"./build/fusemill-check 'Ae Ad & D0' 'A9 D1' -iout.hex", {"Ae Ad & D0", "A9 D1", "-iout.hex"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -72,9 +128,9 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
     const char* check_switch;
     int exit_code;
   } cases[] = {
-      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vgray.hex", "-vgray.hex", 0},
-      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vchip.bin", "-vchip.bin", 1},
-      {"fusemill-check -q -xexamples/gray_code.xcl -igray.hex -t", "-t", 0},
+      {"./build/fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vgray.hex", "-vgray.hex", 0},
+      {"./build/fusemill-check -q -xexamples/gray_code.xcl -igray.hex -vchip.bin", "-vchip.bin", 1},
+      {"./build/fusemill-check -q -xexamples/gray_code.xcl -igray.hex -t", "-t", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -95,6 +151,20 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
     }
     EXPECT_EQ(run.exit_code, c.exit_code);
   }
+}
+
+TEST(ReadmeCheck, DeriveExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_EQ(box.run({"-x" + std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl",
+                     "-imm.hex"})
+                .exit_code,
+            0);
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.hex"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out, shown_output(readme, "fusemill-derive -c82S123 mm.hex"));
 }
 
 }  // namespace

@@ -201,6 +201,29 @@ TEST(Readback, EveryRefusedLineIsAnErrorAtItsLine) {
   }
 }
 
+// Blanks before a record take no room of the line area, however many: the
+// longest record (255 data bytes) still reads, and a column beyond them is
+// told as it is in the line, the line shown cut before its kept blanks.
+TEST(Readback, LeadingBlanksTakeNoRoomOfTheLineArea) {
+  const std::string longest = ":FF000000" + std::string(510, '0') + "01";  // 255 zero bytes
+  for (std::size_t blanks : {0u, 64u, 65u, 600u, 100000u}) {
+    SCOPED_TRACE(blanks);
+    const std::string lead = std::string(blanks / 2, ' ') + std::string(blanks - blanks / 2, '\t');
+    const Parsed parsed = parse(lead + longest + "\n" + lead + ":00000001FF\n");
+    EXPECT_EQ(parsed.status, ReadbackStatus::READ);
+    EXPECT_EQ(parsed.findings, "");
+    ASSERT_EQ(parsed.runs.size(), 1u);
+    EXPECT_EQ(parsed.runs[0].bytes, std::vector<std::uint8_t>(255, 0));
+  }
+  // 1000 blanks: 960 dropped in runs of 64, the 40 after them shown.
+  const Parsed bad = parse(std::string(1000, ' ') + ":02000000000GFD\n:00000001FF\n");
+  EXPECT_EQ(bad.status, ReadbackStatus::BAD);
+  EXPECT_EQ(bad.findings, "f:1:1013: error: bad digit 'G'\n"
+                          "..." + std::string(40, ' ') + ":02000000000GFD\n" +
+                          std::string(55, ' ') + "^\n"
+                          "f: note: read as Intel HEX, since its first non-blank byte is ':'\n");
+}
+
 TEST(Readback, TextAfterTheEndOfFileRecordIsIgnoredWithANote) {
   const Parsed noted = parse(":01000000AA55\n:00000001FF\n\n:01000100BB43\ngarbage\n");
   EXPECT_EQ(noted.status, ReadbackStatus::READ);

@@ -59,4 +59,109 @@ TEST(CheckOutputFaults, AReaderThatGoesAwayEndsTheCheckQuietly) {
   }
 }
 
+// A FIFO gives its bytes once, to the one reader its writer meets; a second
+// open would wait for a writer that never comes.
+TEST(CheckInputFaults, AResponseFileThatIsAFifoIsReadOnce) {
+  E2E_POSIX_ONLY("FIFOs");
+  E2eSandbox box;
+  E2eRunOptions options;
+  options.timeout_seconds = 30;
+  std::vector<std::string> all{
+      "-c", "mkfifo p && { printf 'A0 ~ D0\\n-iout.hex\\n' > p & } && \"$0\" -q -xp",
+      e2e_check_binary()};
+  E2eResult run = box.run_program("/bin/sh", all, options);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.out,
+            "p:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+// A read-back is read a piece at a time and refused once it passes 16 MiB:
+// /dev/zero no longer takes all memory before a guard is reached.
+TEST(CheckInputFaults, AReadBackIsRefusedOnceItPasses16MiB) {
+  E2E_POSIX_ONLY("/dev/zero");
+  const std::string refused =
+      ": error: larger than 16 MiB, far more than any chip that an image of 16 address lines "
+      "goes into holds: not read\n";
+  E2eSandbox box;
+  const std::string limit(16u << 20, '\0');
+  ASSERT_TRUE(box.write("exact.bin", limit));
+  ASSERT_TRUE(box.write("over.bin", limit + '\0'));
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = 512u << 20;  // the whole of /dev/zero never fits
+#endif
+  struct Case {
+    const char* file;
+    bool read;
+  } cases[] = {{"/dev/zero", false}, {"over.bin", false}, {"exact.bin", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    E2eResult run = box.run_program(
+        e2e_check_binary(), {"-q", std::string("-v") + c.file, "A0 D0", "-iout.hex"}, options);
+    if (c.read) {
+      EXPECT_EQ(run.out.find(refused), std::string::npos) << run.out;
+      EXPECT_EQ(run.exit_code, 1);  // address 0001 reads 00
+    } else {
+      EXPECT_EQ(run.out, c.file + refused);
+      EXPECT_EQ(run.exit_code, 2);
+    }
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A name that holds an escape sequence would hide the verdict on a
+// terminal: its control bytes are printed as \xNN, wherever the name stands.
+TEST(CheckInputFaults, ControlBytesOfFileNamesArePrintedAsEscapes) {
+  E2E_POSIX_ONLY("an escape byte in a file name");
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("x\x1B[8m.xcl", "A0 ~ D0\n-iout.hex\n"));
+  ASSERT_TRUE(box.write("r\x1B[8m\x7F.bin", std::string("\x00\x01", 2)));
+  E2eResult run =
+      box.run_program(e2e_check_binary(), {"-q", "-xx\x1B[8m.xcl", "-vr\x1B[8m\x7F.bin"});
+  EXPECT_EQ(run.out,
+            "x\\x1B[8m.xcl:1:4: warning: \"~\" is no token and is skipped; write ! for NOT\n"
+            "A0 ~ D0\n"
+            "   ^\n"
+            "r\\x1B[8m\\x7F.bin: note: holds the image: 2 bytes, 0000 to 0001\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+// Output in proportion to the input: each finding shows a window of its
+// line, and an argument or line shows 50 findings, then their number.
+TEST(CheckHugeInput, OutputStaysSmallerThanTheInput) {
+  // One sound line of 512 KiB: runs of 255 characters, each "A0", blanks
+  // and "D0", cut by fusemill into 2056 strings that all set D0.
+  std::string unit = "A0" + std::string(251, ' ') + "D0";
+  std::string line;
+  while (line.size() < 512 * 1024) line += unit;
+  // One argument of 131,071 bytes: a string, then a skipped "~" every two
+  // bytes. A Windows command line holds at most 32,767 characters (Wine
+  // quits with nothing beyond), so there the argument is 30,001 bytes.
+  const std::size_t size = e2e_target_windows() ? 30001 : 131071;
+  std::string traps = "A0D0";
+  while (traps.size() + 2 <= size) traps += " ~";
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string file;
+    std::size_t input;
+  } cases[] = {
+      {"a line of 512 KiB", {"-xt.xcl"}, line + "\n-iout.hex\n", line.size()},
+      {"an argument of traps", {traps, "-iout.hex"}, "", traps.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("t.xcl", c.file));
+    E2eResult run = box.run_program(e2e_check_binary(), c.args);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_LT(run.out.size(), c.input);
+    EXPECT_NE(run.out.find(" more findings in this "), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -301,4 +301,39 @@ TEST(InputFile, MissingFileOrDirectoryIsNotOpen) {
   EXPECT_FALSE(dir.exists("missing"));  // reading never creates
 }
 
+// A file read in pieces of 64 KiB: served up to the limit, told when it
+// held more, and read again from the start.
+TEST(BoundedInputFile, ServesUpToItsLimitAndTellsOfMore) {
+  TempDir dir;
+  std::string bytes;
+  for (std::size_t k = 0; k < 200000; ++k) bytes += static_cast<char>('a' + k % 23);
+  dir.write("f", bytes);
+  struct Case {
+    std::uint64_t limit;
+    std::size_t served;
+    bool passed;
+  } cases[] = {
+      {1000000, 200000, false},  // the whole file, over several pieces
+      {200000, 200000, false},   // exactly the file: nothing more to tell
+      {199999, 199999, true},
+      {100, 100, true},  // within the first piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    BoundedInputFile file(dir.file("f").c_str(), c.limit);
+    ASSERT_TRUE(file.is_open());
+    std::string got((std::istreambuf_iterator<char>(file.stream())), {});
+    EXPECT_EQ(got, bytes.substr(0, c.served));
+    EXPECT_EQ(file.passed_limit(), c.passed);
+    EXPECT_FALSE(file.read_failed());
+    // Back to the start, from the first piece or by a seek of the file.
+    ASSERT_EQ(file.stream().rdbuf()->pubseekpos(0, std::ios::in), std::streampos(0));
+    std::string again((std::istreambuf_iterator<char>(file.stream())), {});
+    EXPECT_EQ(again, got);
+  }
+  BoundedInputFile missing(dir.file("missing").c_str(), 10);
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_TRUE(missing.stream().bad());
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+// derive_main.cc - the fusemill-derive entry point.
+#include <iostream>
+#include <new>
+
+#include "derive/derive_run.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+namespace {
+
+// Without the memory it asked for nothing can be derived, and nothing was written.
+[[noreturn]] void derive_out_of_memory() {
+  std::cerr << "fusemill-derive: error: out of memory\n";
+  std::cerr.flush();
+  exit_process(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(derive_out_of_memory);
+  exit_process(run_derive(argc, argv, console(), std::cerr));
+}

@@ -1,0 +1,192 @@
+// derive_run.cc - fusemill-derive's run, from its arguments to the exit code.
+#include "derive/derive_run.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "chip/chip_table.h"
+#include "derive/derive_switches.h"
+#include "derive/derived_design.h"
+#include "derive/design_input.h"
+#include "derive/dump_input.h"
+#include "derive/input_kind.h"
+#include "derive/pla_input.h"
+#include "dump/hex_number.h"
+#include "platform/file_stream.h"
+#include "platform/parallel.h"
+
+namespace {
+
+const char* const DERIVE_USAGE[] = {
+    "usage   : fusemill-derive [options] FILE",
+    "          writes the fusemill strings that rebuild a chip's dump or a truth table",
+    "input   : FILE is a PLA table, Intel HEX, S-records or a binary dump, found from its content",
+    "options :",
+    "  -k<kind>       read FILE as pla, hex, srec or bin",
+    "  -r<from>-<to>  take the dump's addresses from..to (hexadecimal), re-based at 0",
+    "  -u<from>-<to>  addresses the board never drives: don't-cares (repeatable)",
+    "  -b<first>      a PLA of more than 8 outputs: its 8 columns from <first> (0 at the left)",
+    "  -x<file>       read a fusemill design instead: the same image, written shorter",
+    "  -c<chip>       the chip it goes into: its size is checked, the data bits it lacks are free",
+    "  -o<file>       write the response file to <file>, not to standard output",
+    "  --help         this text;  --version  the program's version",
+    "exit    : 0 written, 1 written with a warning, 2 nothing written",
+    nullptr,
+};
+
+void print_usage(std::ostream& out) {
+  for (const char* const* line = DERIVE_USAGE; *line; ++line) out << *line << '\n';
+}
+
+void say(std::ostream& err, Severity severity, const std::string& text) {
+  err << "fusemill-derive: " << severity_name(severity) << ": " << text << '\n';
+}
+
+std::string address_text(std::uint32_t address) {
+  std::ostringstream text;
+  put_hex(text, address, 4);
+  return text.str();
+}
+
+// The chip's size and data bits applied; false after an error.
+bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostream& err,
+                FindingCounts& counts) {
+  const Chip* chip = find_chip(name);
+  if (!chip) {
+    say(err, Severity::ERROR,
+        std::string("no chip \"") + name + "\" in the table: fusemill-check --chips lists it");
+    counts.count(Severity::ERROR);
+    return false;
+  }
+  // A dump is of the whole chip; a HEX dump's highest record may lie
+  // below the chip's top, the rest then free.
+  const bool fills = image.sparse && image.size < chip->size;
+  if (image.size > chip->size || (image.dump && !fills && image.size != chip->size)) {
+    std::ostringstream text;
+    text << (image.dump ? "the dump holds " : "the image holds ") << image.size
+         << " addresses and the " << chip->name << ' ' << chip->size;
+    say(err, Severity::ERROR, text.str());
+    counts.count(Severity::ERROR);
+    return false;
+  }
+  if (fills) {
+    std::ostringstream text;
+    text << "the dump's records lie below " << address_text(image.size) << "; the "
+         << chip->name << "'s addresses from there to " << address_text(chip->size - 1)
+         << " are taken as don't-cares";
+    say(err, Severity::NOTE, text.str());
+    counts.count(Severity::NOTE);
+    image.size = chip->size;
+  }
+  image.chip = String(name);
+  if (chip->width < width) width = chip->width;
+  for (std::uint32_t address = 0; address < image.size; ++address)
+    image.care[address] &= chip->data_mask();
+  return true;
+}
+
+void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostream& err,
+                 FindingCounts& counts) {
+  for (ListNode<AddressRange>* node = switches.unused.head(); node; node = node->next) {
+    const AddressRange& range = node->element;
+    if (range.from >= image.size) {
+      say(err, Severity::WARNING,
+          "-u" + address_text(range.from) + "-" + address_text(range.to) +
+              " lies beyond the image's last address " + address_text(image.size - 1) +
+              ": nothing marked (its addresses count from the chip's 0)");
+      counts.count(Severity::WARNING);
+      continue;
+    }
+    const std::uint32_t last = range.to < image.size ? range.to : image.size - 1;
+    for (std::uint32_t address = range.from; address <= last; ++address) image.care[address] = 0;
+  }
+}
+
+bool store(const char* name, const std::string& text) {
+  OutputFile file(name, FileMode::TEXT);
+  file.stream() << text;
+  return file.close() == 0;
+}
+
+}  // namespace
+
+int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  if (argc <= 1) {
+    print_usage(out);
+    return 0;
+  }
+  DeriveSwitches switches;
+  if (!read_derive_switches(argc, argv, switches, err)) return 2;
+  if (switches.help) {
+    print_usage(out);
+    return 0;
+  }
+  if (switches.version) {
+    out << "fusemill-derive 1.0\n";
+    return 0;
+  }
+  if (switches.input.is_null() == switches.design.is_null()) {
+    say(err, Severity::ERROR,
+        switches.input.is_null()
+            ? "no input: name a dump or a PLA table, or a design with -x<file>"
+            : "two inputs: a FILE and -x; give one");
+    return 2;
+  }
+  FindingCounts counts;
+  std::unique_ptr<TargetImage> image(new TargetImage());
+  unsigned width = 8;
+  const char* input = switches.design.is_null() ? switches.input.text() : switches.design.text();
+  List<ReadbackFinding> findings;
+  bool read = false;
+  if (!switches.design.is_null()) {
+    read = load_design(input, *image, findings);
+  } else {
+    InputKind kind = switches.kind;
+    if (kind == InputKind::FROM_CONTENT) kind = input_kind_of(input);
+    read = kind == InputKind::PLA ? load_pla(switches, *image, width, findings)
+                                  : load_dump(switches, kind, *image, findings);
+  }
+  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next)
+    print_finding(err, input, node->element);
+  count_findings(findings, counts);
+  if (!read) return 2;
+  // -c wins over a design's #chip.
+  const String chip = switches.chip.is_null() ? image->chip : switches.chip;
+  if (!chip.is_null() && !apply_chip(chip.text(), *image, width, err, counts)) return 2;
+  mark_unused(switches, *image, err, counts);
+
+  const unsigned workers = usable_processors();
+  DerivedDesign design;
+  derive_design(*image, width, true, workers, design);
+  std::string text = write_response_file(*image, design, input);
+  std::string why;
+  if (!rebuilds(text, *image, why)) {
+    // Factoring is the part most likely to be wrong: the terms in full.
+    DerivedDesign plain;
+    derive_design(*image, width, false, workers, plain);
+    text = write_response_file(*image, plain, input);
+    if (!rebuilds(text, *image, why)) {
+      say(err, Severity::ERROR,
+          "internal error: the derived strings don't rebuild the image: " + why +
+              "; nothing written");
+      return 2;
+    }
+  }
+  if (design.dense_bit < 8) {
+    std::ostringstream note;
+    note << "D" << design.dense_bit << " takes " << design.bits[design.dense_bit].cubes
+         << " terms for " << image->size
+         << " addresses: the content looks like data (code, text, a table), not logic";
+    say(err, Severity::NOTE, note.str());
+    counts.count(Severity::NOTE);
+  }
+  if (switches.output.is_null()) {
+    out << text;
+  } else if (!store(switches.output.text(), text)) {
+    say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
+    return 2;
+  }
+  if (counts.errors > 0) return 2;
+  return counts.warnings > 0 ? 1 : 0;
+}

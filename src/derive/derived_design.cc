@@ -1,0 +1,206 @@
+// derived_design.cc - phases chosen, the image sized, the file written and read back.
+#include "derive/derived_design.h"
+
+#include <memory>
+#include <sstream>
+
+#include "derive/fusemill_reading.h"
+#include "derive/minimize.h"
+#include "driver/image_generation.h"
+#include "dump/hex_number.h"
+#include "support/hex_digits.h"
+
+namespace {
+
+const char* const VERSION_TEXT = "fusemill-derive 1.0";
+// Equation comments are wrapped for reading; fusemill's limit is far above.
+const std::size_t COMMENT_WIDTH = 72;
+
+std::string line_token(unsigned line) { return std::string("A") + LOWER_HEX_DIGITS[line]; }
+
+bool uses_line(const BitStrings* bits, unsigned width, unsigned line) {
+  const std::string token = line_token(line);
+  for (unsigned d = 0; d < width; ++d) {
+    for (ListNode<String>* node = bits[d].strings.head(); node; node = node->next) {
+      if (std::string(node->element.text()).find(token) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+// "A<top>A<top>!|&" before the string's "D<bit>", in the first string with
+// room for it; false when no line has room.
+bool size_a_string(DerivedDesign& design, unsigned top_line) {
+  const std::string always = line_token(top_line) + line_token(top_line) + "!|&";
+  for (unsigned d = 0; d < design.width; ++d) {
+    for (ListNode<String>* node = design.bits[d].strings.head(); node; node = node->next) {
+      std::string text = node->element.text();
+      if (text.size() + always.size() > MAX_LINE) continue;
+      text.insert(text.size() - 2, always);
+      node->element = String(text.c_str());
+      design.bits[d].length += always.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+// A text for a comment: control bytes, which would end the line or move
+// the cursor, as "?"; at most `room` bytes, its end kept.
+std::string printable(const char* text, std::size_t room) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    const unsigned char byte = static_cast<unsigned char>(*p);
+    out += byte < 0x20 || byte == 0x7F ? '?' : *p;
+  }
+  if (out.size() > room) out = "..." + out.substr(out.size() - (room - 3));
+  return out;
+}
+
+// The equation's words, after `head`, in lines of about COMMENT_WIDTH.
+void write_equation(std::ostream& out, const std::string& head, const std::string& equation) {
+  std::string line = head;
+  std::size_t start = 0;
+  while (start <= equation.size()) {
+    std::size_t end = equation.find(' ', start);
+    if (end == std::string::npos) end = equation.size();
+    const std::string word = equation.substr(start, end - start);
+    if (line.size() > head.size() && line.size() + 1 + word.size() > COMMENT_WIDTH) {
+      out << line << '\n';
+      line = "#    ";
+    } else if (line.size() > head.size()) {
+      line += ' ';
+    }
+    line += word;
+    start = end + 1;
+  }
+  out << line << '\n';
+}
+
+}  // namespace
+
+void derive_design(const TargetImage& image, unsigned width, bool factor, unsigned workers,
+                   DerivedDesign& design) {
+  design.width = width;
+  const unsigned inputs = image.top_line() + 1;
+  std::unique_ptr<TruthTable[]> on(new TruthTable[8]);
+  std::unique_ptr<TruthTable[]> dc(new TruthTable[8]);
+  for (unsigned d = 0; d < width; ++d) {
+    on[d] = TruthTable(inputs);
+    dc[d] = TruthTable(inputs);
+    for (std::uint32_t address = 0; address < image.size; ++address) {
+      const bool cared = image.care[address] >> d & 1u;
+      if (!cared) dc[d].set(address);
+      if (cared && (image.bytes[address] >> d & 1u)) on[d].set(address);
+    }
+  }
+  std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);
+  minimize_bits(on.get(), dc.get(), width, covers.get(), workers);
+  for (unsigned d = 0; d < width; ++d) {
+    BitStrings ones;
+    BitStrings zeros;
+    write_bit(covers[d].ones, false, d, image.top_line(), factor, ones);
+    write_bit(covers[d].zeros, true, d, image.top_line(), factor, zeros);
+    const bool inverted = zeros.fits && zeros.length < ones.length;
+    copy_bit(inverted ? zeros : ones, design.bits[d]);
+    design.cubes += design.bits[d].cubes;
+    design.literals += design.bits[d].literals;
+    // Thousands of terms for a bit: a table of values, not a function.
+    if (design.dense_bit == 8 && image.size >= 256 && design.bits[d].cubes * 8 > image.size)
+      design.dense_bit = d;
+  }
+  const unsigned top = image.top_line();
+  if (!uses_line(design.bits, width, top) && !size_a_string(design, top)) {
+    design.sizing = String((line_token(top) + line_token(top) + "!&D0").c_str());
+  }
+  for (unsigned d = 0; d < width; ++d) design.length += design.bits[d].length;
+  if (!design.sizing.is_null()) design.length += std::string(design.sizing.text()).size();
+}
+
+std::string write_response_file(const TargetImage& image, const DerivedDesign& design,
+                                const char* input) {
+  std::ostringstream out;
+  out << "# " << VERSION_TEXT << " from " << printable(input, 120) << " (" << image.described
+      << ")\n";
+  out << "# " << image.size << " addresses, A0 to " << line_token(image.top_line()) << ", x "
+      << design.width << " bits\n";
+  out << "# " << design.cubes << " terms, " << design.literals << " literals, " << design.length
+      << " characters of strings\n";
+  if (!image.chip.is_null()) out << "#chip " << printable(image.chip.text(), 200) << '\n';
+  for (unsigned line = 16; line-- > 0;) {
+    if (image.address_names[line].is_null()) continue;
+    out << "#name " << line_token(line) << ' ' << printable(image.address_names[line].text(), 200)
+        << '\n';
+  }
+  for (unsigned d = 0; d < design.width; ++d) {
+    if (image.data_names[d].is_null()) continue;
+    out << "#name D" << d << ' ' << printable(image.data_names[d].text(), 200) << '\n';
+  }
+  for (ListNode<String>* node = image.expects.head(); node; node = node->next)
+    out << node->element << '\n';
+  for (unsigned d = 0; d < design.width; ++d) {
+    const BitStrings& bit = design.bits[d];
+    std::string head = "# D" + std::to_string(d);
+    if (!image.data_names[d].is_null()) head += ' ' + printable(image.data_names[d].text(), 60);
+    head += " = ";
+    write_equation(out, head, bit.equation);
+    for (ListNode<String>* node = bit.strings.head(); node; node = node->next)
+      out << node->element << '\n';
+  }
+  if (!design.sizing.is_null()) {
+    out << "# sizes the image to " << image.size << " addresses and sets nothing\n"
+        << design.sizing << '\n';
+  }
+  return out.str();
+}
+
+bool rebuilds(const std::string& text, const TargetImage& image, std::string& why) {
+  FusemillArguments arguments;
+  std::size_t start = 0;
+  unsigned line = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    ++line;
+    if (end - start > MAX_LINE) {
+      why = "line " + std::to_string(line) + " is longer than " + std::to_string(MAX_LINE) +
+            " characters";
+      return false;
+    }
+    const std::string argument = text.substr(start, end - start);
+    const char* texts[] = {argument.c_str()};
+    arguments.add_arguments(texts, 1);
+    start = end + 1;
+  }
+  if (!arguments.unknown().is_empty()) {
+    why = "fusemill reads an option in it";
+    return false;
+  }
+  List<String> strings = arguments.strings();
+  const std::uint32_t size = find_image_size(strings);
+  if (size != image.size) {
+    why = "fusemill makes an image of " + std::to_string(size) + " addresses, not " +
+          std::to_string(image.size);
+    return false;
+  }
+  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]());
+  std::size_t failed = 0;
+  if (evaluate_strings(strings, size, bytes.get(), failed) != STACK_SOUND) {
+    why = "string " + std::to_string(failed + 1) + " misuses fusemill's stack";
+    return false;
+  }
+  for (std::uint32_t address = 0; address < size; ++address) {
+    const unsigned differ = (bytes[address] ^ image.bytes[address]) & image.care[address];
+    if (differ == 0) continue;
+    std::ostringstream text_out;
+    text_out << "fusemill makes ";
+    put_hex(text_out, bytes[address], 2);
+    text_out << " at address ";
+    put_hex(text_out, address, 4);
+    text_out << " where the image holds ";
+    put_hex(text_out, image.bytes[address], 2);
+    why = text_out.str();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,80 @@
+// design_input.cc - fusemill's reading of a design, and its image.
+#include "derive/design_input.h"
+
+#include <sstream>
+#include <string>
+
+#include "derive/fusemill_reading.h"
+#include "directive/directive.h"
+#include "driver/image_generation.h"
+
+namespace {
+
+// The design's directives carried over: its chip, its names and its test
+// vectors, which hold for the same image written shorter. fusemill-check
+// reports the ones that can't be read; here they are passed over.
+void read_directives(const List<String>& lines, TargetImage& image) {
+  for (ListNode<String>* node = lines.head(); node; node = node->next) {
+    if (*argument_head(node->element.text()) != '#') continue;
+    const Directive directive = read_directive(node->element.text());
+    if (directive.kind == DirectiveKind::CHIP && image.chip.is_null()) {
+      image.chip = String(directive.chip->name);
+    } else if (directive.kind == DirectiveKind::NAME) {
+      String& name = directive.pin.data ? image.data_names[directive.pin.bit]
+                                        : image.address_names[directive.pin.bit];
+      if (name.is_null()) name = directive.signal;
+    } else if (directive.kind == DirectiveKind::EXPECT) {
+      std::ostringstream line;
+      line << directive;
+      image.expects.append(String(line.str().c_str()));
+    }
+  }
+}
+
+}  // namespace
+
+bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& findings) {
+  FusemillArguments arguments;
+  const std::string option = std::string("-x") + name;
+  const char* texts[] = {option.c_str()};
+  arguments.add_arguments(texts, 1);
+  if (!arguments.expand_response_files("fusemill.xcl", "x").is_empty()) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return false;
+  }
+  const List<String> unknown = arguments.unknown();
+  if (!unknown.is_empty()) {
+    const std::string text = std::string("fusemill stops at the option \"") +
+                             unknown.head()->element.text() +
+                             "\": check the design with fusemill-check";
+    add_finding(findings, Severity::ERROR, 0, text.c_str());
+    return false;
+  }
+  List<String> strings = arguments.strings();
+  if (strings.is_empty()) {
+    add_finding(findings, Severity::ERROR, 0, "holds no RPN string");
+    return false;
+  }
+  image.size = find_image_size(strings);
+  if (image.size == 0) {
+    add_finding(findings, Severity::ERROR, 0,
+                "no string names an address line A0 to Af: fusemill finds no image size");
+    return false;
+  }
+  std::size_t failed = 0;
+  const StackFault fault = evaluate_strings(strings, image.size, image.bytes, failed);
+  if (fault != STACK_SOUND) {
+    ListNode<String>* node = strings.head();
+    for (std::size_t k = 0; k < failed; ++k) node = node->next;
+    std::string message = stack_fault_message(fault);
+    while (!message.empty() && message[0] == '\n') message.erase(0, 1);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    const std::string text = std::string("the string \"") + node->element.text() + "\" ends fusemill's run with \"" + message + "\"";
+    add_finding(findings, Severity::ERROR, 0, text.c_str());
+    return false;
+  }
+  for (std::uint32_t address = 0; address < image.size; ++address) image.care[address] = 0xFF;
+  image.described = "design";
+  read_directives(arguments.args, image);
+  return true;
+}

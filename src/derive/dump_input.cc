@@ -1,0 +1,172 @@
+// dump_input.cc - the records of a dump placed into a chip's image.
+#include "derive/dump_input.h"
+
+#include <sstream>
+
+#include "dump/hex_number.h"
+#include "dump/readback.h"
+#include "platform/file_stream.h"
+
+namespace {
+
+const std::uint32_t CHUNK = 255;
+
+// A binary dump read as it is, whatever its first byte: for -kbin.
+bool read_raw_dump(const char* name, List<ReadRecord>& records, List<ReadbackFinding>& findings) {
+  InputFile file(name, FileMode::RAW);
+  if (!file.is_open()) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return false;
+  }
+  std::uint8_t chunk[CHUNK];
+  std::uint64_t address = 0;
+  for (;;) {
+    file.stream().read(reinterpret_cast<char*>(chunk), CHUNK);
+    const std::streamsize got = file.stream().gcount();
+    if (got <= 0) return true;
+    if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
+      add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
+      return false;
+    }
+    records.append_new(static_cast<std::uint32_t>(address), static_cast<std::uint8_t>(got), chunk,
+                       0u);
+    address += static_cast<std::uint64_t>(got);
+  }
+}
+
+std::string address_text(std::uint32_t address) {
+  std::ostringstream text;
+  put_hex(text, address, 4);
+  return text.str();
+}
+
+// The end of the highest record: one past its last address.
+std::uint64_t extent(const List<ReadRecord>& records) {
+  std::uint64_t end = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const std::uint64_t last = std::uint64_t{node->element.record.address} +
+                               node->element.record.length;
+    if (last > end) end = last;
+  }
+  return end;
+}
+
+// The chip's size and the dump's address of its address 0; false after an
+// error.
+bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::uint32_t& size,
+           std::uint32_t& base, List<ReadbackFinding>& findings) {
+  std::ostringstream text;
+  if (switches.sliced) {
+    const std::uint64_t length = std::uint64_t{switches.slice.to} - switches.slice.from + 1;
+    if (!is_chip_size(length)) {
+      text << "the slice -r" << address_text(switches.slice.from) << '-'
+           << address_text(switches.slice.to) << " holds " << length
+           << " addresses; a chip holds a power of two from 2 to 65536";
+      add_finding(findings, Severity::ERROR, 0, text.str().c_str());
+      return false;
+    }
+    if (binary && switches.slice.to >= end) {
+      text << "the slice ends at " << address_text(switches.slice.to)
+           << ", beyond the dump's last address " << address_text(static_cast<std::uint32_t>(end - 1));
+      add_finding(findings, Severity::ERROR, 0, text.str().c_str());
+      return false;
+    }
+    size = static_cast<std::uint32_t>(length);
+    base = switches.slice.from;
+    return true;
+  }
+  base = 0;
+  if (binary) {
+    if (!is_chip_size(end)) {
+      text << "a binary dump of " << end
+           << " bytes; a chip holds a power of two from 2 to 65536: take its piece with "
+              "-r<from>-<to>";
+      add_finding(findings, Severity::ERROR, 0, text.str().c_str());
+      return false;
+    }
+    size = static_cast<std::uint32_t>(end);
+    return true;
+  }
+  if (end > TargetImage::MAX_SIZE) {
+    text << "the dump reaches address " << address_text(static_cast<std::uint32_t>(end - 1))
+         << ", beyond the 64 KiB of 16 address lines: take the chip's piece with -r<from>-<to>";
+    add_finding(findings, Severity::ERROR, 0, text.str().c_str());
+    return false;
+  }
+  size = 2;
+  while (size < end) size *= 2;
+  return true;
+}
+
+}  // namespace
+
+bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& image,
+               List<ReadbackFinding>& findings) {
+  const char* name = switches.input.text();
+  List<ReadRecord> records;
+  bool binary = true;
+  if (kind == InputKind::SREC) {
+    add_finding(findings, Severity::ERROR, 0,
+                "S-records: this fusemill-derive reads Intel HEX and binary dumps; give the "
+                "dump as one of them, or -kbin to take its bytes as they are");
+    return false;
+  }
+  if (kind == InputKind::BINARY) {
+    if (!read_raw_dump(name, records, findings)) return false;
+  } else {
+    ReadbackFormat format = ReadbackFormat::BINARY;
+    if (read_readback(name, records, findings, format) != ReadbackStatus::READ) return false;
+    binary = format == ReadbackFormat::BINARY;
+    if (kind == InputKind::HEX && binary) {
+      add_finding(findings, Severity::ERROR, 0,
+                  "not Intel HEX: its first byte that is not blank is no ':'");
+      return false;
+    }
+  }
+  image.described = binary ? "binary dump" : "Intel HEX dump";
+  image.dump = true;
+  image.sparse = !binary;
+  const std::uint64_t end = extent(records);
+  if (end == 0) {
+    add_finding(findings, Severity::ERROR, 0,
+                binary ? "the dump is empty" : "the dump holds no data record");
+    return false;
+  }
+  std::uint32_t base = 0;
+  if (!place(switches, binary, end, image.size, base, findings)) return false;
+
+  std::uint32_t covered = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    for (std::uint32_t i = 0; i < record.length; ++i) {
+      const std::uint64_t at = std::uint64_t{record.address} + i;
+      if (at < base || at - base >= image.size) continue;
+      const std::uint32_t address = static_cast<std::uint32_t>(at - base);
+      if (image.care[address] != 0) {
+        if (image.bytes[address] == record.data[i]) continue;
+        std::ostringstream text;
+        text << "address " << address_text(static_cast<std::uint32_t>(at)) << " reads ";
+        put_hex(text, record.data[i], 2);
+        text << " here and ";
+        put_hex(text, image.bytes[address], 2);
+        text << " in an earlier record: which does the chip hold?";
+        add_finding(findings, Severity::ERROR, node->element.line, text.str().c_str());
+        return false;
+      }
+      image.bytes[address] = record.data[i];
+      image.care[address] = 0xFF;
+      ++covered;
+    }
+  }
+  if (covered == 0) {
+    add_finding(findings, Severity::ERROR, 0, "no record holds a byte of the slice");
+    return false;
+  }
+  if (covered < image.size) {
+    std::ostringstream text;
+    text << image.size - covered << " of the " << image.size
+         << " addresses are in no record: taken as don't-cares";
+    add_finding(findings, Severity::NOTE, 0, text.str().c_str());
+  }
+  return true;
+}

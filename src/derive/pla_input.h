@@ -1,0 +1,21 @@
+// pla_input.h - a PLA truth table mapped onto a PROM's lines.
+#ifndef FUSEMILL_DERIVE_PLA_INPUT_H
+#define FUSEMILL_DERIVE_PLA_INPUT_H
+
+#include "derive/derive_switches.h"
+#include "derive/target_image.h"
+#include "dump/readback_finding.h"
+#include "support/list.h"
+
+/// Reads the PLA table named `switches.input` into the image as a PROM's
+/// table is written: the input columns from left to right are the address
+/// lines from the highest down to A0, the output columns from left to right
+/// the data bits from the highest down to D0, a group of fewer than eight
+/// taking D0 up; `width` becomes the number of outputs taken. A table of more
+/// than 8 outputs needs `switches.first_output`: the 8 columns from it.
+/// Don't-cares stay free; `.ilb` and `.ob` give the names. Adds the
+/// reader's findings, at their line and column; false after an error.
+bool load_pla(const DeriveSwitches& switches, TargetImage& image, unsigned& width,
+              List<ReadbackFinding>& findings);
+
+#endif
