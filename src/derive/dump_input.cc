@@ -105,6 +105,12 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   const char* name = switches.input.text();
   List<ReadRecord> records;
   bool binary = true;
+  if (kind == InputKind::SREC) {
+    add_finding(findings, Severity::ERROR, 0,
+                "S-records: this fusemill-derive reads Intel HEX and binary dumps; give the "
+                "dump as one of them, or -kbin to take its bytes as they are");
+    return false;
+  }
   if (kind == InputKind::BINARY) {
     if (!read_raw_dump(name, records, findings)) return false;
   } else {
@@ -118,6 +124,8 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
     }
   }
   image.described = binary ? "binary dump" : "Intel HEX dump";
+  image.dump = true;
+  image.sparse = !binary;
   const std::uint64_t end = extent(records);
   if (end == 0) {
     add_finding(findings, Severity::ERROR, 0,

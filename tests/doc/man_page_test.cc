@@ -10,7 +10,8 @@ namespace {
 const std::string PAGE = std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill.1";
 
 // Every manual page the project installs.
-const std::string PAGES[] = {PAGE, std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-check.1"};
+const std::string PAGES[] = {PAGE, std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-check.1",
+                             std::string(FUSEMILL_SOURCE_DIR) + "/doc/fusemill-derive.1"};
 
 TEST(ManPage, RendersWithoutAWarning) {
   if (e2e_find_program("groff").empty())

@@ -153,4 +153,18 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
   }
 }
 
+TEST(ReadmeCheck, DeriveExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_EQ(box.run({"-x" + std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl",
+                     "-imm.hex"})
+                .exit_code,
+            0);
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.hex"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out, shown_output(readme, "fusemill-derive -c82S123 mm.hex"));
+}
+
 }  // namespace
