@@ -20,7 +20,7 @@ const char* const CHECK_USAGE[] = {
     "  -t           the truth table: address, byte and bits D7 to D0",
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image",
     "  --help       this usage; --version: the version (either given alone)",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,

@@ -105,10 +105,10 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   const char* name = switches.input.text();
   List<ReadRecord> records;
   bool binary = true;
+  ReadbackFormat format = ReadbackFormat::BINARY;
   if (kind == InputKind::BINARY) {
     if (!read_raw_dump(name, records, findings)) return false;
   } else {
-    ReadbackFormat format = ReadbackFormat::BINARY;
     if (read_readback(name, records, findings, format) != ReadbackStatus::READ) return false;
     binary = format == ReadbackFormat::BINARY;
     if (kind == InputKind::HEX && binary) {
@@ -117,7 +117,9 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
       return false;
     }
   }
-  image.described = binary ? "binary dump" : "Intel HEX dump";
+  image.described = binary                                ? "binary dump"
+                    : format == ReadbackFormat::SRECORD ? "S-record dump"
+                                                        : "Intel HEX dump";
   const std::uint64_t end = extent(records);
   if (end == 0) {
     add_finding(findings, Severity::ERROR, 0,

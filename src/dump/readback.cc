@@ -1,4 +1,4 @@
-// readback.cc - a read-back's records from Intel HEX lines or a binary image.
+// readback.cc - a read-back's records from Intel HEX lines, S-records or a binary image.
 #include "dump/readback.h"
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 
 #include "dump/hex_number.h"
 #include "dump/readback_lines.h"
+#include "dump/srecord_reader.h"
 #include "hex/hex_record.h"
 #include "platform/file_stream.h"
 #include "support/list_sort.h"
@@ -253,10 +254,23 @@ ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
                            List<ReadbackFinding>& findings) {
   std::uint8_t chunk[BINARY_CHUNK];
   std::uint64_t address = 0;
+  bool text = true;  // printable ASCII and blanks alone so far
   for (;;) {
     const std::streamsize got =
         source->sgetn(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(BINARY_CHUNK));
-    if (got <= 0) return ReadbackStatus::READ;
+    if (got <= 0) {
+      // An ASCII hex dump, say: its characters are taken for the chip's bytes.
+      if (text && address > 0) {
+        add_finding(findings, Severity::NOTE, 0,
+                    "read as a binary image, though it holds text alone: it is neither Intel "
+                    "HEX nor S-records, and its characters are taken as the bytes of the chip");
+      }
+      return ReadbackStatus::READ;
+    }
+    for (std::streamsize k = 0; k < got && text; ++k) {
+      const char byte = static_cast<char>(chunk[k]);
+      text = (chunk[k] > ' ' && chunk[k] < 0x7F) || is_whitespace(byte);
+    }
     if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
       add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
       return ReadbackStatus::BAD;
@@ -290,6 +304,10 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
   int next = source->sgetc();
   while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
   format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
+  if (next == 'S') {
+    const int type = source->snextc();
+    if (type >= '0' && type <= '9') format = ReadbackFormat::SRECORD;
+  }
   if (format == ReadbackFormat::BINARY &&
       source->pubseekpos(0, std::ios::in) == std::streampos(0) && marked_hex(source)) {
     add_finding(findings, Severity::NOTE, 0,
@@ -300,9 +318,18 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
-  ReadbackStatus status = format == ReadbackFormat::HEX
-                              ? HexReader(source, records, findings).read()
-                              : read_binary(source, records, findings);
+  ReadbackStatus status = ReadbackStatus::READ;
+  switch (format) {
+    case ReadbackFormat::HEX:
+      status = HexReader(source, records, findings).read();
+      break;
+    case ReadbackFormat::SRECORD:
+      status = read_srecords(source, records, findings);
+      break;
+    case ReadbackFormat::BINARY:
+      status = read_binary(source, records, findings);
+      break;
+  }
   if (status == ReadbackStatus::READ) sort(records);
   return status;
 }

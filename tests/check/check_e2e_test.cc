@@ -774,7 +774,7 @@ const char* const CHECK_USAGE =
     "  -t           the truth table: address, byte and bits D7 to D0\n"
     "  -m           the memory map: the addresses where each data bit is 1\n"
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image\n"
     "  --help       this usage; --version: the version (either given alone)\n"
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
     "read\n";

@@ -196,4 +196,15 @@ TEST(DeriveE2e, EveryPublicFunctionComesBackThroughFusemill) {
   EXPECT_GT(groups, 95u);
 }
 
+// A dump saved as S-records is read as such and named so.
+TEST(DeriveE2e, AnSRecordDumpIsNamedAsOne) {
+  E2eSandbox box;
+  // S1 at 0000: 00 00 00 01 (D0 = A0 & A1); S9: the end.
+  ASSERT_TRUE(box.write("and.s19", "S107000000000001F7\r\nS9030000FC\r\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"and.s19"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+            "# fusemill-derive 1.0 from and.s19 (S-record dump): 4 addresses (A0 to A1) x 8 bits\n");
+}
+
 }  // namespace
