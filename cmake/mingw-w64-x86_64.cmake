@@ -17,9 +17,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's wine64 package keeps wine64 out of PATH. tools/wine_env.sh sets
-# up the prefix that it runs in.
+# up the prefix that it runs in; tools/wine_run.sh starts it with
+# address-space randomisation off (see there), falling back to a plain start
+# where setarch is missing.
 find_program(FUSEMILL_WINE64 NAMES wine64
              PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine NO_CMAKE_FIND_ROOT_PATH)
 if(FUSEMILL_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${FUSEMILL_WINE64})
+  get_filename_component(FUSEMILL_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tools/wine_run.sh ABSOLUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${FUSEMILL_WINE_RUN})
+  find_program(FUSEMILL_SETARCH setarch NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT FUSEMILL_SETARCH)
+    message(WARNING "setarch (util-linux) not found: Wine starts with address-space "
+                    "randomisation on, and now and then a test fails at its start with no output")
+  endif()
 endif()

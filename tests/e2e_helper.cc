@@ -110,6 +110,29 @@ std::string e2e_check_binary() {
   return given && *given ? given : FUSEMILL_CHECK_BINARY;
 }
 
+std::string e2e_as_on_a_terminal(const std::string& console) {
+  std::string out, line;
+  std::size_t column = 0;
+  for (char c : console) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+      line.clear();
+      column = 0;
+    } else {
+      if (column < line.size()) {
+        line[column] = c;
+      } else {
+        line += c;
+      }
+      ++column;
+    }
+  }
+  return out + line;
+}
+
 std::string e2e_derive_binary() {
   const char* given = std::getenv("FUSEMILL_E2E_DERIVE_BINARY");
   return given && *given ? given : FUSEMILL_DERIVE_BINARY;
@@ -156,16 +179,6 @@ E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<
   std::vector<std::string> wrapped{program};
   wrapped.insert(wrapped.end(), args.begin(), args.end());
   E2eResult result = run_native(wrapper, wrapped, options);
-  // Now and then Wine ends a run with code 1 and not a byte on either
-  // stream, which no run of our programs does: each prints before it fails.
-  // That run is made again, and the retry is shown.
-  for (int retry = 1; retry <= 2 && result.exit_code == 1 && result.out.empty() &&
-                      result.err.empty() && !result.timed_out;
-       ++retry) {
-    std::printf("Wine gave no output and exit code 1: run %d of %s again\n", retry,
-                program.c_str());
-    result = run_native(wrapper, wrapped, options);
-  }
   if (options.raw_console) return result;
   result.out = console_text(result.out);
   result.err = console_text(result.err);

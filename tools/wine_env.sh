@@ -2,7 +2,7 @@
 #
 #   . tools/wine_env.sh
 #   wine_start          # a fresh prefix, a warm persistent server
-#   ...                 # run .exe files with "$WINE64" or tools/wine_run.sh
+#   ...                 # run .exe files with tools/wine_run.sh ("$WINE_RUN")
 #   wine_stop           # the server stopped, the prefix removed
 #
 # Everything runs headless: no display, no crash dialog, no error lines.
@@ -26,22 +26,27 @@ wine_find() {
 wine_start() {
   WINE64=$(wine_find wine64) || { echo "wine64 is not installed" >&2; return 1; }
   WINESERVER64=$(wine_find wineserver64) || { echo "wineserver64 is not installed" >&2; return 1; }
+  WINE_RUN=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine_run.sh
+  # Every start goes through wine_run.sh, which turns address-space
+  # randomisation off; where that can't be done, starts may fail silently.
+  command -v setarch >/dev/null || echo "setarch (util-linux) is missing: Wine starts with" \
+    "address-space randomisation on, and now and then a run fails at its start with no output" >&2
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/fusemill-wine-XXXXXX")
   FUSEMILL_WINE_PREFIX=$WINEPREFIX  # the one prefix wine_stop may remove
-  export WINE64 WINESERVER64 WINEPREFIX
+  export WINE64 WINESERVER64 WINEPREFIX WINE_RUN
   export WINEDEBUG=-all
   # No Mono or Gecko installers; a crash ends the program with a code
   # instead of starting the debugger, which exits 0 and writes to stdout.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   unset DISPLAY
-  "$WINE64" wineboot --init </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }
+  "$WINE_RUN" wineboot --init </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; return 1; }
   "$WINESERVER64" -w
   "$WINESERVER64" -p </dev/null >/dev/null 2>&1
   # A few runs, until the services that the first one starts have settled.
   if [ $# -gt 0 ]; then
     local run
     for run in 1 2 3; do
-      "$WINE64" "$1" </dev/null >/dev/null 2>&1 || true
+      "$WINE_RUN" "$1" </dev/null >/dev/null 2>&1 || true
     done
     sleep 1
   fi

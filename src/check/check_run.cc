@@ -6,6 +6,7 @@
 
 #include "check/check_switches.h"
 #include "check/design.h"
+#include "check/directive_check.h"
 #include "check/finding.h"
 #include "check/readback_run.h"
 #include "support/list.h"
@@ -13,7 +14,8 @@
 namespace {
 
 const char* const CHECK_USAGE[] = {
-    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill arguments>",
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] [-e<file>]",
+    "                         <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           no notes on the design and no summary: what is wrong alone",
@@ -21,7 +23,9 @@ const char* const CHECK_USAGE[] = {
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
     "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image",
-    "  --help       this usage; --version: the version (either given alone)",
+    "  -c<name>     the chip the design goes into",
+    "  -e<file>     read test vectors, one expect line each",
+    "  --help       this usage; --version: the version; --chips: the chip table (each alone)",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,
 };
@@ -41,10 +45,15 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
     out << CHECK_VERSION << '\n';
     return 0;
   }
+  if (alone && std::strcmp(argv[1], "--chips") == 0) {
+    print_chip_list(out);
+    return 0;
+  }
   const CheckSwitches switches = read_check_switches(argc, argv);
   Findings findings;
   Design design;
   read_design(argc, argv, design, findings);
+  check_directives(switches, design, findings);
   // -q keeps what is wrong and drops what is only told of the design.
   findings.print(out, !switches.quiet);
   // The read-backs, held against the design's image, follow its findings
@@ -63,6 +72,7 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);
+    print_directive_summary(out, design);
     out << counts << '\n';
   }
   return check_exit_code(counts);

@@ -7,7 +7,7 @@
 #include "support/hex_digits.h"
 
 const char* const CHECK_SWITCH_LETTERS = "qtm";
-const char* const CHECK_VALUE_LETTERS = "vr";
+const char* const CHECK_VALUE_LETTERS = "vrce";
 
 namespace {
 
@@ -74,7 +74,12 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
         continue;
       }
       // The rest after the letter.
-      (argv[k][1] == 'v' ? result.readbacks : result.ranges).append(String(argv[k] + 2));
+      const char letter = argv[k][1];
+      List<String>& values = letter == 'v'   ? result.readbacks
+                             : letter == 'r' ? result.ranges
+                             : letter == 'c' ? result.chips
+                                             : result.vector_files;
+      values.append(String(argv[k] + 2));
       continue;
     }
     const char* texts[] = {argv[k]};

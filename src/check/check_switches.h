@@ -23,6 +23,8 @@ struct CheckSwitches {
   List<String> readbacks;    ///< -v<file>, in order: read-backs to verify
   List<String> detached;     ///< names typed apart from their -v ("-v chip.hex"), in order
   List<String> ranges;       ///< -r<from>-<to>, in order, as written: the first counts
+  List<String> chips;        ///< -c<NAME>, in order: the chip; the first counts
+  List<String> vector_files; ///< -e<file>, in order: files of test vectors
 };
 
 /// Addresses `first` to `last`, both included.

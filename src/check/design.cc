@@ -5,18 +5,23 @@
 #include <string>
 
 #include "check/check_switches.h"
+#include "check/design_directives.h"
+#include "check/device_name.h"
 #include "check/name_match.h"
 #include "check/string_scan.h"
 #include "cmdline/command_line.h"
 #include "driver/image_generation.h"
 #include "platform/dir_search.h"
+#include "platform/file_stream.h"
 #include "support/hex_digits.h"
+#include "support/whitespace.h"
 
 namespace {
 
 // fusemill's own command line: all four cleaning steps, "#" and "-".
 const std::uint16_t FUSEMILL_FLAGS = CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP;
 const char* const DEFAULT_RESPONSE_FILE = "fusemill.xcl";
+const std::size_t LINE_CAPACITY = 255;  // as fusemill cuts a response file's lines
 
 // One argument on a command line of its own: every query of fusemill's
 // treats each argument by itself, so this tells what becomes of this one.
@@ -41,6 +46,14 @@ struct OutputOption {
   String value;
   String next_string;  // a string right after an empty "-i": the name meant
 };
+
+// A bit's number, with its signal's name where a #name gives one: the
+// label "D0 /RAM_CS" as "0 (/RAM_CS)".
+std::string named(const std::string& label) {
+  const std::size_t blank = label.find(' ');
+  const std::string number = std::to_string(hex_digit_value(label[1]));
+  return blank == std::string::npos ? number : number + " (" + label.substr(blank + 1) + ")";
+}
 
 std::string unrecognised_hint(const char* head) {
   if (std::strcmp(head, "--help") == 0 || std::strcmp(head, "-h") == 0 ||
@@ -134,6 +147,13 @@ class Reader {
       option(text, head, lead, origin);
       return;
     }
+    if (head[0] == '#') {
+      // A comment, which fusemill drops: it may hold a directive.
+      read_comment(head, lead, origin, origin.from_file && is_directive_line(origin) &&
+                                           origin.shown.size() > LINE_CAPACITY,
+                   design_.directives, findings_);
+      return;
+    }
     List<String> strings = OneArgument(text).plain_strings();
     if (strings.is_empty()) {
       dropped_file(text, lead, origin);
@@ -158,7 +178,15 @@ class Reader {
   // What a response file's line does to its arguments: cut, NUL, lone CR.
   void line_findings(const char* text, const ArgOrigin& origin) {
     if (!origin.from_file) return;
-    if (origin.continued) {
+    if (origin.continued && is_directive_line(origin) && origin.order != cut_directive_order_) {
+      // fusemill reads the rest of the line as an argument, a string most
+      // likely: the directive meant to describe the design changes it.
+      cut_directive_order_ = origin.order;
+      findings_.add_leading(Severity::ERROR, origin, 0,
+                            "this directive's line is longer than 255 characters: fusemill cuts "
+                            "it here and reads the rest as an argument of its own, and the "
+                            "directive is not read; keep directive lines to 255 characters");
+    } else if (origin.continued) {
       findings_.add_leading(Severity::WARNING, origin, 0,
                     "this line is longer than 255 characters: fusemill cuts it here and reads the "
                     "rest as an argument of its own; keep lines to 255 characters");
@@ -206,6 +234,7 @@ class Reader {
       output.value = OneArgument(text).option_value("i");
       expecting_name_ = !*output.value.text() && !origin.from_file;
       outputs_.append(output);
+      commented_name(text, head, origin, output.value);
       return;
     }
     if (head[1] == 'x') {
@@ -220,6 +249,25 @@ class Reader {
                   "unrecognised option " + quoted(head, head[1] ? 2 : 1) +
                       ": fusemill stops with \"unrecognised argument(s)\"; " +
                       unrecognised_hint(head));
+  }
+
+  // A comment of another language after "-iNAME" becomes part of the name:
+  // fusemill writes a file of that name, and the one meant stays as it was.
+  void commented_name(const char* text, const char* head, const ArgOrigin& origin,
+                      const String& value) {
+    const std::size_t length = std::strlen(text);
+    for (std::size_t p = static_cast<std::size_t>(head - text) + 3; p < length; ++p) {
+      const std::size_t comment = is_whitespace(text[p - 1]) ? foreign_comment(text, length, p) : 0;
+      if (!comment) continue;
+      findings_.add(Severity::WARNING, origin, p,
+                    quoted(text + p, comment) +
+                        " starts no comment: fusemill takes it and what follows for part of the "
+                        "file name, " +
+                        quoted(value.text()) + "; put the comment " +
+                        (origin.from_file ? "on a line" : "in an argument") +
+                        " of its own that starts with #");
+      return;
+    }
   }
 
   // A plain argument that gives no string: empty, a comment, or the name of
@@ -265,6 +313,7 @@ class Reader {
           "\"-i\" has no file name: fusemill stops with \"no output file specified\"" + hint);
     } else {
       design_.output_name = output_name;
+      device_check(first, output_name.text());
     }
     if (command_line_.count_options("i") < 2) return;
     // The same name again (a Makefile's -i$@ beside the file's own) changes
@@ -281,6 +330,24 @@ class Reader {
     }
   }
 
+  // On Windows "aux.hex" is the serial port, so fusemill writes the image
+  // there and makes no file. Elsewhere a note: the design may be built there.
+  void device_check(const OutputOption& option, const char* name) {
+    const WindowsDevice device = windows_device(name);
+    if (device.name.empty()) return;
+    const std::string what = quoted(name) + " names the " + device.kind + " " + device.name +
+                             " on Windows (in any directory, with any extension): ";
+    if (reserved_names_open_devices()) {
+      findings_.add(Severity::WARNING, option.origin, option.offset,
+                    what + "fusemill writes the image to the device, not to a file; name the "
+                           "output file otherwise");
+    } else {
+      findings_.add(Severity::NOTE, option.origin, option.offset,
+                    what + "built there, this design writes its image to the device, not to a "
+                           "file");
+    }
+  }
+
   void string_checks() {
     if (design_.strings.is_empty()) {
       findings_.add(Severity::ERROR,
@@ -289,6 +356,7 @@ class Reader {
     }
     List<String> texts;
     ScanContext context;
+    context.directives = &design_.directives;
     for (ListNode<DesignString>* node = design_.strings.head(); node; node = node->next) {
       texts.append(node->element.text);
       const int top = tested_needle_top(node->element.text.text());
@@ -368,7 +436,8 @@ class Reader {
       }
       if (count < 2) continue;
       findings_.add(Severity::NOTE, first->origin, first->offset + first->set_at[bit],
-                    "data bit " + std::to_string(bit) + " is set by " + std::to_string(count) +
+                    "data bit " + named(design_.directives.data_label(bit)) + " is set by " +
+                        std::to_string(count) +
                         " strings, which fusemill ORs: " + places);
     }
   }
@@ -385,8 +454,14 @@ class Reader {
     return true;
   }
 
+  // A response-file line whose first piece is a directive, or near one.
+  static bool is_directive_line(const ArgOrigin& origin) {
+    return origin.from_file && read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+  }
+
   Design& design_;
   Findings& findings_;
+  std::size_t cut_directive_order_ = static_cast<std::size_t>(-1);  // whose cut was told
   CommandLine command_line_;
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "check/computed_image.h"
+#include "check/design_directives.h"
 #include "check/design_string.h"
 #include "check/finding.h"
 #include "support/list.h"
@@ -20,6 +21,7 @@ struct Design {
   std::size_t sized_at = 0;                ///< the needle's offset in that string
   bool sound = false;  ///< strings, a size, and no stack fault: the image is computed
   ComputedImage image;
+  DesignDirectives directives;  ///< the chip, signal names and test vectors of its comments
 };
 
 /// Reads the arguments after the program's name, less the checker's own

@@ -104,6 +104,7 @@ class Comparison {
   }
 
   void place(const ReadRecord& read);
+  void report_more_overlaps();
   bool report_differences();
   // `same`: the image's addresses hold the image.
   void report_beyond(bool same);
@@ -125,6 +126,8 @@ class Comparison {
   Beyond beyond_;
   Placed window_[WINDOW];
   std::uint64_t reached_ = 0;  // the end of the furthest record placed
+  std::uint64_t overlaps_ = 0;  // records that overlap one before them
+  std::uint64_t overlaps_differing_ = 0;  // of those past the ones listed, with other bytes
   List<ReadbackFinding>& findings_;
 };
 
@@ -172,12 +175,25 @@ void Comparison::place(const ReadRecord& read) {
     placed.value = value;
   }
   if (!overlaps) return;
+  if (++overlaps_ > MAX_LISTED_OVERLAPS) {
+    overlaps_differing_ += differ;
+    return;
+  }
   std::ostringstream text;
   text << "record overlaps line " << (other_line < read.line ? other_line : read.line) << " at ";
   put_range(text, first, last);
   text << (differ ? " with different bytes" : "; the bytes agree");
   add_finding(findings_, differ ? Severity::ERROR : Severity::WARNING,
               other_line < read.line ? read.line : other_line, text.str().c_str());
+}
+
+void Comparison::report_more_overlaps() {
+  if (overlaps_ <= MAX_LISTED_OVERLAPS) return;
+  const std::uint64_t more = overlaps_ - MAX_LISTED_OVERLAPS;
+  std::ostringstream text;
+  text << more << (more == 1 ? " more record overlaps" : " more records overlap")
+       << " an earlier one, " << overlaps_differing_ << " of them with different bytes";
+  add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
 }
 
 void Comparison::report_difference(std::uint32_t address) {
@@ -201,7 +217,7 @@ void Comparison::report_difference(std::uint32_t address) {
   for (int bit = 7; bit >= 0; --bit) {
     if (((differing >> bit) & 1u) == 0) continue;
     const char* setters = image_.setters[bit];
-    text << separator << 'D' << bit << " set by "
+    text << separator << data_bit_text(image_, static_cast<unsigned>(bit)) << " set by "
          << (setters && *setters ? setters : "no string");
     separator = "; ";
   }
@@ -270,7 +286,20 @@ bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& imag
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
     comparison.place(node->element);
   }
+  comparison.report_more_overlaps();
   const bool same = comparison.report_differences();
   comparison.report_beyond(same);
   return same;
+}
+
+std::string data_bit_text(const ExpectedImage& image, unsigned bit) {
+  std::string text = "D" + std::to_string(bit);
+  const char* name = bit < 8 ? image.bit_names[bit] : nullptr;
+  return name && *name ? text + " " + name : text;
+}
+
+std::string address_line_text(const ExpectedImage& image, unsigned line) {
+  std::string text = "A" + std::to_string(line);
+  const char* name = line < 16 ? image.line_names[line] : nullptr;
+  return name && *name ? text + " (" + name + ")" : text;
 }

@@ -4,14 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "dump/readback.h"
 #include "dump/readback_finding.h"
 #include "support/list.h"
 
 /// The image a read-back should hold: `size` bytes from address 0, and for
-/// each data bit D0 to D7 the strings that set it, as the findings name them
-/// (null or "" when no string does), and what a blank cell of the chip
+/// each data bit D0 to D7 the strings that set it, as the findings name them:
+/// by their places, at most MAX_NAMED_SETTERS, then the number of the others
+/// (null or "" when no string does); and what a blank cell of the chip
 /// reads: FF for EPROMs and EEPROMs, 00 for chips whose programming makes
 /// a 1.
 struct ExpectedImage {
@@ -19,17 +21,31 @@ struct ExpectedImage {
   std::uint32_t size;
   const char* setters[8];
   std::uint8_t blank = 0xFF;
+  /// The data bits the chip has (0F for a 4-bit chip): a read-back's other
+  /// bits are taken as the image's, which has them 0.
+  std::uint8_t mask = 0xFF;
+  const char* bit_names[8] = {};    ///< the signal a #name gives each data bit, or null
+  const char* line_names[16] = {};  ///< the signal a #name gives each address line, or null
 };
 
-/// Differing addresses listed for one file; the rest are counted.
+/// Data bit `bit` as the findings name it: "D3", or "D3 /RAM_CS".
+std::string data_bit_text(const ExpectedImage& image, unsigned bit);
+/// Address line `line` as the findings name it: "A13", or "A13 (CPU_A15)".
+std::string address_line_text(const ExpectedImage& image, unsigned line);
+
+/// Differing addresses listed for one file; the rest are counted. So are
+/// overlapping records, and the strings named for a differing data bit.
 const std::size_t MAX_LISTED_DIFFERENCES = 16;
+const std::size_t MAX_LISTED_OVERLAPS = 16;
+const std::size_t MAX_NAMED_SETTERS = 16;
 
 /// Compares records sorted by address (as parse_readback leaves them) with
 /// the image and appends, in this order:
-/// - for each record that overlaps one before it in address order, a finding
-///   at the later of their two lines: a warning where the overlapping bytes
-///   agree, an error where they differ (the byte of the later line is the
-///   one compared);
+/// - for each of the first MAX_LISTED_OVERLAPS records that overlap one
+///   before it in address order, a finding at the later of their two lines:
+///   a warning where the overlapping bytes agree, an error where they differ
+///   (the byte of the later line is the one compared); then a note with the
+///   number of the others, and how many of them differ;
 /// - when an address differs, the diagnosis of what is wrong with the chip
 ///   where a pattern explains it (diagnose_readback);
 /// - an error for each of the first MAX_LISTED_DIFFERENCES image addresses

@@ -48,8 +48,8 @@ bool is_not_sign(char ch) { return ch == '~' || ch == '/' || ch == '-' || ch == 
 
 bool same_letter(char ch, char lower) { return ch == lower || ch == lower - 'a' + 'A'; }
 
-// The length of a comment in another language's style that starts at p
-// ("//", "/*", "--", ";", "rem" and a blank), 0 for none.
+}  // namespace
+
 std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p) {
   const char ch = text[p];
   if (ch == ';') return 1;
@@ -64,6 +64,8 @@ std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p)
   }
   return 0;
 }
+
+namespace {
 
 std::string with_count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
@@ -293,7 +295,8 @@ class Walk {
       number = number > 100 ? number : number * 10 + static_cast<unsigned>(ch - '0');
     if (number >= 10 && number <= 15) {
       warn(p,
-           text + "; write A" + LOWER_HEX_DIGITS[number] + " for address bit " + std::to_string(number));
+           text + "; write A" + LOWER_HEX_DIGITS[number] + " for address bit " +
+               std::to_string(number) + line_name(number));
     } else {
       warn(p, text + "; address bits go from A0 to Af");
     }
@@ -307,7 +310,14 @@ class Walk {
     warn(p + 1, quoted(std::string(text_ + p + 1, 2)) + " sizes the image to " +
                     std::to_string(2u << bit) +
                     " bytes, but fusemill reads this \"A\" as the digit of \"" + text_[p] +
-                    "\" and never tests address bit " + std::to_string(bit));
+                    "\" and never tests address bit " + std::to_string(bit) + line_name(bit));
+  }
+
+  // " (CPU_A15)" for an address line a #name names, else nothing.
+  std::string line_name(unsigned bit) const {
+    if (!context_.directives) return "";
+    const SignalName* name = context_.directives->name_of(Pin{false, bit});
+    return name ? std::string(" (") + name->signal.text() + ")" : std::string();
   }
 
   void push(std::size_t p) {
@@ -381,12 +391,14 @@ class Walk {
     if (needle_bit(digit) < 0 && bit > context_.image_top_bit) {
       const std::string where = context_.image_top_bit >= 0
                                     ? ", which lies above the image's top address bit " +
-                                          std::to_string(context_.image_top_bit) + ":"
+                                          std::to_string(context_.image_top_bit) +
+                                          line_name(static_cast<unsigned>(context_.image_top_bit)) + ":"
                                     : ", but";
       const char* why = digit >= 'A' && digit <= 'F'
                             ? " an uppercase digit does not size the image"
                             : " only the digits 0 to 9 and a to f size the image";
-      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + where + why +
+      warn(p, quoted(token(p)) + " tests address bit " + std::to_string(bit) + line_name(bit) +
+                  where + why +
                   "; write A" + LOWER_HEX_DIGITS[bit] + " to size the image");
     }
   }

@@ -47,13 +47,19 @@ void print_summary(std::ostream& out, const Design& design) {
   } else {
     out << "image: " << design.image_size << " bytes, addresses 0000 to "
         << hex4(design.image_size - 1) << ", sized by \""
-        << std::string(design.sized_by->text.text() + design.sized_at, 2) << "\" at ";
+        << std::string(design.sized_by->text.text() + design.sized_at, 2) << '"';
+    // The line that sizes the image, by its signal's name.
+    const unsigned top = static_cast<unsigned>(hex_digit_value(design.sized_by->text.text()[design.sized_at + 1]));
+    if (const SignalName* name = design.directives.name_of(Pin{false, top})) {
+      out << " (" << name->signal << ')';
+    }
+    out << " at ";
     write_place(out, *design.sized_by, design.sized_at);
     out << (design.sound ? "" : "; not computed: a string has a stack error") << '\n';
     if (design.sound) write_checksums(out, design);
   }
   for (unsigned bit = 0; bit < 8; ++bit) {
-    out << 'D' << bit << ": ";
+    out << design.directives.data_label(bit) << ": ";
     bool set = false;
     for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
       set = set || (node->element.sets & (1u << bit));

@@ -10,6 +10,10 @@
 /// The steps index, sort and revisit cubes many times over, which a linked
 /// list makes slow; the finished cover is handed out as a Cover.
 typedef std::vector<Cube, HeapAllocator<Cube>> CubeArray;
+/// A flag per cube of a CubeArray (char, not bool, for a plain pointer to them).
+typedef std::vector<char, HeapAllocator<char>> CubeFlags;
+/// Cube indices, for the orders the steps visit a cover in.
+typedef std::vector<std::size_t, HeapAllocator<std::size_t>> CubeOrder;
 
 /// The array as a Cover, in order.
 Cover to_cover(const CubeArray& cubes);

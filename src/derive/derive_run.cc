@@ -59,13 +59,25 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     counts.count(Severity::ERROR);
     return false;
   }
-  if (image.size > chip->size) {
+  // A dump is of the whole chip; a HEX dump's highest record may lie
+  // below the chip's top, the rest then free.
+  const bool fills = image.sparse && image.size < chip->size;
+  if (image.size > chip->size || (image.dump && !fills && image.size != chip->size)) {
     std::ostringstream text;
-    text << "the image holds " << image.size << " addresses, more than the " << chip->size
-         << " of the " << chip->name;
+    text << (image.dump ? "the dump holds " : "the image holds ") << image.size
+         << " addresses and the " << chip->name << ' ' << chip->size;
     say(err, Severity::ERROR, text.str());
     counts.count(Severity::ERROR);
     return false;
+  }
+  if (fills) {
+    std::ostringstream text;
+    text << "the dump's records lie below " << address_text(image.size) << "; the "
+         << chip->name << "'s addresses from there to " << address_text(chip->size - 1)
+         << " are taken as don't-cares";
+    say(err, Severity::NOTE, text.str());
+    counts.count(Severity::NOTE);
+    image.size = chip->size;
   }
   image.chip = String(name);
   if (chip->width < width) width = chip->width;
@@ -139,8 +151,9 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     print_finding(err, input, node->element);
   count_findings(findings, counts);
   if (!read) return 2;
-  if (!switches.chip.is_null() && !apply_chip(switches.chip.text(), *image, width, err, counts))
-    return 2;
+  // -c wins over a design's #chip.
+  const String chip = switches.chip.is_null() ? image->chip : switches.chip;
+  if (!chip.is_null() && !apply_chip(chip.text(), *image, width, err, counts)) return 2;
   mark_unused(switches, *image, err, counts);
 
   const unsigned workers = usable_processors();

@@ -14,7 +14,7 @@ namespace {
 
 const char* const VERSION_TEXT = "fusemill-derive 1.0";
 // Equation comments are wrapped for reading; fusemill's limit is far above.
-const std::size_t COMMENT_WIDTH = 100;
+const std::size_t COMMENT_WIDTH = 72;
 
 std::string line_token(unsigned line) { return std::string("A") + LOWER_HEX_DIGITS[line]; }
 
@@ -121,7 +121,8 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
                                 const char* input) {
   std::ostringstream out;
   out << "# " << VERSION_TEXT << " from " << printable(input, 120) << " (" << image.described
-      << "): " << image.size << " addresses (A0 to " << line_token(image.top_line()) << ") x "
+      << ")\n";
+  out << "# " << image.size << " addresses, A0 to " << line_token(image.top_line()) << ", x "
       << design.width << " bits\n";
   out << "# " << design.cubes << " terms, " << design.literals << " literals, " << design.length
       << " characters of strings\n";
@@ -135,6 +136,8 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
     if (image.data_names[d].is_null()) continue;
     out << "#name D" << d << ' ' << printable(image.data_names[d].text(), 200) << '\n';
   }
+  for (ListNode<String>* node = image.expects.head(); node; node = node->next)
+    out << node->element << '\n';
   for (unsigned d = 0; d < design.width; ++d) {
     const BitStrings& bit = design.bits[d];
     std::string head = "# D" + std::to_string(d);

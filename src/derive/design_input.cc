@@ -1,10 +1,37 @@
 // design_input.cc - fusemill's reading of a design, and its image.
 #include "derive/design_input.h"
 
+#include <sstream>
 #include <string>
 
 #include "derive/fusemill_reading.h"
+#include "directive/directive.h"
 #include "driver/image_generation.h"
+
+namespace {
+
+// The design's directives carried over: its chip, its names and its test
+// vectors, which hold for the same image written shorter. fusemill-check
+// reports the ones that can't be read; here they are passed over.
+void read_directives(const List<String>& lines, TargetImage& image) {
+  for (ListNode<String>* node = lines.head(); node; node = node->next) {
+    if (*argument_head(node->element.text()) != '#') continue;
+    const Directive directive = read_directive(node->element.text());
+    if (directive.kind == DirectiveKind::CHIP && image.chip.is_null()) {
+      image.chip = String(directive.chip->name);
+    } else if (directive.kind == DirectiveKind::NAME) {
+      String& name = directive.pin.data ? image.data_names[directive.pin.bit]
+                                        : image.address_names[directive.pin.bit];
+      if (name.is_null()) name = directive.signal;
+    } else if (directive.kind == DirectiveKind::EXPECT) {
+      std::ostringstream line;
+      line << directive;
+      image.expects.append(String(line.str().c_str()));
+    }
+  }
+}
+
+}  // namespace
 
 bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& findings) {
   FusemillArguments arguments;
@@ -48,5 +75,6 @@ bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& fi
   }
   for (std::uint32_t address = 0; address < image.size; ++address) image.care[address] = 0xFF;
   image.described = "design";
+  read_directives(arguments.args, image);
   return true;
 }

@@ -120,6 +120,8 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   image.described = binary                                ? "binary dump"
                     : format == ReadbackFormat::SRECORD ? "S-record dump"
                                                         : "Intel HEX dump";
+  image.dump = true;
+  image.sparse = !binary;
   const std::uint64_t end = extent(records);
   if (end == 0) {
     add_finding(findings, Severity::ERROR, 0,

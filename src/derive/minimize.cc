@@ -2,13 +2,40 @@
 #include "derive/minimize.h"
 
 #include "derive/cube_array.h"
+#include "derive/exact.h"
+#include "derive/expand.h"
+#include "derive/irredundant.h"
 #include "derive/isop.h"
+#include "derive/reduce.h"
 #include "platform/parallel.h"
 
+namespace {
+
+// Fewer cubes first, then fewer literals.
+bool cheaper(const CubeArray& a, const CubeArray& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return array_literals(a) < array_literals(b);
+}
+
+// Beyond these the search for a cover of fewest cubes gives up and the
+// heuristic cover stands.
+constexpr std::size_t PRIME_LIMIT = 100000;
+constexpr std::size_t SEARCH_STEPS = 300000;
+
+}  // namespace
+
 Cover minimize(const TruthTable& on, const TruthTable& dc) {
-  TruthTable care_on = on & ~dc;
-  TruthTable upper = on | dc;
-  return to_cover(isop(care_on, upper));
+  TruthTable need = on & ~dc;
+  TruthTable off = ~(on | dc);
+  CubeArray best = irredundant(expand(isop(need, on | dc), off), need);
+  for (;;) {
+    CubeArray next = irredundant(expand(reduce(best, need), off), need);
+    if (!cheaper(next, best)) break;
+    best = next;
+  }
+  CubeArray primes;
+  if (all_primes(need, off, PRIME_LIMIT, primes)) exact_cover(primes, need, SEARCH_STEPS, best);
+  return to_cover(best);
 }
 
 PhaseCovers minimize_phases(const TruthTable& on, const TruthTable& dc) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "support/list.h"
 #include "support/string.h"
 
 /// A chip's contents as read: a byte at every address and the bits of it
@@ -24,7 +25,10 @@ struct TargetImage {
   String address_names[16];          ///< a signal name per address line, null for none
   String data_names[8];              ///< a signal name per data bit, null for none
   String chip;                       ///< the chip's name as given, null for none
+  List<String> expects;              ///< a design's #expect lines, written as they read
   const char* described = "";        ///< what it was read from: "Intel HEX dump", ...
+  bool dump = false;                 ///< a chip's dump: it has the chip's size
+  bool sparse = false;               ///< records at addresses: the ones they miss are free
 
   /// The highest address line of the image: 0 for 2 addresses, 15 for 65536.
   unsigned top_line() const {

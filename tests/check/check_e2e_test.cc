@@ -540,6 +540,14 @@ const FileTrap FILE_TRAPS[] = {
      "A0 A1 & D0 ; Address select\n"
      "             ^\n",
      1},
+    {"comment after the output option",  // fusemill writes "out.hex ; the image"
+     "A0 D0\r\n-iout.hex ; the image\r\n",
+     "t.xcl:2:11: warning: \";\" starts no comment: fusemill takes it and what follows for part "
+     "of the file name, \"out.hex ; the image\"; put the comment on a line of its own that starts "
+     "with #\n"
+     "-iout.hex ; the image\n"
+     "          ^\n",
+     1},
     {"response file named in a response file",  // never read
      "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
      "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
@@ -766,8 +774,9 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
 }
 
 const char* const CHECK_USAGE =
-    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] <fusemill "
-    "arguments>\n"
+    "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] "
+    "[-e<file>]\n"
+    "                         <fusemill arguments>\n"
     "          tells what fusemill will make of the same arguments\n"
     "options :\n"
     "  -q           no notes on the design and no summary: what is wrong alone\n"
@@ -775,7 +784,9 @@ const char* const CHECK_USAGE =
     "  -m           the memory map: the addresses where each data bit is 1\n"
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
     "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image\n"
-    "  --help       this usage; --version: the version (either given alone)\n"
+    "  -c<name>     the chip the design goes into\n"
+    "  -e<file>     read test vectors, one expect line each\n"
+    "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
     "read\n";
 

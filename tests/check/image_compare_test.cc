@@ -171,6 +171,28 @@ TEST(ImageCompare, OverlappingRecords) {
             "f: note: holds the image: 4 bytes, 0000 to 0003\n");
 }
 
+// Overlapping records are listed as the differing addresses are: 16 a file,
+// then one note; a million of them no longer print a line each.
+TEST(ImageCompare, AtMostSixteenOverlapsAreListed) {
+  std::string input;
+  for (int k = 0; k < 18; ++k) input += ":0400000000000203F7\r\n";  // lines 1 to 18 agree
+  input += ":010003000FED\r\n:010003000FED\r\n";                      // 19 differs, 20 agrees with it
+  const Outcome outcome = compare(input + kEnd);
+  std::string expected_text;
+  for (int line = 2; line <= 17; ++line) {
+    expected_text += "f:" + std::to_string(line) + ": warning: record overlaps line " +
+                     std::to_string(line - 1) + " at 0000 to 0003; the bytes agree\n";
+  }
+  expected_text +=
+      "f: note: 3 more records overlap an earlier one, 1 of them with different bytes\n"
+      "f: error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads "
+      "1 where 0 was meant\n"
+      "f:20: error: address 0003 reads 0F, expected 03: D3 set by no string; D2 set by no "
+      "string\n";
+  EXPECT_FALSE(outcome.same);
+  EXPECT_EQ(outcome.findings, expected_text);
+}
+
 TEST(ImageCompare, BytesBeyondTheImage) {
   struct Case {
     std::string tail;  // binary bytes after the four of the image

@@ -110,7 +110,7 @@ E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& switc
 
 TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
   const std::string kHolds = ": note: holds the image: 16 bytes, 0000 to 000F\n";
-  const std::string kD1 = "D1 set by \"A2 A1 | A2 A1 & ! & D1\"";
+  const std::string kD1 = "D1 set by argument 3";  // by its place, not quoted whole
   const std::string kNotErased =
       "dump.hex: error: the chip was not erased before burning: the one differing bit reads 0 "
       "where 1 was meant\n";
@@ -269,8 +269,8 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
 // explains, on a design of four bytes 00 00 02 03.
 TEST(ReadbackE2e, ReadBacksDiagnosed) {
   const std::vector<std::string> design = {"A0A1&D0", "A1D1", "-iout.hex", "-q", "-vdump.bin"};
-  const std::string d1 = "D1 set by \"A1D1\"";
-  const std::string d1d0 = d1 + "; D0 set by \"A0A1&D0\"";
+  const std::string d1 = "D1 set by argument 2";
+  const std::string d1d0 = d1 + "; D0 set by argument 1";
   const std::string wiring = ", a wiring fault of the socket, adapter or board\n";
   struct Case {
     const char* why;
@@ -330,7 +330,7 @@ TEST(ReadbackE2e, ReadBacksDiagnosed) {
        "error: cells not programmed, a failed or weak burn: each of the 2 differing bits reads 1 "
        "where 0 was meant\n"
        "dump.bin: error: address 0000 reads 04, expected 00: D2 set by no string\n"
-       "dump.bin: error: address 0001 reads 01, expected 00: D0 set by \"A0A1&D0\"\n",
+       "dump.bin: error: address 0001 reads 01, expected 00: D0 set by argument 1\n",
        1},
       {"an ASCII hex dump: read as a binary image, with a note", "00 00 02 03\n",
        "note: read as a binary image, though it holds text alone: it is neither Intel HEX nor "
@@ -343,7 +343,7 @@ TEST(ReadbackE2e, ReadBacksDiagnosed) {
            "warning: 8 of the 8 bytes beyond the image are not blank (FF), the first at 0004\n",
        1},
       {"bits wrong both ways: no pattern", std::string("\1\0\0\3", 4),
-       "error: address 0000 reads 01, expected 00: D0 set by \"A0A1&D0\"\n"
+       "error: address 0000 reads 01, expected 00: D0 set by argument 1\n"
        "dump.bin: error: address 0002 reads 00, expected 02: " + d1 + "\n",
        1},
   };
@@ -475,10 +475,27 @@ TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
   EXPECT_EQ(verified.out,
             "dump.hex: error: the chip was not erased before burning: the one differing bit reads "
             "0 where 1 was meant\n"
-            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by \"A2 A1 | A2 A1 & "
-            "! & D1\"\n" +
+            "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by argument 3\n" +
                 run_check(box, {"-qt"}).out + summary + "2 errors, 0 warnings, 0 notes\n");
   EXPECT_EQ(verified.exit_code, 1);
+}
+
+// A differing bit names the strings that set it by their places, 16 of
+// them, then the number of the others: never the strings quoted whole.
+TEST(ReadbackE2e, ADifferingBitNamesSixteenStringsByPlaceThenTheirNumber) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("chip.bin", std::string(2, '\0')));
+  std::vector<std::string> args = {"-q", "-vchip.bin", "-iout.hex"};
+  for (int k = 0; k < 20; ++k) args.push_back("A0 D0");
+  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  std::string places;
+  for (int k = 4; k < 20; ++k) places += "argument " + std::to_string(k) + ", ";
+  places.resize(places.size() - 2);
+  EXPECT_NE(run.out.find("\nchip.bin: error: address 0001 reads 00, expected 01: D0 set by " +
+                         places + " and 4 other strings\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.exit_code, 1);
 }
 
 TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {

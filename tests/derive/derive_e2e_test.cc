@@ -76,7 +76,8 @@ TEST(DeriveE2e, ShowThatADecoderDumpComesBackAsItsEquations) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "decoder.bin"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out,
-            "# fusemill-derive 1.0 from decoder.bin (binary dump): 32 addresses (A0 to A4) x 8 bits\n"
+            "# fusemill-derive 1.0 from decoder.bin (binary dump)\n"
+            "# 32 addresses, A0 to A4, x 8 bits\n"
             "# 10 terms, 7 literals, 66 characters of strings\n"
             "#chip 82S123\n"
             "# D0 = A2\n"
@@ -136,7 +137,8 @@ TEST(DeriveE2e, AnImageWithNoOneIsSizedByOneString) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"blank.bin"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out,
-            "# fusemill-derive 1.0 from blank.bin (binary dump): 4 addresses (A0 to A1) x 8 bits\n"
+            "# fusemill-derive 1.0 from blank.bin (binary dump)\n"
+            "# 4 addresses, A0 to A1, x 8 bits\n"
             "# 0 terms, 0 literals, 8 characters of strings\n"
             "# D0 = 0\n# D1 = 0\n# D2 = 0\n# D3 = 0\n# D4 = 0\n# D5 = 0\n# D6 = 0\n# D7 = 0\n"
             "# sizes the image to 4 addresses and sets nothing\n"
@@ -196,15 +198,185 @@ TEST(DeriveE2e, EveryPublicFunctionComesBackThroughFusemill) {
   EXPECT_GT(groups, 95u);
 }
 
-// A dump saved as S-records is read as such and named so.
-TEST(DeriveE2e, AnSRecordDumpIsNamedAsOne) {
+TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"-q"},  // no such option
+       "argument 1:1: error: unknown option; fusemill-derive --help lists them\n-q\n^\n"},
+      {{"-o", "out.xcl"},  // the family's style: letter and value in one argument
+       "argument 1:1: error: its value stands in the same argument, with no blank: -oout.xcl, "
+       "-r2000-23ff\n-o\n^\n"},
+      {{"-kelf", "three.bin"},
+       "argument 1:3: error: unknown kind; give pla, hex, srec or bin\n-kelf\n  ^\n"},
+      {{"-r10-2", "good.hex"},  // FROM above TO
+       "argument 1:3: error: not an address range: give FROM-TO in hexadecimal, FROM at most "
+       "TO\n-r10-2\n  ^\n"},
+      {{"-r10:20", "good.hex"},  // a ':' is no digit
+       "argument 1:5: error: not an address range: give FROM-TO in hexadecimal, FROM at most "
+       "TO\n-r10:20\n    ^\n"},
+      {{"good.hex", "three.bin"},
+       "argument 2:1: error: a second input; fusemill-derive reads one file a run\nthree.bin\n^\n"},
+      {{"-xd.xcl", "good.hex"}, "fusemill-derive: error: two inputs: a FILE and -x; give one\n"},
+      {{"-c2716"}, "fusemill-derive: error: no input: name a dump or a PLA table, or a design "
+                   "with -x<file>\n"},
+      {{"missing.bin"}, "missing.bin: error: can't read the file\n"},
+      {{"three.bin"},
+       "three.bin: error: a binary dump of 3 bytes; a chip holds a power of two from 2 to "
+       "65536: take its piece with -r<from>-<to>\n"},
+      {{"-r0-2", "four.bin"},
+       "four.bin: error: the slice -r0000-0002 holds 3 addresses; a chip holds a power of two "
+       "from 2 to 65536\n"},
+      {{"-r2-5", "four.bin"},
+       "four.bin: error: the slice ends at 0005, beyond the dump's last address 0003\n"},
+      {{"badsum.hex"}, "badsum.hex:1: error: bad checksum 0F, expected F2\n"},
+      {{"-khex", "three.bin"},  // "abc": text, and no ':'
+       "three.bin: note: read as a binary image, though it holds text alone: it is neither "
+       "Intel HEX nor S-records, and its characters are taken as the bytes of the chip\n"
+       "three.bin: error: not Intel HEX: its first byte that is not blank is no ':'\n"},
+      {{"high.hex"},
+       "high.hex: error: the dump reaches address 10001, beyond the 64 KiB of 16 address lines: "
+       "take the chip's piece with -r<from>-<to>\n"},
+      {{"-c27C999", "four.bin"},
+       "fusemill-derive: error: no chip \"27C999\" in the table: fusemill-check --chips lists "
+       "it\n"},
+      {{"-c82S123", "big.bin"},  // 64 bytes for a 32 x 8 part
+       "fusemill-derive: error: the dump holds 64 addresses and the 82S123 32\n"},
+      {{"wide.pla"},
+       "wide.pla: error: the table has 9 outputs and a PROM 8 data bits: pick the 8 columns "
+       "from one with -b<first> (0 at the left: -b0, -b8, ...)\n"},
+      {{"-b9", "wide.pla"}, "wide.pla: error: -b9: the table's output columns are 0 to 8\n"},
+      {{"-xbad.xcl"},
+       "bad.xcl: error: the string \"A0 A1 D0\" ends fusemill's run with \"stack residue "
+       "error\"\n"},
+      {{"-xnone.xcl"},
+       "none.xcl: error: no string names an address line A0 to Af: fusemill finds no image "
+       "size\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.args.front());
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("three.bin", "abc"));
+    ASSERT_TRUE(box.write("four.bin", "abcd"));
+    ASSERT_TRUE(box.write("big.bin", std::string(64, 'x')));
+    ASSERT_TRUE(box.write("good.hex", ":0400000001020304F2\n:00000001FF\n"));
+    ASSERT_TRUE(box.write("badsum.hex", ":04000000010203040F\n:00000001FF\n"));
+    // Address 10001 through an extended linear address of 0001.
+    ASSERT_TRUE(box.write("high.hex", ":020000040001F9\n:0100010055A9\n:00000001FF\n"));
+    ASSERT_TRUE(box.write("wide.pla", ".i 2\n.o 9\n11 111111111\n.e\n"));
+    ASSERT_TRUE(box.write("bad.xcl", "A0 A1 D0\n"));
+    ASSERT_TRUE(box.write("none.xcl", "AF D0\n"));
+    std::vector<std::string> args = row.args;
+    args.push_back("-oout.xcl");
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(box.exists("out.xcl"));
+  }
+}
+
+TEST(DeriveE2e, DontCaresFromTheDumpTheBoardAndTheChipAreFree) {
+  E2eSandbox box;
+  // Two records of a 2 KiB EPROM's dump; the board never drives 0400 up.
+  ASSERT_TRUE(box.write("gap.hex", ":0200100055AAEF\n:00000001FF\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-c2716", "-u400-7ff", "gap.hex"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "gap.hex: note: 30 of the 32 addresses are in no record: taken as don't-cares\n"
+            "fusemill-derive: note: the dump's records lie below 0020; the 2716's addresses from "
+            "there to 07FF are taken as don't-cares\n");
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from gap.hex (Intel HEX dump)\n"
+            "# 2048 addresses, A0 to Aa, x 8 bits\n"
+            "# 8 terms, 8 literals, 43 characters of strings\n"
+            "#chip 2716\n"
+            "# D0 = !A0\nA0!AaAa!|&D0\n# D1 = A0\nA0D1\n# D2 = !A0\nA0!D2\n# D3 = A0\nA0D3\n"
+            "# D4 = !A0\nA0!D4\n# D5 = A0\nA0D5\n# D6 = !A0\nA0!D6\n# D7 = A0\nA0D7\n");
+  // A 4-bit part: only D0 to D3 are written, the upper bits are free.
+  std::string dump(256, '\xF0');
+  for (unsigned address = 0; address < 256; ++address) dump[address] |= address & 1 ? 0x5 : 0xA;
+  ASSERT_TRUE(box.write("prom.bin", dump));
+  const E2eResult narrow = box.run_program(e2e_derive_binary(), {"-c82S129", "prom.bin"});
+  expect_clean_exit(narrow, 0);
+  EXPECT_NE(narrow.out.find(", x 4 bits\n"), std::string::npos) << narrow.out;
+  EXPECT_EQ(narrow.out.find("D4"), std::string::npos) << narrow.out;
+  // A slice of a larger dump, re-based at 0.
+  std::string big(8192, '\0');
+  big[0x2000 - 0x1000 + 5] = 1;
+  ASSERT_TRUE(box.write("big.bin", big));
+  std::vector<std::uint8_t> image = round_trip(box, {"-r1000-13ff", "big.bin"});
+  ASSERT_EQ(image.size(), 1024u);
+  EXPECT_EQ(as_text(image), big.substr(0x1000, 1024));
+}
+
+TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("long.xcl",
+                        "# a decoder written the long way\n"
+                        "#chip 82S123\n#name A4 CPU_A15\n#name D0 /RAM\n"
+                        "#expect 00-0F /RAM=active\n"
+                        "A4 ! ! A3 A3 ! | & D0\n"
+                        "A4 A3 & A4 A3 ! & | ! D1\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-xlong.xcl", "-oshort.xcl"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out, "");
+  // The file goes through fusemill's store: CR LF, as fusemill's own files.
+  EXPECT_EQ(box.read("short.xcl"),
+            "# fusemill-derive 1.0 from long.xcl (design)\r\n"
+            "# 32 addresses, A0 to A4, x 8 bits\r\n"
+            "# 2 terms, 2 literals, 9 characters of strings\r\n"
+            "#chip 82S123\r\n#name A4 CPU_A15\r\n#name D0 /RAM\r\n"
+            "#expect 0000-000F /RAM=active\r\n"
+            "# D0 /RAM = A4\r\nA4D0\r\n# D1 = !A4\r\nA4!D1\r\n"
+            "# D2 = 0\r\n# D3 = 0\r\n# D4 = 0\r\n# D5 = 0\r\n# D6 = 0\r\n# D7 = 0\r\n");
+  ASSERT_EQ(box.run({"-xlong.xcl", "-ilong.hex"}).exit_code, 0);
+  ASSERT_EQ(box.run({"-xshort.xcl", "-ishort.hex"}).exit_code, 0);
+  EXPECT_EQ(box.read("short.hex"), box.read("long.hex"));
+  const E2eResult checked = box.run_program(e2e_check_binary(), {"-q", "-xshort.xcl", "-ishort.hex"});
+  EXPECT_EQ(checked.exit_code, 0) << checked.out;
+}
+
+TEST(DeriveE2e, UsageHelpAndVersion) {
+  E2eSandbox box;
+  const E2eResult bare = box.run_program(e2e_derive_binary(), {});
+  expect_clean_exit(bare, 0);
+  EXPECT_EQ(bare.out.rfind("usage   : fusemill-derive [options] FILE\n", 0), 0u) << bare.out;
+  const E2eResult help = box.run_program(e2e_derive_binary(), {"--help"});
+  expect_clean_exit(help, 0);
+  EXPECT_EQ(help.out, bare.out);
+  const E2eResult version = box.run_program(e2e_derive_binary(), {"--version"});
+  expect_clean_exit(version, 0);
+  EXPECT_EQ(version.out, "fusemill-derive 1.0\n");
+}
+
+TEST(DeriveE2e, AWarningIsExitCodeOneAndTheFileIsStillWritten) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("four.bin", "abcd"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-u100-1ff", "four.bin"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "fusemill-derive: warning: -u0100-01FF lies beyond the image's last address 0003: "
+            "nothing marked (its addresses count from the chip's 0)\n");
+  ASSERT_TRUE(box.write("design.xcl", run.out));
+  ASSERT_EQ(box.run({"-xdesign.xcl", "-iimage.hex"}).exit_code, 0);
+  EXPECT_EQ(as_text(hex_image(box.read("image.hex"))), "abcd");
+}
+
+// A dump saved as S-records is read as such and named so, by content and
+// by -ksrec.
+TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
   E2eSandbox box;
   // S1 at 0000: 00 00 00 01 (D0 = A0 & A1); S9: the end.
   ASSERT_TRUE(box.write("and.s19", "S107000000000001F7\r\nS9030000FC\r\n"));
-  const E2eResult run = box.run_program(e2e_derive_binary(), {"and.s19"});
-  expect_clean_exit(run, 0);
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-            "# fusemill-derive 1.0 from and.s19 (S-record dump): 4 addresses (A0 to A1) x 8 bits\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"and.s19"}, std::vector<std::string>{"-ksrec", "and.s19"}}) {
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    expect_clean_exit(run, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+              "# fusemill-derive 1.0 from and.s19 (S-record dump)\n");
+  }
 }
 
 }  // namespace

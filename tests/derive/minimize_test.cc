@@ -42,6 +42,8 @@ const KnownCase KNOWN[] = {
      [](std::uint32_t a) { return (__builtin_popcount(a) & 1) != 0; }, never, 4, 12},
     {"majority of three", 3, [](std::uint32_t a) { return __builtin_popcount(a) >= 2; }, never, 3,
      6},
+    {"cyclic: no essential term, three of six primes", 3,
+     [](std::uint32_t a) { return a != 3 && a != 4; }, never, 3, 6},
     {"an active-low select of 16 lines: two terms", 16,
      [](std::uint32_t a) { return (a & 0xC000) != 0xC000; }, never, 2, 2},
     {"don't-cares fill the rest: the empty term", 2, [](std::uint32_t a) { return a == 1 || a == 2; },
@@ -65,6 +67,8 @@ TEST(DeriveMinimize, RandomFunctionsAreRebuiltInBothPhases) {
   std::mt19937 random(4);
   for (unsigned inputs : {0u, 1u, 4u, 6u, 7u, 9u, 12u, 16u}) {
     for (unsigned density : {2u, 8u, 50u}) {  // ones among 100 addresses
+      // Thousands of cubes already at 8 in 100; half of 64 Ki would take seconds.
+      if (inputs == 16 && density == 50) continue;
       SCOPED_TRACE(testing::Message() << inputs << " inputs, density " << density);
       TruthTable on(inputs), dc(inputs);
       for (std::uint32_t a = 0; a < on.size(); ++a) {

@@ -36,9 +36,10 @@ TEST(CheckManPage, DocumentsEverySwitchAndExitStatus) {
     EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;
   }
   for (const char* letter = CHECK_VALUE_LETTERS; *letter; ++letter) {
-    // The value as the page names it: a file, or a range of addresses.
+    // The value as the page names it: a file, a chip's name, or a range
+    // of addresses.
     // A tag wider than the indent stands on a line of its own.
-    const char* value = *letter == 'r' ? "from-to\n" : "file ";
+    const char* value = *letter == 'r' ? "from-to\n" : *letter == 'c' ? "name " : "file ";
     const std::string item = std::string("\n       -") + *letter + value;
     const std::size_t at = run.out.find(item, options);
     EXPECT_TRUE(at != std::string::npos && at < output) << "no entry for -" << *letter;

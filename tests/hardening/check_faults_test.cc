@@ -138,9 +138,12 @@ TEST(CheckHugeInput, OutputStaysSmallerThanTheInput) {
   std::string unit = "A0" + std::string(251, ' ') + "D0";
   std::string line;
   while (line.size() < 512 * 1024) line += unit;
-  // One argument of 131,071 bytes: a string, then a skipped "~" every two bytes.
+  // One argument of 131,071 bytes: a string, then a skipped "~" every two
+  // bytes. A Windows command line holds at most 32,767 characters (Wine
+  // quits with nothing beyond), so there the argument is 30,001 bytes.
+  const std::size_t size = e2e_target_windows() ? 30001 : 131071;
   std::string traps = "A0D0";
-  while (traps.size() + 2 <= 131071) traps += " ~";
+  while (traps.size() + 2 <= size) traps += " ~";
   struct Case {
     const char* why;
     std::vector<std::string> args;

@@ -140,6 +140,9 @@ TEST(WindowsE2e, DeviceNamesAreExistingFilesAndTakeTheImage) {
   E2eSandbox box;
   expect_run(box.run({"A0D0", "NUL", "-iNUL"}), success_out(2, {"A0D0"}, "NUL"), 0);
   EXPECT_TRUE(box.entries().empty());
+  // Whatever the extension and case: fusemill-check warns of it.
+  expect_run(box.run({"A0D0", "-inul.Hex"}), success_out(2, {"A0D0"}, "nul.Hex"), 0);
+  EXPECT_TRUE(box.entries().empty());
 }
 
 // fusemill-check searches as fusemill does: a hidden response file is one

@@ -1,0 +1,440 @@
+// directives_e2e_test.cc - #chip, #name and #expect, -c, -e and --chips, run
+// through the real fusemill-check in a fresh directory: whole stdout and exit
+// code; and fusemill itself, whose bytes the directives never change.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "directive/directive.h"
+#include "e2e_helper.h"
+
+namespace {
+
+struct File {
+  std::string name;
+  std::string bytes;
+};
+
+struct Case {
+  const char* name;
+  std::vector<File> files;
+  std::vector<std::string> args;
+  std::string out;  // the whole standard output
+  int exit_code;
+};
+
+// The decoder of a 6502 system on a 32 x 8 bipolar PROM, named and with
+// its memory map as test vectors.
+const char kDecoder[] =
+    "# Address decoder of a 6502 system on a 32 x 8 bipolar PROM: the CPU's\n"
+    "# A15 to A11 drive the PROM's A4 to A0, so each PROM address is 2K.\n"
+    "#chip 82S123\n"
+    "#name A4 CPU_A15\n"
+    "#name A3 CPU_A14\n"
+    "#name A2 CPU_A13\n"
+    "#name A1 CPU_A12\n"
+    "#name A0 CPU_A11\n"
+    "#name D0 /RAM_CS\n"
+    "#name D1 /IO_CS\n"
+    "#name D2 /ROM_CS\n"
+    "# RAM at 0000-7FFF, I/O at 8000-9FFF, ROM at E000-FFFF (CPU addresses).\n"
+    "A4 D0\n"
+    "A4 A3 ! & A2 ! & ! D1\n"
+    "A4 A3 & A2 & ! D2\n"
+    "#expect 00-0F /RAM_CS=active /IO_CS=inactive /ROM_CS=inactive\n"
+    "#expect 10-13 /IO_CS=active /RAM_CS=inactive /ROM_CS=inactive\n"
+    "#expect 14-1B D0=1 D1=1 D2=1\n"
+    "#expect 1C-1F /ROM_CS=active\n"
+    "-idecoder.hex\n";
+
+std::string without_chip(const std::string& design) {
+  const std::string line = "#chip 82S129\n";
+  return design.substr(line.size());
+}
+
+const Case CASES[] = {
+    {"a decoder whose vectors pass: names in the summary, the chip, the vectors counted",
+     {{"dec.xcl", kDecoder}},
+     {"-xdec.xcl"},
+     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
+     "checksums: byte sum 00B8, CRC-32 238656CA\n"
+     "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
+     "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
+     "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
+     "D3: set by no string\n"
+     "D4: set by no string\n"
+     "D5: set by no string\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
+     "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n"
+     "test vectors: 4, 4 checked, 4 passed\n"
+     "0 errors, 0 warnings, 0 notes\n",
+     0},
+    {"failing vectors: the first address, the count, each bit's value and its strings",
+     {{"dec.xcl", kDecoder}},
+     {"-q", "-xdec.xcl", "#expect 0-1F 06", "#expect 8-F /IO_CS=active /RAM_CS=active",
+      "#expect 1F 03"},
+     "argument 3:1: error: this vector fails at 16 of its 32 addresses, the first 0010: there "
+     "the byte is 05, expected 06: D0 /RAM_CS is 1 (inactive), expected 0 (active), set by "
+     "dec.xcl:13; D1 /IO_CS is 0 (active), expected 1 (inactive), set by dec.xcl:14\n"
+     "#expect 0-1F 06\n"
+     "^\n"
+     "argument 4:1: error: this vector fails at 8 of its 8 addresses, the first 0008: there D1 "
+     "/IO_CS is 1 (inactive), expected 0 (active), set by dec.xcl:14\n"
+     "#expect 8-F /IO_CS=active /RAM_CS=active\n"
+     "^\n",
+     1},
+    {"directives that can't be read, near misses and prose",
+     {{"bad.xcl",
+       "#expct 0 07\n"
+       "#Name D1 Y\n"
+       "#name D9 x\n"
+       "#chip\n"
+       "#chip 27C512 DIP\n"
+       "#expect 8000- 07\n"
+       "  #expect 0 D0=maybe\n"
+       "# chip and name are prose here\n"
+       "#TODO: the strobe\n"
+       "A0A1&D0\n"
+       "-iout.hex\n"}},
+     {"-q", "-xbad.xcl", "#nmae D0 X"},
+     "argument 3:1: warning: \"#nmae\" is no directive: the directives are #chip, #name and "
+     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "prose\n"
+     "#nmae D0 X\n"
+     "^\n"
+     "bad.xcl:1:1: warning: \"#expct\" is no directive: the directives are #chip, #name and "
+     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "prose\n"
+     "#expct 0 07\n"
+     "^\n"
+     "bad.xcl:2:1: warning: \"#Name\" is no directive: the directives are #chip, #name and "
+     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "prose\n"
+     "#Name D1 Y\n"
+     "^\n"
+     "bad.xcl:3:7: warning: this #name counts for nothing: no pin: name an address line, A0 to "
+     "Af (or A10 to A15), or a data bit, D0 to D7\n"
+     "#name D9 x\n"
+     "      ^\n"
+     "bad.xcl:4:6: warning: this #chip counts for nothing: #chip needs the chip's name: #chip "
+     "27C256\n"
+     "#chip\n"
+     "     ^\n"
+     "bad.xcl:5:14: warning: this #chip counts for nothing: #chip takes one word, the chip's "
+     "name: this one follows it\n"
+     "#chip 27C512 DIP\n"
+     "             ^\n"
+     "bad.xcl:6:9: warning: this #expect counts for nothing: no address or range: hexadecimal, "
+     "four digits at most, as 8000 or 8000-9FFF\n"
+     "#expect 8000- 07\n"
+     "        ^\n"
+     "bad.xcl:7:16: warning: this #expect counts for nothing: a bit is given as 0, 1, active "
+     "or inactive\n"
+     "  #expect 0 D0=maybe\n"
+     "               ^\n",
+     1},
+    {"a pin named twice and a name for two pins; a second #chip",
+     {{"n.xcl",
+       "#chip 27C64\n#name D0 /RAM_CS\n#name D0 RAM\n#name D1 /RAM_CS\n#chip TMS2764-25\n"
+       "#chip 2716\nA0A1&D0\n-iout.hex\n"}},
+     {"-q", "-xn.xcl"},
+     "n.xcl:3:1: warning: D0 is named twice: \"/RAM_CS\" at n.xcl:2 and \"RAM\" here; the "
+     "first name counts\n"
+     "#name D0 RAM\n"
+     "^\n"
+     "n.xcl:4:1: warning: \"/RAM_CS\" names two pins: D0 at n.xcl:2 and D1 here\n"
+     "#name D1 /RAM_CS\n"
+     "^\n"
+     "n.xcl:5:1: warning: a second #chip, which is ignored: the first, 27C64 at n.xcl:1, "
+     "counts\n"
+     "#chip TMS2764-25\n"
+     "^\n"
+     "n.xcl:6:1: warning: a second #chip, which is ignored: the first, 27C64 at n.xcl:1, "
+     "counts\n"
+     "#chip 2716\n"
+     "^\n",
+     1},
+    {"a directive line over 255 characters: an error at the cut",
+     {{"long.xcl", "#expect 0 " + std::string(250, 'x') + "=1 A0D0\nA1 D1\n-iout.hex\n"}},
+     {"-q", "-xlong.xcl"},
+     "long.xcl:1:256: error: this directive's line is longer than 255 characters: fusemill "
+     "cuts it here and reads the rest as an argument of its own, and the directive is not "
+     "read; keep directive lines to 255 characters\n"
+     // The line's window of 100 columns around the cut.
+     "..." + std::string(90, 'x') + "=1 A0D0\n" + std::string(88, ' ') + "^\n" +
+     // The rest of the line: a string of its own.
+     "long.xcl:1:256: warning: \"xxxxx=1\" is no token and is skipped\n"
+     "..." + std::string(90, 'x') + "=1 A0D0\n" + std::string(88, ' ') + "^\n",
+     1},
+    {"the chip: an image larger than it, a data bit it lacks",
+     {{"big.xcl", "#chip 82S123\nA7 D0\nA0 D5\n-ip.hex\n"}},
+     {"-q", "-xbig.xcl"},
+     "big.xcl:1:1: error: the image of 256 bytes, sized by \"A7\" at big.xcl:2:1, is larger "
+     "than the 82S123 (32 x 8), whose 32 addresses take A0 to A4\n"
+     "#chip 82S123\n"
+     "^\n",
+     1},
+    {"-c wins over #chip: a 4-bit chip lacks D5; the checksums over the chip, bits it lacks 0",
+     {{"big.xcl", "#chip 82S123\nA7 D0\nA0 D5\n-ip.hex\n"}},
+     {"-xbig.xcl", "-cN82S129N"},
+     "big.xcl:1:1: note: the chip of \"-cN82S129N\", 82S129, wins over this #chip\n"
+     "#chip 82S123\n"
+     "^\n"
+     "big.xcl:3:4: warning: this string sets D5, which the 82S129 (256 x 4) lacks: its data "
+     "bits are D0 to D3\n"
+     "A0 D5\n"
+     "   ^\n"
+     "image: 256 bytes, addresses 0000 to 00ff, sized by \"A7\" at big.xcl:2:1\n"
+     "checksums: byte sum 1080, CRC-32 2B0967C6\n"
+     "D0: 1 at 128 of 256 addresses, set by big.xcl:2\n"
+     "D1: set by no string\n"
+     "D2: set by no string\n"
+     "D3: set by no string\n"
+     "D4: set by no string\n"
+     "D5: 1 at 128 of 256 addresses, set by big.xcl:3\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 82S129, 256 x 4, blank 00, bipolar PROM, from -c\n"
+     "chip checksums over its 256 bytes: byte sum 0080, CRC-32 FA308BFE\n"
+     "0 errors, 1 warning, 1 note\n",
+     1},
+    {"a smaller image fills the low part of the chip, the rest blank in the checksums",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-xs.xcl", "-c2716"},
+     "fusemill-check: note: the image fills addresses 0000 to 0001 of the 2716 (2K x 8): the "
+     "rest reads blank (FF) on a chip programmed with the image alone\n"
+     "image: 2 bytes, addresses 0000 to 0001, sized by \"A0\" at s.xcl:1:1\n"
+     "checksums: byte sum 0001, CRC-32 36DE2269\n"
+     "D0: 1 at 1 of 2 addresses, set by s.xcl:1\n"
+     "D1: set by no string\n"
+     "D2: set by no string\n"
+     "D3: set by no string\n"
+     "D4: set by no string\n"
+     "D5: set by no string\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 2716, 2K x 8, blank FF, EPROM, from -c\n"
+     "chip checksums over its 2048 bytes: byte sum F603, CRC-32 ",
+     0},
+    {"-c naming no chip of the table, and a second -c",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-q", "-xs.xcl", "-c27C999", "-c2716"},
+     "fusemill-check: warning: ignored: \"-c2716\", a second -c; the first, \"-c27C999\", "
+     "counts\n"
+     "fusemill-check: error: \"-c27C999\" names no chip of the table: fusemill-check --chips "
+     "lists them; the design is checked without a chip\n",
+     1},
+    {"vectors from -e: the hash optional, blank lines and comments, other lines told",
+     {{"dec.xcl", kDecoder},
+      {"bench.txt",
+       "# the bench of the decoder\r\n"
+       "expect 00-0F /RAM_CS=active\r\n"
+       "\r\n"
+       "#expect 1C-1F 03\r\n"
+       "expect 10 /IO_CS=inactive\r\n"
+       "#name D3 X\r\n"
+       "expct 0 07\r\n"
+       "A4 D0\r\n"
+       "expect 0 FOO=1\r\n"}},
+     {"-xdec.xcl", "-ebench.txt"},
+     "bench.txt:5:1: error: this vector fails at its address 0010: there D1 /IO_CS is 0 "
+     "(active), expected 1 (inactive), set by dec.xcl:14\n"
+     "expect 10 /IO_CS=inactive\n"
+     "^\n"
+     "bench.txt:6:1: warning: a file of test vectors holds expect lines alone: #chip and #name "
+     "belong in the design; this line is not read\n"
+     "#name D3 X\n"
+     "^\n"
+     "bench.txt:7:1: warning: \"expct\" is no directive: the directives are #chip, #name and "
+     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "prose\n"
+     "expct 0 07\n"
+     "^\n"
+     "bench.txt:8:1: warning: this line is no expect directive, no blank line and no comment "
+     "(\"# \" and text): it is not read\n"
+     "A4 D0\n"
+     "^\n"
+     "bench.txt:9:10: warning: \"FOO\" names no signal and no data bit: name it with #name, "
+     "or give D0 to D7; this vector is not checked\n"
+     "expect 0 FOO=1\n"
+     "         ^\n"
+     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
+     "checksums: byte sum 00B8, CRC-32 238656CA\n"
+     "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
+     "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
+     "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
+     "D3: set by no string\n"
+     "D4: set by no string\n"
+     "D5: set by no string\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
+     "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n"
+     "test vectors: 8, 7 checked, 6 passed\n"
+     "1 error, 4 warnings, 0 notes\n",
+     1},
+    {"an -e file that can't be opened: exit 2",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-q", "-xs.xcl", "-emissing.txt"},
+     "fusemill-check: error: can't open the file of test vectors \"missing.txt\"\n",
+     2},
+    {"names in the findings of the strings",
+     {{"n.xcl", "#name A9 CPU_A9\n#name Ae CPU_A14\n#name D1 /IO\n"}},
+     {"-q", "-xn.xcl", "AE A9 & D1", "A9 D1", "-iout.hex"},
+     "argument 3:1: warning: \"AE\" tests address bit 14 (CPU_A14), which lies above the "
+     "image's top address bit 9 (CPU_A9): an uppercase digit does not size the image; write Ae "
+     "to size the image\n"
+     "AE A9 & D1\n"
+     "^\n"
+     "argument 3:1: warning: this string's data bits are 0 at every address of the image\n"
+     "AE A9 & D1\n"
+     "^\n",
+     1},
+};
+
+TEST(DirectivesE2e, FindingsSummaryAndExitCode) {
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    E2eSandbox box;
+    for (const File& file : c.files) ASSERT_TRUE(box.write(file.name, file.bytes));
+    const E2eResult run = box.run_program(e2e_check_binary(), c.args);
+    // A case whose output ends in an open field compares its start alone.
+    const bool open = c.out.back() != '\n';
+    if (open) {
+      EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    } else {
+      EXPECT_EQ(run.out, c.out);
+    }
+    expect_clean_exit(run, c.exit_code);
+  }
+}
+
+// The 8-to-3 priority encoder of the manual page on a 256 x 4 PROM.
+const char kEncoder[] =
+    "#chip 82S129\n"
+    "#name D3 ANY\n"
+    "#name A7 REQ7\n"
+    "A0 A1 | A2 | A3 | A4 | A5 | A6 | A7 | D3\n"
+    "A7 A6 | A5 | A4 | D2\n"
+    "A7 A6 | A5 ! A4 ! & A3 A2 | & | D1\n"
+    "A7 A6 ! A5 A4 ! A3 A2 ! A1 & | & | & | D0\n"
+    "#expect 00 00\n"
+    "#expect 80-FF 0F\n"
+    "-iencoder.hex\n";
+
+// The encoder's image as a 4-bit chip's dump reads it: the upper nibble F
+// (or 0), where the chip has no bits.
+std::string encoder_dump(unsigned upper) {
+  std::string bytes;
+  for (unsigned address = 0; address < 256; ++address) {
+    unsigned top = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) top = (address >> bit) & 1u ? bit : top;
+    bytes += static_cast<char>(upper | (address ? 8u | top : 0u));
+  }
+  return bytes;
+}
+
+// With the chip, a dump is compared over the chip's whole size in the bits
+// it has, by the chip's blank state, and its findings name the signals.
+TEST(DirectivesE2e, ReadBacksOfTheChip) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("enc.xcl", kEncoder));
+  ASSERT_TRUE(box.write("upper_f.bin", encoder_dump(0xF0)));
+  ASSERT_TRUE(box.write("upper_0.bin", encoder_dump(0x00)));
+  std::string weak = encoder_dump(0xF0);
+  weak[0x80] = static_cast<char>(weak[0x80] & ~0x08);  // ANY not burnt at 0080
+  ASSERT_TRUE(box.write("weak.bin", weak));
+  E2eResult run = box.run_program(e2e_check_binary(),
+                                  {"-q", "-xenc.xcl", "-vupper_f.bin", "-vupper_0.bin", "-vweak.bin"});
+  EXPECT_EQ(run.out,
+            "upper_f.bin: note: holds the image: 256 bytes, 0000 to 00FF\n"
+            "upper_0.bin: note: holds the image: 256 bytes, 0000 to 00FF\n"
+            "weak.bin: error: cells not programmed, a failed or weak burn: the one differing bit "
+            "reads 0 where 1 was meant\n"
+            "weak.bin: error: address 0080 reads 07, expected 0F: D3 ANY set by enc.xcl:4\n");
+  expect_clean_exit(run, 1);
+  // Without the chip, the upper nibble differs at every address.
+  ASSERT_TRUE(box.write("plain.xcl", without_chip(kEncoder)));
+  run = box.run_program(e2e_check_binary(), {"-q", "-xplain.xcl", "-vupper_f.bin"});
+  EXPECT_NE(run.out.find("upper_f.bin: note: 240 more differing addresses\n"), std::string::npos)
+      << run.out;
+  expect_clean_exit(run, 1);
+}
+
+TEST(DirectivesE2e, ChipsListsTheTable) {
+  E2eSandbox box;
+  const E2eResult run = box.run_program(e2e_check_binary(), {"--chips"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out.substr(0, 90),
+            "chip       size        blank     kind\n"
+            "2716       2K x 8      FF        EPROM\n"
+            "2732       4K");
+  for (const char* row : {"\n27C256     32K x 8     FF        CMOS EPROM\n",
+                          "\n28C256     32K x 8     FF        EEPROM\n",
+                          "\n82S129     256 x 4     00        bipolar PROM\n",
+                          "\n74S287     256 x 4     FF or 00  bipolar PROM\n",
+                          "\nTBP18S030  32 x 8      FF or 00  bipolar PROM\n",
+                          "\n82S191     2K x 8      00        bipolar PROM\n"}) {
+    EXPECT_NE(run.out.find(row), std::string::npos) << row;
+  }
+  // Elsewhere on a command line, "--chips" is fusemill's unrecognised option.
+  const E2eResult among = box.run_program(e2e_check_binary(), {"-q", "--chips", "A0D0", "-io"});
+  EXPECT_NE(among.out.find("unrecognised option \"--\""), std::string::npos) << among.out;
+  EXPECT_EQ(among.exit_code, 1);
+}
+
+// Drops every line that holds a directive, or comes near one.
+std::string without_directives(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    // A line over 255 characters is no comment to fusemill: it stays.
+    if (text.size() <= 255 && read_directive(text.c_str()).kind != DirectiveKind::PROSE) continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+// fusemill drops comments: a design with directives and the same design
+// without them give the same console, exit code and image, byte for byte.
+TEST(DirectivesE2e, FusemillWritesTheSameBytesWithAndWithoutDirectives) {
+  for (const Case& c : CASES) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+      // fusemill's arguments alone: the checker's switches go.
+      if (arg == "-q" || arg.rfind("-c", 0) == 0 || arg.rfind("-e", 0) == 0) continue;
+      args.push_back(arg);
+    }
+    E2eSandbox with;
+    E2eSandbox without;
+    bool any = false;
+    for (const File& file : c.files) {
+      ASSERT_TRUE(with.write(file.name, file.bytes));
+      const std::string stripped = without_directives(file.bytes);
+      any = any || stripped != file.bytes;
+      ASSERT_TRUE(without.write(file.name, stripped));
+    }
+    std::vector<std::string> plain;
+    for (const std::string& arg : args) {
+      if (read_directive(arg.c_str()).kind == DirectiveKind::PROSE) plain.push_back(arg);
+    }
+    any = any || plain.size() != args.size();
+    if (!any) continue;
+    const E2eResult a = with.run(args);
+    const E2eResult b = without.run(plain);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.exit_code, b.exit_code);
+    for (const char* image : {"decoder.hex", "out.hex", "p.hex", "s.hex"}) {
+      EXPECT_EQ(with.read(image), without.read(image)) << image;
+    }
+  }
+}
+
+}  // namespace
