@@ -20,6 +20,7 @@
 #include "check/check_run.h"
 #include "check/check_switches.h"
 #include "check/design.h"
+#include "check/directive_check.h"
 #include "check/memory_map.h"
 #include "check/readback_run.h"
 #include "check/truth_table.h"
@@ -181,10 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Design design;
   Findings findings;
   read_design(argc, argv.data(), design, findings);
+  const CheckSwitches switches = read_check_switches(argc, argv.data());
+  // The chip of -c, the vectors of -e (files of the scratch directory) and
+  // of the design: their findings count too.
+  check_directives(switches, design, findings);
   // Read-backs named by -v (files of the scratch directory) and the table of
   // -t come after the design's findings and count towards the exit code.
   FindingCounts counts = findings.counts();
-  const CheckSwitches switches = read_check_switches(argc, argv.data());
   // A name typed apart from its -v is an error that leaves a file unread.
   for (ListNode<String>* node = switches.detached.head(); node; node = node->next) {
     counts.count(Severity::ERROR);
@@ -197,6 +201,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::ostringstream printed;
   findings.print(printed);
   print_summary(printed, design);
+  print_directive_summary(printed, design);
+  // Every vector checked against an image lies in it, and passes or fails.
+  for (ListNode<TestVector>* node = design.directives.vectors.head(); node; node = node->next) {
+    const TestVector& vector = node->element;
+    FUZZ_CHECK(!vector.passed || vector.checked);
+    FUZZ_CHECK(!vector.checked || (design.sound && vector.directive.to < design.image_size));
+  }
 
   std::vector<std::string> texts;
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
