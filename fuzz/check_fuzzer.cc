@@ -19,6 +19,7 @@
 #include "check/check_run.h"
 #include "check/check_switches.h"
 #include "check/design.h"
+#include "check/directive_check.h"
 #include "check/readback_run.h"
 #include "cmdline/command_line.h"
 #include "driver/eval_stack.h"
@@ -96,15 +97,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int code = run_check(argc, argv.data(), out);
   FUZZ_CHECK(code == 0 || code == 1 || code == 2);
   if (argc == 1) return 0;
+  // Alone, these are the checker's own: its usage, version or chips.
+  if (argc == 2) {
+    for (const char* alone : {"--help", "--version", "--chips"}) {
+      if (std::strcmp(argv[1], alone) == 0) return 0;
+    }
+  }
 
   Design design;
   Findings findings;
+  const CheckSwitches switches = read_check_switches(argc, argv.data());
   read_design(argc, argv.data(), design, findings);
-  // Read-backs named by -v (files of the scratch directory) and the table of
-  // -t come after the design's findings and count towards the exit code.
+  check_directives(switches, design, findings);
+  // Read-backs named by -v (files of the scratch directory), a -v whose
+  // name stands apart, and the table of -t come after the design's findings
+  // and count towards the exit code.
   FindingCounts counts = findings.counts();
+  for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
+    counts.count(Severity::ERROR);
+    ++counts.unreadable;
+  }
   std::ostringstream readbacks;
-  check_readbacks(read_check_switches(argc, argv.data()), design, readbacks, counts);
+  check_readbacks(switches, design, readbacks, counts);
   FUZZ_CHECK(check_exit_code(counts) == code);
   FUZZ_CHECK(out.str().find(readbacks.str()) != std::string::npos);
   std::ostringstream printed;
