@@ -108,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Findings findings;
   const CheckSwitches switches = read_check_switches(argc, argv.data());
   read_design(argc, argv.data(), design, findings);
+  // The chip of -c, the vectors of -e (files of the scratch directory) and
+  // of the design: their findings count too.
   check_directives(switches, design, findings);
   // Read-backs named by -v (files of the scratch directory), a -v whose
   // name stands apart, and the table of -t come after the design's findings
@@ -124,6 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::ostringstream printed;
   findings.print(printed);
   print_summary(printed, design);
+  print_directive_summary(printed, design);
+  // Every vector checked against an image lies in it, and passes or fails.
+  for (ListNode<TestVector>* node = design.directives.vectors.head(); node; node = node->next) {
+    const TestVector& vector = node->element;
+    FUZZ_CHECK(!vector.passed || vector.checked);
+    FUZZ_CHECK(!vector.checked || (design.sound && vector.directive.to < design.image_size));
+  }
 
   std::vector<std::string> texts;
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
