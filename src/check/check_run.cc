@@ -2,7 +2,6 @@
 #include "check/check_run.h"
 
 #include <cstring>
-#include <string>
 
 #include "check/check_switches.h"
 #include "check/design.h"
@@ -59,16 +58,6 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   // The read-backs, held against the design's image, follow its findings
   // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();
-  for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
-    Finding finding;
-    finding.severity = Severity::ERROR;
-    finding.text = String((std::string("\"-v\" has no file name: no read-back is verified; write -v") +
-                           name->element.text() + " for -v " + name->element.text())
-                              .c_str());
-    out << finding;
-    counts.count(Severity::ERROR);
-    ++counts.unreadable;  // as for a -v with no name at all
-  }
   check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);
