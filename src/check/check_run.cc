@@ -21,7 +21,7 @@ const char* const CHECK_USAGE[] = {
     "  -t           the truth table: address, byte and bits D7 to D0",
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image",
     "  -c<name>     the chip the design goes into",
     "  -e<file>     read test vectors, one expect line each",
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)",
