@@ -44,18 +44,10 @@ void enter_scratch_dir() {
 bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::string>& texts) {
   CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
   const int argc = static_cast<int>(argv.size());
-<<<<<<< HEAD
-  for (std::size_t k = 1; k < argv.size(); ++k) {
-    // The checker's switches and a -v's name typed apart are not fusemill's.
-    if (is_check_switch(argv[k]) || is_detached_value(argc, argv.data(), static_cast<int>(k)))
-      continue;
-    command_line.add_arguments(&argv[k], 1);
-=======
   for (int k = 1; k < argc; ++k) {
     // The checker's own: its switches, and a name typed apart from its -v.
     if (is_check_switch(argv.data()[k]) || is_detached_value(argc, argv.data(), k)) continue;
     command_line.add_arguments(&argv.data()[k], 1);
->>>>>>> main
   }
   List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
   if (!command_line.unrecognised_options("ix").is_empty()) return false;
@@ -184,9 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::ostringstream out;
   const int code = run_check(argc, argv.data(), out);
   FUZZ_CHECK(code == 0 || code == 1 || code == 2);
-  // No argument, or --help or --version alone: the usage or the version.
+  // No argument, or --help, --version or --chips alone: the checker's own
+  // usage, version or chips.
   if (argc == 1 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
-                                  std::strcmp(argv[1], "--version") == 0))) {
+                                  std::strcmp(argv[1], "--version") == 0 ||
+                                  std::strcmp(argv[1], "--chips") == 0))) {
     FUZZ_CHECK(code == 0);
     return 0;
   }
