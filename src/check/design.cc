@@ -14,6 +14,7 @@
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
 #include "support/hex_digits.h"
+#include "support/whitespace.h"
 
 namespace {
 
@@ -233,6 +234,7 @@ class Reader {
       output.value = OneArgument(text).option_value("i");
       expecting_name_ = !*output.value.text() && !origin.from_file;
       outputs_.append(output);
+      commented_name(text, head, origin, output.value);
       return;
     }
     if (head[1] == 'x') {
@@ -247,6 +249,25 @@ class Reader {
                   "unrecognised option " + quoted(head, head[1] ? 2 : 1) +
                       ": fusemill stops with \"unrecognised argument(s)\"; " +
                       unrecognised_hint(head));
+  }
+
+  // A comment of another language after "-iNAME" becomes part of the name:
+  // fusemill writes a file of that name, and the one meant stays as it was.
+  void commented_name(const char* text, const char* head, const ArgOrigin& origin,
+                      const String& value) {
+    const std::size_t length = std::strlen(text);
+    for (std::size_t p = static_cast<std::size_t>(head - text) + 3; p < length; ++p) {
+      const std::size_t comment = is_whitespace(text[p - 1]) ? foreign_comment(text, length, p) : 0;
+      if (!comment) continue;
+      findings_.add(Severity::WARNING, origin, p,
+                    quoted(text + p, comment) +
+                        " starts no comment: fusemill takes it and what follows for part of the "
+                        "file name, " +
+                        quoted(value.text()) + "; put the comment " +
+                        (origin.from_file ? "on a line" : "in an argument") +
+                        " of its own that starts with #");
+      return;
+    }
   }
 
   // A plain argument that gives no string: empty, a comment, or the name of
@@ -434,13 +455,21 @@ class Reader {
   }
 
   // A response-file line whose first piece is a directive, or near one.
-  static bool is_directive_line(const ArgOrigin& origin) {
-    return origin.from_file && read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+  // Read once a line: each piece of a long line asks again.
+  bool is_directive_line(const ArgOrigin& origin) {
+    if (!origin.from_file) return false;
+    if (origin.order != directive_read_order_) {
+      directive_read_order_ = origin.order;
+      directive_line_ = read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+    }
+    return directive_line_;
   }
 
   Design& design_;
   Findings& findings_;
   std::size_t cut_directive_order_ = static_cast<std::size_t>(-1);  // whose cut was told
+  std::size_t directive_read_order_ = static_cast<std::size_t>(-1);  // the line read last
+  bool directive_line_ = false;  // whether that line is a directive's
   CommandLine command_line_;
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;

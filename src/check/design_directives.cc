@@ -81,6 +81,17 @@ std::string DesignDirectives::label(Pin pin) const {
   return text.str();
 }
 
+DataBitNames DesignDirectives::data_bit_names() const {
+  DataBitNames names;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    const SignalName* name = name_of(Pin{true, bit});
+    if (!name) continue;
+    names.label[bit] = data_label(bit);
+    if (name->active_low) names.active_low = static_cast<std::uint8_t>(names.active_low | 1u << bit);
+  }
+  return names;
+}
+
 void read_comment(const char* head, std::size_t lead, const ArgOrigin& origin, bool cut,
                   DesignDirectives& directives, Findings& findings) {
   const Directive directive = read_directive(head);

@@ -32,6 +32,12 @@ struct TestVector {
   bool passed = false;
 };
 
+/// The data bits as the table and the map show them.
+struct DataBitNames {
+  std::string label[8];          ///< "D0 /RAM_CS" for a named bit; "" for one with no name
+  std::uint8_t active_low = 0;   ///< the named bits whose signal is active low
+};
+
 /// What the directives of a design say, gathered while its arguments are
 /// read; the chip of "-c" replaces that of #chip afterwards.
 struct DesignDirectives {
@@ -53,6 +59,8 @@ struct DesignDirectives {
   std::string data_label(unsigned bit) const { return label(Pin{true, bit}); }
   /// The address line alone ("Ad"), or with its name.
   std::string line_label(unsigned bit) const { return label(Pin{false, bit}); }
+  /// The names of the data bits, for the table and the map.
+  DataBitNames data_bit_names() const;
 };
 
 /// Reads one comment argument of the design (`head` is its text from the

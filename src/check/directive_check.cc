@@ -309,19 +309,8 @@ void check_vector(const Design& design, TestVector& vector, Findings& findings) 
   findings.add(Severity::ERROR, vector.origin, vector.offset, text);
 }
 
-// The chip's whole contents as a programmer loaded with the image shows
-// them: the image in the bits the chip has, the rest blank.
-std::vector<std::uint8_t> chip_contents(const Design& design, const Chip& chip, bool ones) {
-  std::vector<std::uint8_t> bytes(chip.size, ones ? chip.data_mask() : 0);
-  const std::uint32_t kept = design.image.size() < chip.size ? design.image.size() : chip.size;
-  for (std::uint32_t k = 0; k < kept; ++k) {
-    bytes[k] = static_cast<std::uint8_t>(design.image.bytes()[k] & chip.data_mask());
-  }
-  return bytes;
-}
-
 void write_chip_checksums(std::ostream& out, const Design& design, const Chip& chip, bool ones) {
-  const std::vector<std::uint8_t> bytes = chip_contents(design, chip, ones);
+  const std::vector<std::uint8_t> bytes = chip_contents(design, chip, chip.size, ones);
   out << "byte sum ";
   put_hex(out, byte_sum16(bytes.data(), bytes.size()), 4);
   out << ", CRC-32 ";
@@ -329,6 +318,16 @@ void write_chip_checksums(std::ostream& out, const Design& design, const Chip& c
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> chip_contents(const Design& design, const Chip& chip,
+                                        std::uint32_t size, bool ones) {
+  std::vector<std::uint8_t> bytes(size, ones ? chip.data_mask() : 0);
+  const std::uint32_t kept = design.image.size() < size ? design.image.size() : size;
+  for (std::uint32_t k = 0; k < kept; ++k) {
+    bytes[k] = static_cast<std::uint8_t>(design.image.bytes()[k] & chip.data_mask());
+  }
+  return bytes;
+}
 
 void check_directives(const CheckSwitches& switches, Design& design, Findings& findings) {
   DesignDirectives& directives = design.directives;

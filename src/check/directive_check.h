@@ -2,6 +2,9 @@
 #ifndef FUSEMILL_CHECK_DIRECTIVE_CHECK_H
 #define FUSEMILL_CHECK_DIRECTIVE_CHECK_H
 
+#include <cstdint>
+#include <vector>
+
 #include "check/check_switches.h"
 #include "check/design.h"
 #include "check/finding.h"
@@ -19,6 +22,13 @@
 /// that set it; a vector whose bits can't be resolved or whose range leaves
 /// the image, a warning, unchecked.
 void check_directives(const CheckSwitches& switches, Design& design, Findings& findings);
+
+/// The chip's first `size` bytes (from the image's size to the chip's) as a
+/// programmer loaded with the image alone holds them: the image's bytes in
+/// the bits the chip has, the rest blank, every bit the chip has 1 with
+/// `ones`, else 0. The design's image must be computed.
+std::vector<std::uint8_t> chip_contents(const Design& design, const Chip& chip,
+                                        std::uint32_t size, bool ones);
 
 /// Writes the summary's lines of the directives: the chip and the image's
 /// checksums over its whole size (the rest blank, the bits it lacks 0), and

@@ -217,7 +217,7 @@ void Comparison::report_difference(std::uint32_t address) {
   for (int bit = 7; bit >= 0; --bit) {
     if (((differing >> bit) & 1u) == 0) continue;
     const char* setters = image_.setters[bit];
-    text << separator << 'D' << bit << " set by "
+    text << separator << data_bit_text(image_, static_cast<unsigned>(bit)) << " set by "
          << (setters && *setters ? setters : "no string");
     separator = "; ";
   }
@@ -290,4 +290,16 @@ bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& imag
   const bool same = comparison.report_differences();
   comparison.report_beyond(same);
   return same;
+}
+
+std::string data_bit_text(const ExpectedImage& image, unsigned bit) {
+  std::string text = "D" + std::to_string(bit);
+  const char* name = bit < 8 ? image.bit_names[bit] : nullptr;
+  return name && *name ? text + " " + name : text;
+}
+
+std::string address_line_text(const ExpectedImage& image, unsigned line) {
+  std::string text = "A" + std::to_string(line);
+  const char* name = line < 16 ? image.line_names[line] : nullptr;
+  return name && *name ? text + " (" + name + ")" : text;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "dump/readback.h"
 #include "dump/readback_finding.h"
@@ -20,7 +21,17 @@ struct ExpectedImage {
   std::uint32_t size;
   const char* setters[8];
   std::uint8_t blank = 0xFF;
+  /// The data bits the chip has (0F for a 4-bit chip): a read-back's other
+  /// bits are taken as the image's, which has them 0.
+  std::uint8_t mask = 0xFF;
+  const char* bit_names[8] = {};    ///< the signal a #name gives each data bit, or null
+  const char* line_names[16] = {};  ///< the signal a #name gives each address line, or null
 };
+
+/// Data bit `bit` as the findings name it: "D3", or "D3 /RAM_CS".
+std::string data_bit_text(const ExpectedImage& image, unsigned bit);
+/// Address line `line` as the findings name it: "A13", or "A13 (CPU_A15)".
+std::string address_line_text(const ExpectedImage& image, unsigned line);
 
 /// Differing addresses listed for one file; the rest are counted. So are
 /// overlapping records, and the strings named for a differing data bit.

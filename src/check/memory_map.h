@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include "check/design_directives.h"
+
 /// Ranges written on one line of the map; the rest are counted.
 const std::size_t MAX_MAP_RANGES = 16;
 
@@ -16,7 +18,13 @@ const std::size_t MAX_MAP_RANGES = 16;
 /// hexadecimal digits, inclusive, at most MAX_MAP_RANGES of them and then
 /// "and N more ranges", and the number of those addresses ("D1  0002-0005
 /// 000A-000D  8 addresses"). A bit that is 1 nowhere there reads "none".
+///
+/// With `names`, a named bit is shown by its signal's name ("D0 /RAM_CS"),
+/// and one whose signal is active low by the ranges where it is 0, active:
+/// "D0 /RAM_CS (active at 0)  8000-9FFF  8192 addresses"; the header then
+/// says so.
 void print_memory_map(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
-                      std::uint32_t last, unsigned bits);
+                      std::uint32_t last, unsigned bits,
+                      const DataBitNames& names = DataBitNames());
 
 #endif

@@ -222,9 +222,11 @@ bool Diagnoser::data_swapped() {
   for (std::uint32_t address = 0; address < image_.size; ++address) {
     if (read_.byte(address) != swap_bits(image_.bytes[address], pair[0], pair[1])) return false;
   }
-  text_ << "data lines D" << pair[0] << " and D" << pair[1]
-        << " are swapped: every byte reads as the image's with D" << pair[0] << " and D"
-        << pair[1] << " exchanged" << WIRING;
+  const std::string one = data_bit_text(image_, pair[0]);
+  const std::string other = data_bit_text(image_, pair[1]);
+  text_ << "data lines " << one << " and " << other
+        << " are swapped: every byte reads as the image's with " << one << " and " << other
+        << " exchanged" << WIRING;
   return true;
 }
 
@@ -232,8 +234,10 @@ bool Diagnoser::address_swapped() {
   unsigned first = 0;
   unsigned second = 0;
   if (!whole_image_covered() || !address_lines_swapped(read_, image_, first, second)) return false;
-  text_ << "address lines A" << first << " and A" << second
-        << " are swapped: the file reads as the image with A" << first << " and A" << second
+  const std::string one = address_line_text(image_, first);
+  const std::string other = address_line_text(image_, second);
+  text_ << "address lines " << one << " and " << other
+        << " are swapped: the file reads as the image with " << one << " and " << other
         << " exchanged" << WIRING;
   return true;
 }
@@ -251,7 +255,7 @@ bool Diagnoser::stuck() {
   }
   if (read_values[0] == read_values[1] || !image_values[0] || !image_values[1]) return false;
   const unsigned value = read_values[1] ? 1 : 0;
-  text_ << "data line D" << bit << " is stuck at " << value << ": it reads " << value
+  text_ << "data line " << data_bit_text(image_, bit) << " is stuck at " << value << ": it reads " << value
         << " at every address, where the image has both 0 and 1";
   return true;
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "check/directive_check.h"
 #include "check/image_compare.h"
 #include "check/memory_map.h"
 #include "check/truth_table.h"
@@ -96,10 +97,36 @@ bool read_range(const CheckSwitches& switches, const Design& design, std::ostrea
   return true;
 }
 
+// With a chip that holds the image: the whole chip is compared, the rest
+// blank, in the bits it has, and its blank state is the one the diagnoses
+// take. A chip blank as FF or 00 alike keeps the image's size: the bytes
+// beyond are blank when all read FF or all 00. `bytes` holds what `image`
+// then points to.
+void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::uint8_t>& bytes) {
+  const Chip* chip = design.directives.chip;
+  if (!chip || chip->size < image.size) return;
+  const bool ones = chip->blank != BlankState::ZEROS;
+  const std::uint32_t size = chip->blank == BlankState::EITHER ? image.size : chip->size;
+  bytes = chip_contents(design, *chip, size, ones);
+  image.bytes = bytes.data();
+  image.size = size;
+  image.mask = chip->data_mask();
+  image.blank = ones ? chip->data_mask() : 0;
+}
+
 }  // namespace
 
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
                      FindingCounts& counts) {
+  // "-v chip.hex" typed as two words: a -v with no name, as for -i.
+  for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
+    const std::string text = name->element.text();
+    program_finding(out, Severity::ERROR,
+                    "\"-v\" has no file name: no read-back is verified; write -v" + text +
+                        " for -v " + text,
+                    counts);
+    ++counts.unreadable;
+  }
   const bool shows = switches.truth_table || switches.memory_map;
   if (switches.readbacks.is_empty() && !shows && switches.ranges.is_empty()) return;
   AddressRange range;
@@ -113,14 +140,24 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
   const SetterPlaces setters(design);
   ExpectedImage image{design.image.bytes(), design.image.size(), {}};
   for (unsigned d = 0; d < 8; ++d) image.setters[d] = setters.bit[d].c_str();
+  for (ListNode<SignalName>* node = design.directives.names.head(); node; node = node->next) {
+    const SignalName& name = node->element;
+    const char*& slot = name.pin.data ? image.bit_names[name.pin.bit] : image.line_names[name.pin.bit];
+    if (!slot) slot = name.signal.text();  // the first name of a pin counts
+  }
+  std::vector<std::uint8_t> chip_bytes;
+  expect_chip(design, image, chip_bytes);
   verify_readbacks(switches.readbacks, image, out, counts);
   if (!in_range) return;
-  if (switches.truth_table) print_truth_table(out, design.image.bytes(), range.first, range.last);
+  const DataBitNames names = design.directives.data_bit_names();
+  if (switches.truth_table) {
+    print_truth_table(out, design.image.bytes(), range.first, range.last, names);
+  }
   if (switches.memory_map) {
     unsigned bits = 0;
     for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
       bits |= node->element.sets;
     }
-    print_memory_map(out, design.image.bytes(), range.first, range.last, bits);
+    print_memory_map(out, design.image.bytes(), range.first, range.last, bits, names);
   }
 }

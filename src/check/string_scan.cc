@@ -48,8 +48,8 @@ bool is_not_sign(char ch) { return ch == '~' || ch == '/' || ch == '-' || ch == 
 
 bool same_letter(char ch, char lower) { return ch == lower || ch == lower - 'a' + 'A'; }
 
-// The length of a comment in another language's style that starts at p
-// ("//", "/*", "--", ";", "rem" and a blank), 0 for none.
+}  // namespace
+
 std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p) {
   const char ch = text[p];
   if (ch == ';') return 1;
@@ -64,6 +64,8 @@ std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p)
   }
   return 0;
 }
+
+namespace {
 
 std::string with_count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
@@ -443,8 +445,13 @@ class Walk {
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
     const bool not_sign = end - from == 1 && is_not_sign(text_[from]);
+    // "~(": "!" written where the sign stands would negate the value before.
+    const bool not_group = end - from > 1 && is_not_sign(text_[from]) && text_[from + 1] == '(';
     warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
-                   (not_sign ? not_sign_hint(from) : skipped_hint(text_ + from, end - from)));
+                   (not_sign    ? not_sign_hint(from)
+                    : not_group ? "; RPN needs no parentheses, and ! follows its operand: write ! "
+                                  "after the value it negates"
+                                : skipped_hint(text_ + from, end - from)));
     return end;
   }
 

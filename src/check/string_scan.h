@@ -17,6 +17,12 @@ struct ScanContext {
 /// "0" to "9" or "a" to "f" (the digits that size the image), -1 for none.
 int tested_needle_top(const char* text);
 
+/// The length of a comment in another language's style that starts at byte
+/// `p` of the text ("//", "/*", "--", ";", or "rem" as a word and a blank,
+/// in any case), 0 for none. fusemill reads such a comment as part of its
+/// argument.
+std::size_t foreign_comment(const char* text, std::size_t length, std::size_t p);
+
 /// Walks the text exactly as the evaluator does and adds a finding for every
 /// trap, at its offset: digits that select no bit or read otherwise than
 /// meant, skipped characters, stack underflow and overflow at their token,

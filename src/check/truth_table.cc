@@ -13,8 +13,15 @@ char* put_address(char* p, std::uint32_t address) {
 }  // namespace
 
 void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
-                       std::uint32_t last) {
-  out << "address  byte  D7..D0\n";
+                       std::uint32_t last, const DataBitNames& names) {
+  out << "address  byte  D7..D0";
+  const char* separator = "  (";
+  for (int bit = 7; bit >= 0; --bit) {
+    if (names.label[bit].empty()) continue;
+    out << separator << names.label[bit];
+    separator = ", ";
+  }
+  out << (*separator == ',' ? ")\n" : "\n");
   // Counted in 64 bits, so that a range ending at the last address ends.
   for (std::uint64_t start = first; start <= last;) {
     const unsigned byte = bytes[start];

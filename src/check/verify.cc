@@ -20,6 +20,12 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
   ReadbackFormat format;
   const ReadbackStatus status = read_readback(name, records, findings, format);
   if (status == ReadbackStatus::READ) {
+    // A 4-bit chip's dump reads its missing bits as F or 0: they are
+    // taken as the image's, not compared.
+    for (ListNode<ReadRecord>* node = records.head(); node && image.mask != 0xFF; node = node->next) {
+      HexRecord& record = node->element.record;
+      for (std::uint8_t k = 0; k < record.length; ++k) record.data[k] &= image.mask;
+    }
     compare_readback(records, image, findings);
   } else {
     ++counts.unreadable;

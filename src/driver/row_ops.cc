@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-// The AVX2 loops need the processor check; on Windows they stay out, since
-// MinGW's GCC can't keep the stack aligned for 32-byte values.
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+// The AVX2 loops need the processor check. MinGW's GCC can't keep the
+// stack aligned for 32-byte values; its build assembles every aligned
+// vector move as an unaligned one (CMakeLists.txt).
+#if defined(__x86_64__) || defined(__i386__)
 #define FUSEMILL_HAS_AVX2_LOOPS 1
 #include <immintrin.h>
 #endif

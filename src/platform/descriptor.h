@@ -11,6 +11,13 @@
 /// Writes all the bytes, resuming after a short or interrupted write; false
 /// when the system reports a failure.
 bool descriptor_write_all(int fd, const char* bytes, std::size_t size);
+/// Puts the bytes in the place of a regular file's contents: makes sure of
+/// the room for all of them first, then writes them from the start and cuts
+/// the file to their length. False when that fails; when the room can't be
+/// had (a full disk, a size limit) the file is left exactly as it was.
+/// Where the file system can't reserve room, the file is emptied and
+/// written as an open that empties it would have it.
+bool descriptor_write_whole(int fd, const char* bytes, std::size_t size);
 /// Appends everything up to the end of the file; false on a read failure.
 bool descriptor_read_all(int fd, HeapString& out);
 /// Reads what is there, up to `size` bytes, resuming after an interrupted

@@ -7,7 +7,7 @@
 // Opening the target (open_target) and putting the new file in its place
 // (finish_replacement) are the platform's own: file_stream_<platform>.cc.
 OutputFile::OutputFile(const char* name, FileMode mode)
-    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode) {
+    : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode), whole_(false) {
   if (name) open_target(name);
   if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
 }
@@ -20,10 +20,7 @@ void OutputFile::flush() {
   if (fd_ < 0 || !stream_.good()) return;
   const char* begin = collected_.begin();
   const char* end = collected_.end();
-  const int fd = fd_;
-  const auto to_file = [fd](const char* bytes, std::size_t size) {
-    return descriptor_write_all(fd, bytes, size);
-  };
+  const auto to_file = [this](const char* bytes, std::size_t size) { return put(bytes, size); };
   const bool written = mode_ == FileMode::TEXT
                            ? write_crlf(begin, end, to_file)
                            : to_file(begin, static_cast<std::size_t>(end - begin));
@@ -34,7 +31,13 @@ void OutputFile::flush() {
 void OutputFile::write_as_is(const char* bytes, std::size_t size) {
   flush();
   if (fd_ < 0 || !stream_.good()) return;
-  if (!descriptor_write_all(fd_, bytes, size)) stream_.setstate(std::ios::badbit);
+  if (!put(bytes, size)) stream_.setstate(std::ios::badbit);
+}
+
+bool OutputFile::put(const char* bytes, std::size_t size) {
+  if (!whole_) return descriptor_write_all(fd_, bytes, size);
+  held_.append(bytes, size);  // no memory for it ends the run, the file untouched
+  return true;
 }
 
 void OutputFile::drain() {
@@ -44,6 +47,10 @@ void OutputFile::drain() {
 int OutputFile::close() {
   if (fd_ >= 0) {
     flush();
+    // A stream that failed before leaves a file written in place untouched.
+    if (whole_ && stream_.good() && !descriptor_write_whole(fd_, held_.data(), held_.size())) {
+      stream_.setstate(std::ios::badbit);
+    }
     if (!descriptor_close(fd_)) stream_.setstate(std::ios::badbit);
     fd_ = -1;
     if (!new_name_.empty()) finish_replacement();
@@ -82,8 +89,8 @@ BoundedInputFile::Pieces::int_type BoundedInputFile::Pieces::underflow() {
   if (egptr() != eback()) first_held = false;
   // One byte past the limit is asked for, so that a file of exactly the
   // limit is told from a larger one.
-  std::uint64_t room = limit - served + 1;
-  if (room > sizeof piece) room = sizeof piece;
+  const std::uint64_t left = limit - served;
+  const std::uint64_t room = left < sizeof piece ? left + 1 : sizeof piece;
   const long got = descriptor_read_some(fd, piece, static_cast<std::size_t>(room));
   if (got < 0) failed = true;
   std::size_t kept = got > 0 ? static_cast<std::size_t>(got) : 0;

@@ -27,7 +27,11 @@ enum class FileMode { TEXT, RAW };
 /// can't be made (a target with more than one hard link, an owner that
 /// can't be kept, a name that is no regular file, the file of the standard
 /// output or error, a directory that takes no new file), the target is
-/// emptied at open and written in place. A target that can't be opened for
+/// written in place. A regular file written in place keeps its bytes while
+/// the text collects in memory, and takes it whole at `close()`: the room
+/// for it made sure of first (a full disk or a size limit then fails with
+/// the file exactly as it was), then written from the start and the file
+/// cut to its length. A target that can't be opened for
 /// writing is never replaced. When the file can't be opened the stream
 /// starts failed and bad, so every write is skipped. A size limit of the
 /// process makes a write fail (the first open turns off any signal that
@@ -68,6 +72,7 @@ class OutputFile {
 
   void open_target(const char* name);
   void finish_replacement();
+  bool put(const char* bytes, std::size_t size);
 
   Collected collected_;
   std::ostream stream_;
@@ -76,7 +81,24 @@ class OutputFile {
   HeapString new_name_;     // empty when writing in place
   HeapString target_name_;  // what the new file replaces: a link's end, not the link
   FileMode mode_;
+  bool whole_;       // a regular file written in place: the text is held until close
+  HeapString held_;  // the file's bytes so far, when whole_
 };
+
+/// Removes the new file of an OutputFile not yet put in its target's place,
+/// if there is one: the fatal path calls it, so that a run ended there
+/// leaves no file behind. An interrupt, a termination or a hangup
+/// (SIGINT, SIGTERM, SIGHUP) in that time does the same before it ends the
+/// process as it would have; one that was ignored stays ignored.
+void remove_unfinished_file();
+
+#ifdef FUSEMILL_TEST_HOOKS
+/// Test hook, only in builds for tests and fuzz targets: a function called
+/// with the new file's name just after it was created, before anything is
+/// written to it. Null (the default) removes it.
+typedef void (*NewFileHook)(const char* new_name);
+void set_new_file_hook(NewFileHook hook);
+#endif
 
 /// A file opened for reading without creating it. The whole file is read at
 /// open, so `stream()` serves it from memory. When the file can't be opened

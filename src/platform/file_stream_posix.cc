@@ -16,6 +16,61 @@
 
 namespace {
 
+// The new file between its creation and its rename, for the signal
+// handler and the fatal path: set and cleared with the ending signals held
+// back, so the handler never sees a name half made or already renamed.
+const char* volatile g_unfinished = nullptr;
+const int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+#ifdef FUSEMILL_TEST_HOOKS
+NewFileHook g_new_file_hook = nullptr;
+#endif
+
+// Removes the unfinished new file, then ends the process as the signal
+// would have: SA_RESETHAND has put back the default action, and SA_NODEFER
+// lets the signal through at once. Only async-signal-safe calls.
+extern "C" void end_on_signal(int number) {
+  if (const char* name = g_unfinished) ::unlink(name);
+  ::raise(number);
+}
+
+// Takes over the ending signals whose action is still the default; one
+// ignored from the start (nohup) stays ignored, and a handler someone
+// installed stays theirs.
+void catch_ending_signals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int number : ENDING_SIGNALS) {
+    struct sigaction current;
+    if (::sigaction(number, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+    struct sigaction ending;
+    std::memset(&ending, 0, sizeof ending);
+    ending.sa_handler = end_on_signal;
+    sigemptyset(&ending.sa_mask);
+    ending.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(number, &ending, nullptr);
+  }
+}
+
+// Holds the ending signals back while a file is made or renamed and the
+// name beside it set, and lets them through again when it ends.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int number : ENDING_SIGNALS) sigaddset(&held, number);
+    ::sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 // A write past the process's file-size limit raises SIGXFSZ, whose default
 // ends the process and leaves the new file behind; ignored, the write fails
@@ -100,14 +155,43 @@ int create_beside(const HeapString& target, mode_t mode, HeapString& made) {
   const HeapString directory = directory_part(target);
   HeapString base = target.substr(directory.size());
   if (base.size() > 200) base.resize(200);  // the added part must not pass the name limit
+  catch_ending_signals();
   for (int tries = 0; tries < 100; ++tries) {
     made = directory + "." + base + "." + unique_suffix();
-    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
+    int fd;
+    {
+      HeldSignals held;
+      fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd >= 0) g_unfinished = made.c_str();
+    }
+    if (fd >= 0) {
+#ifdef FUSEMILL_TEST_HOOKS
+      if (g_new_file_hook) g_new_file_hook(made.c_str());
+#endif
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   made.clear();
   return -1;
+}
+
+// Removes the new file, or puts it in the target's place: either way its
+// name is forgotten with the ending signals held back, so the handler
+// can't remove what is now the target.
+void remove_new_file(HeapString& made) {
+  HeldSignals held;
+  ::unlink(made.c_str());
+  g_unfinished = nullptr;
+  made.clear();
+}
+// 0 once renamed, else the rename's errno, with the new file kept.
+int rename_new_file(HeapString& made, const HeapString& target) {
+  HeldSignals held;
+  if (::rename(made.c_str(), target.c_str()) != 0) return errno;
+  g_unfinished = nullptr;
+  made.clear();
+  return 0;
 }
 
 // A directory that takes no new file, or a target name so near the path
@@ -128,22 +212,85 @@ bool take_owner_and_mode(int fd, const struct stat& target) {
   return ::fchmod(fd, target.st_mode & 07777) == 0;
 }
 
-// The old way: the named file opened, emptied or created.
-int open_in_place(const char* name) {
-  return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-}
-
-// Turns a target opened for the look at it into the file written in place,
-// as an open that empties it would have given. The descriptor is kept, not
-// opened again: a reader of a FIFO would see the end of its data in between.
-int empty_in_place(int fd, const struct stat* info) {
+// Turns a target opened for the look at it into the file written in place.
+// The descriptor is kept, not opened again: a reader of a FIFO would see
+// the end of its data in between. A regular file is written whole at the
+// end, its old bytes kept until then (`whole`); it is opened again for
+// reading and writing where that gives the same file, since a reservation
+// that the C library emulates reads the file before it writes.
+int write_in_place(int fd, const struct stat& info, const char* name, bool& whole) {
+  whole = S_ISREG(info.st_mode);
+  if (whole) {
+    const int both = ::open(name, O_RDWR | O_CLOEXEC);
+    struct stat reopened;
+    if (both >= 0 && ::fstat(both, &reopened) == 0 && same_file(reopened, info)) {
+      ::close(fd);
+      return both;
+    }
+    if (both >= 0) ::close(both);
+  }
   const int flags = ::fcntl(fd, F_GETFL);
-  const bool emptied = !info || !S_ISREG(info->st_mode) || ::ftruncate(fd, 0) == 0;
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !emptied) {
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+// The old way, the named file opened or created, but not emptied: a
+// regular file is written whole at the end.
+int open_in_place(const char* name, bool& whole) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  struct stat info;
+  whole = false;
+  if (fd < 0 || ::fstat(fd, &info) != 0) return fd;
+  return write_in_place(fd, info, name, whole);
+}
+
+// A reservation refused for want of room: the disk or the quota is full,
+// or the file would pass the process's size limit.
+bool no_room(int error) {
+#ifdef EDQUOT
+  if (error == EDQUOT) return true;
+#endif
+  return error == ENOSPC || error == EFBIG;
+}
+
+enum class Room { RESERVED, NONE, UNKNOWN };
+
+// Makes sure a regular file has the blocks for `size` bytes, its bytes and
+// their order kept. NONE when there is no room, the file then cut back to
+// its old length; UNKNOWN when the file system can't reserve (EOPNOTSUPP
+// and the like).
+Room reserve_room(int fd, off_t size) {
+  struct stat before;
+  if (size == 0) return Room::RESERVED;
+  if (::fstat(fd, &before) != 0) return Room::UNKNOWN;
+  int error;
+  do {
+    error = ::posix_fallocate(fd, 0, size);
+  } while (error == EINTR);
+  if (error == 0) return Room::RESERVED;
+  if (!no_room(error)) return Room::UNKNOWN;
+  // A reservation cut short may have grown the file by what it got.
+  struct stat after;
+  if (::fstat(fd, &after) == 0 && after.st_size != before.st_size) {
+    ::ftruncate(fd, before.st_size);
+  }
+  return Room::NONE;
+}
+
+// Writes the bytes over a regular file from its start and cuts it to their
+// length, once the room for them is sure; without room the file stays as
+// it was. Where no room can be reserved it is emptied first, as an open
+// that empties it did: a write cut short then leaves no old tail behind
+// the new bytes.
+template <class Write>
+bool write_over(int fd, off_t size, Write write) {
+  const Room room = reserve_room(fd, size);
+  if (room == Room::NONE) return false;
+  if (room == Room::UNKNOWN && ::ftruncate(fd, 0) != 0) return false;
+  return ::lseek(fd, 0, SEEK_SET) == 0 && write() && ::ftruncate(fd, size) == 0;
 }
 
 // Writes the new file's bytes into the target itself, for a target that
@@ -154,17 +301,18 @@ bool copy_in_place(const HeapString& from, int target_fd, const HeapString& targ
   if (in < 0) return false;
   const int out =
       target_fd >= 0 ? target_fd : ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  bool copied = out >= 0 && ::ftruncate(out, 0) == 0 && ::lseek(out, 0, SEEK_SET) == 0;
-  char piece[16384];
-  while (copied) {
-    const ssize_t got = ::read(in, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      copied = got == 0;
-      break;
+  struct stat from_info;
+  bool copied = out >= 0 && ::fstat(in, &from_info) == 0;
+  const auto copy = [in, out]() {
+    char piece[16384];
+    for (;;) {
+      const ssize_t got = ::read(in, piece, sizeof piece);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return got == 0;
+      if (!descriptor_write_all(out, piece, static_cast<std::size_t>(got))) return false;
     }
-    copied = descriptor_write_all(out, piece, static_cast<std::size_t>(got));
-  }
+  };
+  copied = copied && write_over(out, from_info.st_size, copy);
   ::close(in);
   if (out >= 0 && out != target_fd && ::close(out) != 0) copied = false;
   return copied;
@@ -183,6 +331,12 @@ bool descriptor_write_all(int fd, const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+bool descriptor_write_whole(int fd, const char* bytes, std::size_t size) {
+  if (size > static_cast<std::size_t>(INT64_MAX)) return false;
+  return write_over(fd, static_cast<off_t>(size),
+                    [=]() { return descriptor_write_all(fd, bytes, size); });
 }
 
 bool descriptor_read_all(int fd, HeapString& out) {
@@ -220,18 +374,18 @@ void OutputFile::open_target(const char* name) {
   const int target = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (target < 0) {
     if (errno != ENOENT || !follow_links(name, target_name_)) {
-      fd_ = open_in_place(name);
+      fd_ = open_in_place(name, whole_);
       return;
     }
     fd_ = create_beside(target_name_, 0644, new_name_);
-    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name);
+    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name, whole_);
     return;
   }
 
   struct stat info;
   if (::fstat(target, &info) != 0) {
     ::close(target);
-    fd_ = open_in_place(name);
+    fd_ = open_in_place(name, whole_);
     return;
   }
   struct stat end;
@@ -241,13 +395,13 @@ void OutputFile::open_target(const char* name) {
                            follow_links(name, target_name_, &end_exists, &end) && end_exists &&
                            same_file(end, info);
   if (!replaceable) {
-    fd_ = empty_in_place(target, &info);
+    fd_ = write_in_place(target, info, name, whole_);
     return;
   }
   fd_ = create_beside(target_name_, 0600, new_name_);
   if (fd_ < 0) {
     if (refuses_new_files(errno)) {
-      fd_ = empty_in_place(target, &info);
+      fd_ = write_in_place(target, info, name, whole_);
     } else {
       ::close(target);  // no room for a new file: the old one stays as it is
     }
@@ -255,9 +409,8 @@ void OutputFile::open_target(const char* name) {
   }
   if (!take_owner_and_mode(fd_, info)) {
     ::close(fd_);
-    ::unlink(new_name_.c_str());
-    new_name_.clear();
-    fd_ = empty_in_place(target, &info);
+    remove_new_file(new_name_);
+    fd_ = write_in_place(target, info, name, whole_);
     return;
   }
   target_fd_ = target;
@@ -267,16 +420,26 @@ void OutputFile::finish_replacement() {
   bool stored = stream_.good();
   bool renamed = false;
   if (stored) {
-    renamed = ::rename(new_name_.c_str(), target_name_.c_str()) == 0;
+    const int error = rename_new_file(new_name_, target_name_);
+    renamed = error == 0;
     // A mount point can't be renamed over, only written into.
-    if (!renamed) stored = errno == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
+    if (!renamed) stored = error == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
   }
-  if (!renamed) ::unlink(new_name_.c_str());
+  if (!renamed) remove_new_file(new_name_);
   if (!stored) stream_.setstate(std::ios::badbit);
   if (target_fd_ >= 0) ::close(target_fd_);
   target_fd_ = -1;
-  new_name_.clear();
 }
+
+void remove_unfinished_file() {
+  HeldSignals held;
+  if (const char* name = g_unfinished) ::unlink(name);
+  g_unfinished = nullptr;
+}
+
+#ifdef FUSEMILL_TEST_HOOKS
+void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
+#endif
 
 // POSIX reserves no file name: its devices have paths of their own.
 bool reserved_names_open_devices() { return false; }

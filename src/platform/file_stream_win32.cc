@@ -16,6 +16,15 @@
 
 namespace {
 
+// The new file between its creation and its move over the target, and its
+// descriptor while open, for the fatal path.
+const char* g_unfinished = nullptr;
+int g_unfinished_fd = -1;
+
+#ifdef FUSEMILL_TEST_HOOKS
+NewFileHook g_new_file_hook = nullptr;
+#endif
+
 // The runtime's text mode would turn our CR LF into CR CR LF and end every
 // read at a Ctrl-Z: files are opened binary and translated by us.
 const int BINARY = _O_BINARY | _O_NOINHERIT;
@@ -78,7 +87,14 @@ int create_beside(const HeapString& target, HeapString& made) {
   for (int tries = 0; tries < 100; ++tries) {
     made = directory + "~" + base + "." + unique_suffix();
     const int fd = ::_open(made.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | BINARY, MODE_0644);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      g_unfinished = made.c_str();
+      g_unfinished_fd = fd;
+#ifdef FUSEMILL_TEST_HOOKS
+      if (g_new_file_hook) g_new_file_hook(made.c_str());
+#endif
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   made.clear();
@@ -89,9 +105,22 @@ int create_beside(const HeapString& target, HeapString& made) {
 // limit that the longer new name passes it: the target can still be written.
 bool refuses_new_files(int error) { return error == EACCES || error == ENAMETOOLONG; }
 
-// The old way: the named file opened, emptied or created.
-int open_in_place(const char* name) {
-  return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC | BINARY, MODE_0644);
+// The old way, the named file opened or created, but not emptied: a file
+// on a disk is written whole at the end (`whole`), its old bytes kept
+// until then; a device is written as it comes.
+int open_in_place(const char* name, bool& whole) {
+  const int fd = ::_open(name, _O_WRONLY | _O_CREAT | BINARY, MODE_0644);
+  const HANDLE handle =
+      fd >= 0 ? reinterpret_cast<HANDLE>(::_get_osfhandle(fd)) : INVALID_HANDLE_VALUE;
+  whole = handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+  return fd;
+}
+
+// Sets the end of the file at `size`; false when the system refuses.
+bool set_length(HANDLE handle, LONGLONG size) {
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  return SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
@@ -145,6 +174,24 @@ bool descriptor_write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+bool descriptor_write_whole(int fd, const char* bytes, std::size_t size) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  LARGE_INTEGER old_size;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &old_size) ||
+      size > static_cast<std::size_t>(INT64_MAX)) {
+    return false;
+  }
+  const LONGLONG new_size = static_cast<LONGLONG>(size);
+  // Moving the end out gives the file its clusters, or fails on a full
+  // disk or quota; the old length then comes back.
+  if (new_size > old_size.QuadPart && !set_length(handle, new_size)) {
+    set_length(handle, old_size.QuadPart);
+    return false;
+  }
+  return ::_lseeki64(fd, 0, SEEK_SET) == 0 && descriptor_write_all(fd, bytes, size) &&
+         set_length(handle, new_size);
+}
+
 bool descriptor_read_all(int fd, HeapString& out) {
   char chunk[65536];
   for (;;) {
@@ -187,11 +234,11 @@ void OutputFile::open_target(const char* name) {
   target_name_ = name;
   if (target < 0) {
     if (errno != ENOENT) {
-      fd_ = open_in_place(name);
+      fd_ = open_in_place(name, whole_);
       return;
     }
     fd_ = create_beside(target_name_, new_name_);
-    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name);
+    if (fd_ < 0 && refuses_new_files(errno)) fd_ = open_in_place(name, whole_);
     return;
   }
   DWORD attributes = 0;
@@ -199,12 +246,12 @@ void OutputFile::open_target(const char* name) {
   // Closed before the move: an open file can't be moved over.
   ::_close(target);
   if (!movable) {
-    fd_ = open_in_place(name);
+    fd_ = open_in_place(name, whole_);
     return;
   }
   fd_ = create_beside(target_name_, new_name_);
   if (fd_ < 0) {
-    if (refuses_new_files(errno)) fd_ = open_in_place(name);
+    if (refuses_new_files(errno)) fd_ = open_in_place(name, whole_);
     return;  // else no room for a new file: the old one stays as it is
   }
   // The new file takes the target's hidden, system and archive bits.
@@ -213,8 +260,10 @@ void OutputFile::open_target(const char* name) {
       !SetFileAttributesA(new_name_.c_str(), (attributes & kept) | FILE_ATTRIBUTE_ARCHIVE)) {
     ::_close(fd_);
     ::_unlink(new_name_.c_str());
+    g_unfinished = nullptr;
+    g_unfinished_fd = -1;
     new_name_.clear();
-    fd_ = open_in_place(name);
+    fd_ = open_in_place(name, whole_);
   }
 }
 
@@ -227,8 +276,24 @@ void OutputFile::finish_replacement() {
     ::_unlink(new_name_.c_str());
     stream_.setstate(std::ios::badbit);
   }
+  g_unfinished = nullptr;
+  g_unfinished_fd = -1;
   new_name_.clear();
 }
+
+void remove_unfinished_file() {
+  if (!g_unfinished) return;
+  // An open file can't be removed.
+  if (g_unfinished_fd >= 0) ::_close(g_unfinished_fd);
+  g_unfinished_fd = -1;
+  SetFileAttributesA(g_unfinished, FILE_ATTRIBUTE_NORMAL);
+  ::_unlink(g_unfinished);
+  g_unfinished = nullptr;
+}
+
+#ifdef FUSEMILL_TEST_HOOKS
+void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
+#endif
 
 // Windows reserves the DOS device names in every directory.
 bool reserved_names_open_devices() { return true; }

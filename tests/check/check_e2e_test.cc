@@ -540,6 +540,14 @@ const FileTrap FILE_TRAPS[] = {
      "A0 A1 & D0 ; Address select\n"
      "             ^\n",
      1},
+    {"comment after the output option",  // fusemill writes "out.hex ; the image"
+     "A0 D0\r\n-iout.hex ; the image\r\n",
+     "t.xcl:2:11: warning: \";\" starts no comment: fusemill takes it and what follows for part "
+     "of the file name, \"out.hex ; the image\"; put the comment on a line of its own that starts "
+     "with #\n"
+     "-iout.hex ; the image\n"
+     "          ^\n",
+     1},
     {"response file named in a response file",  // never read
      "A0 D0\r\n-xmore.xcl\r\n-iout.hex\r\n",
      "t.xcl:2:1: warning: \"-x\" in a response file is not read: fusemill reads only the response "
@@ -775,7 +783,7 @@ const char* const CHECK_USAGE =
     "  -t           the truth table: address, byte and bits D7 to D0\n"
     "  -m           the memory map: the addresses where each data bit is 1\n"
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image\n"
     "  -c<name>     the chip the design goes into\n"
     "  -e<file>     read test vectors, one expect line each\n"
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"

@@ -49,6 +49,11 @@ const char kDecoder[] =
     "#expect 1C-1F /ROM_CS=active\n"
     "-idecoder.hex\n";
 
+std::string without_chip(const std::string& design) {
+  const std::string line = "#chip 82S129\n";
+  return design.substr(line.size());
+}
+
 const Case CASES[] = {
     {"a decoder whose vectors pass: names in the summary, the chip, the vectors counted",
      {{"dec.xcl", kDecoder}},
@@ -306,6 +311,58 @@ TEST(DirectivesE2e, FindingsSummaryAndExitCode) {
     }
     expect_clean_exit(run, c.exit_code);
   }
+}
+
+// The 8-to-3 priority encoder of the manual page on a 256 x 4 PROM.
+const char kEncoder[] =
+    "#chip 82S129\n"
+    "#name D3 ANY\n"
+    "#name A7 REQ7\n"
+    "A0 A1 | A2 | A3 | A4 | A5 | A6 | A7 | D3\n"
+    "A7 A6 | A5 | A4 | D2\n"
+    "A7 A6 | A5 ! A4 ! & A3 A2 | & | D1\n"
+    "A7 A6 ! A5 A4 ! A3 A2 ! A1 & | & | & | D0\n"
+    "#expect 00 00\n"
+    "#expect 80-FF 0F\n"
+    "-iencoder.hex\n";
+
+// The encoder's image as a 4-bit chip's dump reads it: the upper nibble F
+// (or 0), where the chip has no bits.
+std::string encoder_dump(unsigned upper) {
+  std::string bytes;
+  for (unsigned address = 0; address < 256; ++address) {
+    unsigned top = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) top = (address >> bit) & 1u ? bit : top;
+    bytes += static_cast<char>(upper | (address ? 8u | top : 0u));
+  }
+  return bytes;
+}
+
+// With the chip, a dump is compared over the chip's whole size in the bits
+// it has, by the chip's blank state, and its findings name the signals.
+TEST(DirectivesE2e, ReadBacksOfTheChip) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("enc.xcl", kEncoder));
+  ASSERT_TRUE(box.write("upper_f.bin", encoder_dump(0xF0)));
+  ASSERT_TRUE(box.write("upper_0.bin", encoder_dump(0x00)));
+  std::string weak = encoder_dump(0xF0);
+  weak[0x80] = static_cast<char>(weak[0x80] & ~0x08);  // ANY not burnt at 0080
+  ASSERT_TRUE(box.write("weak.bin", weak));
+  E2eResult run = box.run_program(e2e_check_binary(),
+                                  {"-q", "-xenc.xcl", "-vupper_f.bin", "-vupper_0.bin", "-vweak.bin"});
+  EXPECT_EQ(run.out,
+            "upper_f.bin: note: holds the image: 256 bytes, 0000 to 00FF\n"
+            "upper_0.bin: note: holds the image: 256 bytes, 0000 to 00FF\n"
+            "weak.bin: error: cells not programmed, a failed or weak burn: the one differing bit "
+            "reads 0 where 1 was meant\n"
+            "weak.bin: error: address 0080 reads 07, expected 0F: D3 ANY set by enc.xcl:4\n");
+  expect_clean_exit(run, 1);
+  // Without the chip, the upper nibble differs at every address.
+  ASSERT_TRUE(box.write("plain.xcl", without_chip(kEncoder)));
+  run = box.run_program(e2e_check_binary(), {"-q", "-xplain.xcl", "-vupper_f.bin"});
+  EXPECT_NE(run.out.find("upper_f.bin: note: 240 more differing addresses\n"), std::string::npos)
+      << run.out;
+  expect_clean_exit(run, 1);
 }
 
 TEST(DirectivesE2e, ChipsListsTheTable) {

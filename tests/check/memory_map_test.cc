@@ -55,4 +55,27 @@ TEST(MemoryMap, SixteenRangesABitThenTheNumberOfTheOthers) {
             std::string::npos);
 }
 
+// A named bit by its name; an active-low one where it is 0, active, up to
+// the range's last address.
+TEST(MemoryMap, NamedBitsAndActiveLowSignals) {
+  const std::vector<std::uint8_t> image = {0x03, 0x02, 0x00, 0x01};
+  DataBitNames names;
+  names.label[0] = "D0 /RAM_CS";
+  names.label[1] = "D1 IO";
+  names.active_low = 0x01;
+  std::ostringstream out;
+  print_memory_map(out, image.data(), 0, 3, 0x07, names);
+  EXPECT_EQ(out.str(),
+            "bit  addresses where it is 1, or an active-low signal 0 (active)\n"
+            "D0 /RAM_CS (active at 0)  0001-0002  2 addresses\n"
+            "D1 IO  0000-0001  2 addresses\n"
+            "D2  none  0 addresses\n");
+  const std::vector<std::uint8_t> low_to_the_end = {0x01, 0x00, 0x00};
+  std::ostringstream end;
+  print_memory_map(end, low_to_the_end.data(), 0, 2, 0x01, names);
+  EXPECT_EQ(end.str(),
+            "bit  addresses where it is 1, or an active-low signal 0 (active)\n"
+            "D0 /RAM_CS (active at 0)  0001-0002  2 addresses\n");
+}
+
 }  // namespace

@@ -57,4 +57,14 @@ TEST(TruthTable, AFullImageOfOneByteIsOneLine) {
                            "ABCE-FFFF  FE  11111110\n");
 }
 
+TEST(TruthTable, TheHeaderNamesTheNamedBits) {
+  const std::vector<std::uint8_t> image = {0x05, 0x05};
+  DataBitNames names;
+  names.label[0] = "D0 /RAM_CS";
+  names.label[2] = "D2 ROM";
+  std::ostringstream out;
+  print_truth_table(out, image.data(), 0, 1, names);
+  EXPECT_EQ(out.str(), "address  byte  D7..D0  (D2 ROM, D0 /RAM_CS)\n0000-0001  05  00000101\n");
+}
+
 }  // namespace

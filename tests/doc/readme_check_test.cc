@@ -51,27 +51,6 @@ std::string shown_block(const std::string& readme, const std::string& command) {
   return out;
 }
 
-// The console as a terminal shows it: a carriage return starts its line
-// again, over what was there, and blanks that end a line can't be seen.
-std::string as_on_a_terminal(const std::string& console) {
-  std::string out, line;
-  std::size_t column = 0;
-  for (char c : console) {
-    if (c == '\r') {
-      column = 0;
-    } else if (c == '\n') {
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line + "\n";
-      line.clear();
-      column = 0;
-    } else {
-      if (column < line.size()) line[column] = c; else line += c;
-      ++column;
-    }
-  }
-  return out + line;
-}
-
 TEST(ReadmeCheck, FusemillConsoleAsShown) {
   std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
   ASSERT_TRUE(in.good());
@@ -80,7 +59,7 @@ TEST(ReadmeCheck, FusemillConsoleAsShown) {
   E2eResult run = box.run({"A0A1&D0", "-iout.hex"});
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(shown_block(readme, "./build/fusemill 'A0A1&D0' -iout.hex"),
-            as_on_a_terminal(run.out));
+            e2e_as_on_a_terminal(run.out));
 }
 
 TEST(ReadmeCheck, RunsAsShown) {

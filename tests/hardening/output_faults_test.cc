@@ -39,14 +39,6 @@ E2eRunOptions size_limit() {
 }
 const std::vector<std::uint8_t> kA0D0Image = {0x00, 0x01};
 
-// The first bytes of the big image's text, all that a store in place gets
-// into the file before the limit.
-std::string first_1000_bytes_of_af_d0() {
-  std::vector<std::uint8_t> image(65536, 0);
-  for (std::size_t address = 0x8000; address < image.size(); ++address) image[address] = 1;
-  return intel_hex(image).substr(0, 1000);
-}
-
 TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
   // Without an old file the failed store leaves no file at all; the binary
   // itself must turn the size signal into a write error, or it would be
@@ -60,9 +52,10 @@ TEST(OutputFaults, AWriteCutShortByTheFileSizeLimitIsNotClaimedAsWritten) {
 
 // Each kind of existing target, through a store that the size limit cuts
 // short and through one that succeeds under the same limit. A target that
-// can be replaced keeps its old bytes and mode through the failure; one
-// written in place is cut short as before. Either way the directory ends
-// with exactly the entries laid out: no new file is left behind.
+// can be replaced keeps its old bytes and mode through the failure, and so
+// does one written in place, whose room is made sure of before a byte of it
+// changes. Either way the directory ends with exactly the entries laid
+// out: no new file is left behind.
 TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
   static const char kOld[] = "old image\r\n\x00\xff";  // a NUL inside, kept
   const std::string old_bytes(kOld, sizeof kOld - 1);
@@ -72,21 +65,28 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
     const char* written;  // the file that receives the image
     std::vector<const char*> links;  // pairs: link name, what it points to
     const char* hard_link;           // a second name of the written file, or null
-    bool in_place;
   } cases[] = {
-      {"a plain file", "out.hex", "out.hex", {}, nullptr, false},
+      {"a plain file", "out.hex", "out.hex", {}, nullptr},
       {"a symbolic link: the link stays, its file is replaced", "link.hex", "real.hex",
-       {"link.hex", "real.hex"}, nullptr, false},
+       {"link.hex", "real.hex"}, nullptr},
       {"a chain of relative links into another directory: the new file is made there",
        "link.hex", "sub/real.hex", {"sub/mid.hex", "real.hex", "link.hex", "sub/mid.hex"},
-       nullptr, false},
-      {"a second hard link: a replacement would split the two names", "out.hex", "out.hex", {},
-       "other.hex", true},
+       nullptr},
+      {"a second hard link: written in place, since a replacement would split the two names",
+       "out.hex", "out.hex", {}, "other.hex"},
   };
   for (const Case& c : cases) {
     if (e2e_skip_row(c.why, c.links.empty() ? nullptr : "symbolic links")) continue;
     for (bool cut_short : {true, false}) {
-      SCOPED_TRACE(std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds"));
+      const std::string row =
+          std::string(c.why) + (cut_short ? ", store cut short" : ", store succeeds");
+      SCOPED_TRACE(row);
+      // Windows has no file-size limit of a process; under Wine its server,
+      // which the limit doesn't bind, moves the end out for the reservation.
+      if (c.hard_link && cut_short &&
+          e2e_skip_row(row, "a room reserved past the file-size limit")) {
+        continue;
+      }
       E2eSandbox dir;
       ASSERT_TRUE(dir.make_dir("sub"));
       ASSERT_TRUE(dir.write(c.written, old_bytes));
@@ -106,7 +106,7 @@ TEST(OutputFaults, AFailedStoreLeavesAnExistingTargetAsItWas) {
       if (cut_short) {
         expect_clean_exit(run, 1);
         EXPECT_EQ(run.out, write_error_out(65536, {rpn}, c.output));
-        expected = c.in_place ? first_1000_bytes_of_af_d0() : old_bytes;
+        expected = old_bytes;
       } else {
         expect_clean_exit(run, 0);
         EXPECT_EQ(run.out, success_out(2, {rpn}, c.output));
@@ -228,7 +228,7 @@ TEST(OutputFaults, ATargetWhoseOwnerCantBeKeptIsWrittenInPlace) {
     expect_clean_exit(run, cut_short ? 1 : 0);
     EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
                                  : success_out(2, {rpn}, "out.hex"));
-    EXPECT_EQ(dir.read("out.hex"), cut_short ? first_1000_bytes_of_af_d0() : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.read("out.hex"), cut_short ? "old" : intel_hex(kA0D0Image));
     EXPECT_EQ(dir.run_program("stat", {"-c", "%u:%g %a", "out.hex"}).out, "65534:0 664\n");
     EXPECT_EQ(dir.entries(), std::set<std::string>{"out.hex"});
   }
@@ -262,10 +262,104 @@ TEST(OutputFaults, AWritableTargetInADirectoryThatTakesNoNewFileIsWrittenInPlace
     expect_clean_exit(run, cut_short ? 1 : 0);
     EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "ro/out.hex")
                                  : success_out(2, {rpn}, "ro/out.hex"));
-    EXPECT_EQ(dir.read("ro/out.hex"),
-              cut_short ? first_1000_bytes_of_af_d0() : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.read("ro/out.hex"), cut_short ? "old" : intel_hex(kA0D0Image));
     EXPECT_EQ(dir.entries(), (std::set<std::string>{"ro", "ro/out.hex"}));
     ASSERT_TRUE(dir.set_mode("ro", 0755));  // so the sandbox can be removed
+  }
+}
+
+// A directory made immutable takes no new file, even from root, so its
+// target is written in place: under the size limit it keeps its bytes.
+TEST(OutputFaults, ATargetInAnImmutableDirectoryKeepsItsBytesWhenTheStoreIsCutShort) {
+  E2E_POSIX_ONLY("chattr");
+  E2eSandbox dir;
+  ASSERT_TRUE(dir.make_dir("locked"));
+  ASSERT_TRUE(dir.write("locked/out.hex", "old"));
+  if (e2e_find_program("chattr").empty() ||
+      dir.run_program("chattr", {"+i", "locked"}).exit_code != 0) {
+    GTEST_SKIP() << "no immutable directory to be had here (needs root and chattr)";
+  }
+  struct Unlock {
+    const E2eSandbox& dir;
+    ~Unlock() { dir.run_program("chattr", {"-i", "locked"}); }  // so the sandbox can go
+  } unlock{dir};
+  for (bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "store cut short" : "store succeeds");
+    const std::string rpn = cut_short ? "AfD0" : "A0D0";
+    E2eResult run = dir.run({rpn, "-ilocked/out.hex"}, size_limit());
+    expect_clean_exit(run, cut_short ? 1 : 0);
+    EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "locked/out.hex")
+                                 : success_out(2, {rpn}, "locked/out.hex"));
+    EXPECT_EQ(dir.read("locked/out.hex"), cut_short ? "old" : intel_hex(kA0D0Image));
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"locked", "locked/out.hex"}));
+  }
+}
+
+// Both kinds of target written in place, on a file system of 64 KiB that
+// the 64 KiB image's text can't fit: the store fails with the target as it
+// was, both names of a hard link alike, and a small image still goes in.
+// The file system is a tmpfs mounted in a mount namespace of the run alone
+// (root and unshare); the script copies what it left out before it goes.
+TEST(OutputFaults, AFullFileSystemLeavesATargetWrittenInPlaceAsItWas) {
+  E2E_POSIX_ONLY("mount namespaces");
+  {
+    E2eSandbox probe;
+    ASSERT_TRUE(probe.make_dir("fs"));
+    if (!e2e_running_as_root() || e2e_find_program("unshare").empty() ||
+        probe.run_program("unshare", {"-m", "sh", "-c",
+                                      "mount -t tmpfs -o size=64k tmpfs fs 2>/dev/null"})
+                .exit_code != 0) {
+      GTEST_SKIP() << "no mount namespace to be had here (needs root and unshare)";
+    }
+  }
+  struct Case {
+    const char* why;
+    const char* layout;  // shell commands run in the new file system
+    const char* target;
+    std::vector<const char*> names;  // the files that must keep the old bytes
+  } cases[] = {
+      {"a second hard link", "printf 'old\\n' >out.hex && ln out.hex twin.hex", "out.hex",
+       {"out.hex", "twin.hex"}},
+      {"a directory that takes no new file",
+       "mkdir d && printf 'old\\n' >d/out.hex && { chattr +i d 2>/dev/null || exit 77; }",
+       "d/out.hex", {"d/out.hex"}},
+  };
+  for (const Case& c : cases) {
+    for (bool too_big : {true, false}) {
+      SCOPED_TRACE(std::string(c.why) + (too_big ? ", image too big" : ", image fits"));
+      E2eSandbox dir;
+      ASSERT_TRUE(dir.make_dir("fs"));
+      ASSERT_TRUE(dir.make_dir("after"));
+      const std::string script =
+          std::string("mount -t tmpfs -o size=64k tmpfs fs && cd fs && ") + c.layout +
+          " && { \"$0\" \"$@\"; code=$?; cp -a . ../after/ && find . | sort >../listing;"
+          " exit $code; }";
+      const std::string rpn = too_big ? "AfD0" : "A0D0";
+      E2eResult run = dir.run_program(
+          "unshare", {"-m", "sh", "-c", script, e2e_binary(), rpn, std::string("-i") + c.target});
+      if (run.exit_code == 77) {
+        GTEST_SKIP() << "this tmpfs makes no directory immutable";
+      }
+      expect_clean_exit(run, too_big ? 1 : 0);
+      EXPECT_EQ(run.out, too_big ? write_error_out(65536, {rpn}, c.target)
+                                 : success_out(2, {rpn}, c.target));
+      for (const char* name : c.names) {
+        EXPECT_EQ(dir.read(std::string("after/") + name),
+                  too_big ? "old\n" : intel_hex(kA0D0Image))
+            << name;
+      }
+      // Nothing beside the laid-out files: no new file, no leftover.
+      std::string listing = ".\n";
+      std::set<std::string> paths;
+      for (const char* name : c.names) {
+        const std::string path = name;
+        const std::size_t slash = path.find('/');
+        if (slash != std::string::npos) paths.insert("./" + path.substr(0, slash));
+        paths.insert("./" + path);
+      }
+      for (const std::string& path : paths) listing += path + "\n";
+      EXPECT_EQ(dir.read("listing"), listing);
+    }
   }
 }
 
