@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "derive/bit_strings.h"
 #include "derive/minimize.h"
 #include "derive/pla_reader.h"
 #include "platform/parallel.h"
@@ -70,6 +71,7 @@ struct Result {
   long literals = 0;
   double ms = 0;
   double cpu_ms = 0;  // processor time of the whole process, all threads
+  long length = 0;    // characters of the strings fusemill-derive writes
   bool exact_cover = true;
 };
 
@@ -105,6 +107,14 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
       long ones_literals = static_cast<long>(literal_count(covers[j].ones));
       long zeros_literals = static_cast<long>(literal_count(covers[j].zeros));
       bool take_zeros = zeros < ones || (zeros == ones && zeros_literals < ones_literals);
+      // The strings as fusemill-derive writes them: factored, the shorter
+      // phase that fits the line rule (not timed).
+      BitStrings plain, inverted;
+      write_bit(covers[j].ones, false, j, table.inputs - 1, true, plain);
+      write_bit(covers[j].zeros, true, j, table.inputs - 1, true, inverted);
+      result.length += static_cast<long>(inverted.fits && inverted.length < plain.length
+                                             ? inverted.length
+                                             : plain.length);
       result.cubes += take_zeros ? zeros : ones;
       result.literals += take_zeros ? zeros_literals : ones_literals;
       if (verbose) {
@@ -225,10 +235,10 @@ int main(int argc, char** argv) {
       if (anchors.count(name) && (names.empty() || names.back() != name)) names.push_back(name);
     }
   }
-  std::printf("| table | in | out | cubes | literals | ms | cpu ms | ref cubes | ref literals | "
-              "ref ms | exact cubes | exact literals |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  long cubes = 0, literals = 0, ref_cubes = 0, ref_literals = 0;
+  std::printf("| table | in | out | cubes | literals | length | ms | cpu ms | ref cubes | "
+              "ref literals | ref ms | exact cubes | exact literals |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  long cubes = 0, literals = 0, length = 0, ref_cubes = 0, ref_literals = 0;
   double ms = 0, cpu_ms = 0, ref_ms = 0;
   int above_exact = 0, below_exact = 0, exact_known = 0, above_reference = 0, wrong = 0;
   for (const std::string& name : names) {
@@ -246,6 +256,7 @@ int main(int argc, char** argv) {
     literals += result.literals;
     ms += result.ms;
     cpu_ms += result.cpu_ms;
+    length += result.length;
     ref_cubes += anchor.heuristic.cubes;
     ref_literals += anchor.heuristic.literals;
     ref_ms += anchor.heuristic.ms;
@@ -264,10 +275,10 @@ int main(int argc, char** argv) {
       if (result.cubes < anchor.exact.cubes) ++below_exact;
     }
     if (!result.exact_cover) mark += " (WRONG COVER)";
-    std::printf("| %s%s | %u | %u | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | ", name.c_str(),
-                mark.c_str(), table.inputs, table.outputs, result.cubes, result.literals,
-                result.ms, result.cpu_ms, anchor.heuristic.cubes, anchor.heuristic.literals,
-                anchor.heuristic.ms);
+    std::printf("| %s%s | %u | %u | %ld | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | ",
+                name.c_str(), mark.c_str(), table.inputs, table.outputs, result.cubes,
+                result.literals, result.length, result.ms, result.cpu_ms, anchor.heuristic.cubes,
+                anchor.heuristic.literals, anchor.heuristic.ms);
     if (anchor.exact.cubes >= 0) {
       std::printf("%ld | %ld |\n", anchor.exact.cubes, anchor.exact.literals);
     } else {
@@ -275,8 +286,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  std::printf("| total | | | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | | |\n", cubes, literals,
-              ms, cpu_ms, ref_cubes, ref_literals, ref_ms);
+  std::printf("| total | | | %ld | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | | |\n", cubes,
+              literals, length, ms, cpu_ms, ref_cubes, ref_literals, ref_ms);
   std::printf("\n%u workers. Tables with more cubes than the reference: %d. Tables of at most 12 "
               "inputs with a known exact result: %d, above it: %d, below it: %d. Wrong covers: %d.\n",
               workers, above_reference, exact_known, above_exact, below_exact, wrong);
