@@ -41,7 +41,12 @@ void enter_scratch_dir() {
 bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::string>& texts) {
   CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
   for (std::size_t k = 1; k < argv.size(); ++k) {
-    if (is_check_switch(argv[k])) continue;
+    // The checker's own: its switches, and a name typed apart from its -v,
+    // -c or -e.
+    const int argc = static_cast<int>(argv.size());
+    if (is_check_switch(argv[k]) || is_detached_value(argc, argv.data(), static_cast<int>(k))) {
+      continue;
+    }
     command_line.add_arguments(&argv[k], 1);
   }
   List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
