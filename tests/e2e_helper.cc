@@ -110,6 +110,29 @@ std::string e2e_check_binary() {
   return given && *given ? given : FUSEMILL_CHECK_BINARY;
 }
 
+std::string e2e_as_on_a_terminal(const std::string& console) {
+  std::string out, line;
+  std::size_t column = 0;
+  for (char c : console) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+      line.clear();
+      column = 0;
+    } else {
+      if (column < line.size()) {
+        line[column] = c;
+      } else {
+        line += c;
+      }
+      ++column;
+    }
+  }
+  return out + line;
+}
+
 std::string e2e_derive_binary() {
   const char* given = std::getenv("FUSEMILL_E2E_DERIVE_BINARY");
   return given && *given ? given : FUSEMILL_DERIVE_BINARY;

@@ -79,6 +79,11 @@ std::string e2e_check_binary();
 /// with, or the one that FUSEMILL_E2E_DERIVE_BINARY names.
 std::string e2e_derive_binary();
 
+/// The console output as a terminal shows it: a carriage return starts its
+/// line again, over what was there, and blanks that end a line can't be seen
+/// (a sample in a README or a manual page shows none).
+std::string e2e_as_on_a_terminal(const std::string& console);
+
 /// True when the binary under test is a Windows build.
 bool e2e_target_windows();
 

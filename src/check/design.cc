@@ -455,13 +455,21 @@ class Reader {
   }
 
   // A response-file line whose first piece is a directive, or near one.
-  static bool is_directive_line(const ArgOrigin& origin) {
-    return origin.from_file && read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+  // Read once a line: each piece of a long line asks again.
+  bool is_directive_line(const ArgOrigin& origin) {
+    if (!origin.from_file) return false;
+    if (origin.order != directive_read_order_) {
+      directive_read_order_ = origin.order;
+      directive_line_ = read_directive(origin.shown.text()).kind != DirectiveKind::PROSE;
+    }
+    return directive_line_;
   }
 
   Design& design_;
   Findings& findings_;
   std::size_t cut_directive_order_ = static_cast<std::size_t>(-1);  // whose cut was told
+  std::size_t directive_read_order_ = static_cast<std::size_t>(-1);  // the line read last
+  bool directive_line_ = false;  // whether that line is a directive's
   CommandLine command_line_;
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;

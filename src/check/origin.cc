@@ -1,6 +1,7 @@
 // origin.cc - origins of command-line arguments, and response-file lines read with theirs.
 #include "check/origin.h"
 
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <string>
@@ -78,6 +79,16 @@ class LineSplitter {
   List<ArgOrigin>& origins_;
 };
 
+// Removes every node after `last` (all of them when it is null).
+template <class T>
+void drop_after(List<T>& list, ListNode<T>* last) {
+  for (ListNode<T>* node = last ? last->next : list.head(); node;) {
+    ListNode<T>* next = node->next;
+    list.remove(node);
+    node = next;
+  }
+}
+
 }  // namespace
 
 std::string string_place(const ArgOrigin& origin, std::size_t offset) {
@@ -97,15 +108,26 @@ ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t 
 
 bool read_response_lines(const char* name, std::size_t order, List<String>& args,
                          List<ArgOrigin>& origins) {
-  InputFile file(name, FileMode::RAW);
+  // Read a piece at a time, never whole: only the line being split is held
+  // beside what is kept of the lines before it. No limit but memory, as for
+  // fusemill.
+  BoundedInputFile file(name, UINT64_MAX);
   if (!file.is_open()) return false;
   std::istream& in = file.stream();
+  in.peek();  // a file that can't be read at all (a directory) gives no line
+  if (file.read_failed()) return false;
+  ListNode<String>* last_arg = args.tail();
+  ListNode<ArgOrigin>* last_origin = origins.tail();
   LineSplitter splitter(name, order, args, origins);
   std::string line;
-  for (;;) {
+  for (bool ended = false; !ended;) {
     std::getline(in, line);
-    const bool ended_by_line_feed = !in.eof();
-    splitter.split(line, ended_by_line_feed);
-    if (!ended_by_line_feed) return true;  // the last line, empty after a final line feed
+    ended = in.eof();  // the last line, empty after a final line feed
+    splitter.split(line, !ended);
   }
+  if (!file.read_failed()) return true;
+  // A read that failed part-way: fusemill takes no line of such a file.
+  drop_after(args, last_arg);
+  drop_after(origins, last_origin);
+  return false;
 }

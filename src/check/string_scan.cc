@@ -445,8 +445,13 @@ class Walk {
     const std::size_t from = p < explained_to_ ? explained_to_ : p;
     if (from >= end) return end;
     const bool not_sign = end - from == 1 && is_not_sign(text_[from]);
+    // "~(": "!" written where the sign stands would negate the value before.
+    const bool not_group = end - from > 1 && is_not_sign(text_[from]) && text_[from + 1] == '(';
     warn(from, quoted(text_ + from, end - from) + " is no token and is skipped" +
-                   (not_sign ? not_sign_hint(from) : skipped_hint(text_ + from, end - from)));
+                   (not_sign    ? not_sign_hint(from)
+                    : not_group ? "; RPN needs no parentheses, and ! follows its operand: write ! "
+                                  "after the value it negates"
+                                : skipped_hint(text_ + from, end - from)));
     return end;
   }
 

@@ -105,16 +105,10 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   const char* name = switches.input.text();
   List<ReadRecord> records;
   bool binary = true;
-  if (kind == InputKind::SREC) {
-    add_finding(findings, Severity::ERROR, 0,
-                "S-records: this fusemill-derive reads Intel HEX and binary dumps; give the "
-                "dump as one of them, or -kbin to take its bytes as they are");
-    return false;
-  }
+  ReadbackFormat format = ReadbackFormat::BINARY;
   if (kind == InputKind::BINARY) {
     if (!read_raw_dump(name, records, findings)) return false;
   } else {
-    ReadbackFormat format = ReadbackFormat::BINARY;
     if (read_readback(name, records, findings, format) != ReadbackStatus::READ) return false;
     binary = format == ReadbackFormat::BINARY;
     if (kind == InputKind::HEX && binary) {
@@ -123,7 +117,9 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
       return false;
     }
   }
-  image.described = binary ? "binary dump" : "Intel HEX dump";
+  image.described = binary                                ? "binary dump"
+                    : format == ReadbackFormat::SRECORD ? "S-record dump"
+                                                        : "Intel HEX dump";
   image.dump = true;
   image.sparse = !binary;
   const std::uint64_t end = extent(records);

@@ -89,8 +89,8 @@ BoundedInputFile::Pieces::int_type BoundedInputFile::Pieces::underflow() {
   if (egptr() != eback()) first_held = false;
   // One byte past the limit is asked for, so that a file of exactly the
   // limit is told from a larger one.
-  std::uint64_t room = limit - served + 1;
-  if (room > sizeof piece) room = sizeof piece;
+  const std::uint64_t left = limit - served;
+  const std::uint64_t room = left < sizeof piece ? left + 1 : sizeof piece;
   const long got = descriptor_read_some(fd, piece, static_cast<std::size_t>(room));
   if (got < 0) failed = true;
   std::size_t kept = got > 0 ? static_cast<std::size_t>(got) : 0;

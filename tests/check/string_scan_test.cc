@@ -100,6 +100,12 @@ const HintCase HINTS[] = {
      "9: warning: \"~\" is no token and is skipped; write ! to negate the value before it, or A2! "
      "to negate A2 : in RPN, ! follows its operand",
      "A0 A1 & A2! | D0", 0x8F8F},  // A0 and A1, or not A2
+    // A NOT before a parenthesis: its "!" goes after the value, and the
+    // parentheses go (the ")" is told on its own with that hint).
+    {"A0 ~(A1 A2 &) & D0",
+     "4: warning: \"~(\" is no token and is skipped; RPN needs no parentheses, and ! follows its "
+     "operand: write ! after the value it negates",
+     "A0 A1 A2 & ! & D0", 0x2A2A},  // A0 and not (A1 and A2)
     // A "!" before its operand underflows: the hint names the operand.
     {"! A2 D0",
      "1: error: stack underflow: \"!\" needs a value and the stack is empty; fusemill stops with "

@@ -231,7 +231,9 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-r2-5", "four.bin"},
        "four.bin: error: the slice ends at 0005, beyond the dump's last address 0003\n"},
       {{"badsum.hex"}, "badsum.hex:1: error: bad checksum 0F, expected F2\n"},
-      {{"-khex", "three.bin"},
+      {{"-khex", "three.bin"},  // "abc": text, and no ':'
+       "three.bin: note: read as a binary image, though it holds text alone: it is neither "
+       "Intel HEX nor S-records, and its characters are taken as the bytes of the chip\n"
        "three.bin: error: not Intel HEX: its first byte that is not blank is no ':'\n"},
       {{"high.hex"},
        "high.hex: error: the dump reaches address 10001, beyond the 64 KiB of 16 address lines: "
@@ -360,6 +362,21 @@ TEST(DeriveE2e, AWarningIsExitCodeOneAndTheFileIsStillWritten) {
   ASSERT_TRUE(box.write("design.xcl", run.out));
   ASSERT_EQ(box.run({"-xdesign.xcl", "-iimage.hex"}).exit_code, 0);
   EXPECT_EQ(as_text(hex_image(box.read("image.hex"))), "abcd");
+}
+
+// A dump saved as S-records is read as such and named so, by content and
+// by -ksrec.
+TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
+  E2eSandbox box;
+  // S1 at 0000: 00 00 00 01 (D0 = A0 & A1); S9: the end.
+  ASSERT_TRUE(box.write("and.s19", "S107000000000001F7\r\nS9030000FC\r\n"));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"and.s19"}, std::vector<std::string>{"-ksrec", "and.s19"}}) {
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    expect_clean_exit(run, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+              "# fusemill-derive 1.0 from and.s19 (S-record dump)\n");
+  }
 }
 
 }  // namespace

@@ -104,6 +104,29 @@ struct Example {
 };
 
 // Every "$ fusemill-check ..." of the examples, with the lines after it.
+// The files the examples read, as the page lists them: a block after
+// ".B NAME" and "reads:".
+std::vector<std::pair<std::string, std::string>> page_files() {
+  std::ifstream in(PAGE, std::ios::binary);
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string line, before, name;
+  bool in_block = false;
+  while (std::getline(in, line)) {
+    if (line == "reads:" && before.compare(0, 3, ".B ") == 0) name = before.substr(3);
+    if (line == ".EX" && !name.empty()) {
+      in_block = true;
+      files.push_back({name, ""});
+      name.clear();
+    } else if (line == ".EE") {
+      in_block = false;
+    } else if (in_block) {
+      files.back().second += unescaped(line) + "\n";
+    }
+    before = line;
+  }
+  return files;
+}
+
 std::vector<Example> page_examples() {
   std::ifstream in(PAGE, std::ios::binary);
   const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -147,6 +170,16 @@ TEST(CheckManPage, EveryExampleShowsWhatTheCheckerPrints) {
   // (00 00 02 03), and the same chip with D0 lost at 0003.
   ASSERT_TRUE(box.write("chip.hex", ":0400000000000203F7\n:00000001FF\n"));
   ASSERT_TRUE(box.write("chip2.bin", std::string("\x00\x00\x02\x02", 4)));
+  // The designs of the worked examples, and the 256 x 4 encoder's dump,
+  // its missing upper bits read as F.
+  for (const auto& file : page_files()) ASSERT_TRUE(box.write(file.first, file.second));
+  std::string prom;
+  for (unsigned address = 0; address < 256; ++address) {
+    unsigned top = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) top = (address >> bit) & 1u ? bit : top;
+    prom += static_cast<char>(0xF0u | (address ? 8u | top : 0u));
+  }
+  ASSERT_TRUE(box.write("prom.bin", prom));
   for (const Example& example : examples) {
     std::string command;
     for (const std::string& arg : example.args) command += " " + arg;

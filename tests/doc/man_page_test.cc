@@ -1,6 +1,8 @@
 // man_page_test.cc - the manual pages render cleanly in 80 columns and list every message.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "e2e_helper.h"
@@ -61,6 +63,32 @@ std::string rendered_text() {
     else if (!text.empty() && text.back() != ' ') text += ' ';
   }
   return text;
+}
+
+// The console sample of OUTPUT is what a terminal shows for the first
+// example, fusemill's empty first line included.
+TEST(ManPage, ConsoleSampleAsATerminalShowsIt) {
+  std::ifstream in(PAGE, std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t console = page.find(".SS \"Console\"");
+  ASSERT_NE(console, std::string::npos);
+  const std::size_t begin = page.find(".EX\n", console);
+  const std::size_t end = page.find(".EE\n", begin);
+  ASSERT_NE(end, std::string::npos);
+  std::string sample;
+  for (std::size_t at = begin + 4; at < end;) {
+    std::string line = page.substr(at, page.find('\n', at) - at);
+    at += line.size() + 1;
+    if (line == "\\&") line.clear();  // an empty line, kept in no-fill mode
+    for (std::size_t dash = line.find("\\-"); dash != std::string::npos;
+         dash = line.find("\\-", dash))
+      line.erase(dash, 1);
+    sample += line + "\n";
+  }
+  E2eSandbox box;
+  E2eResult run = box.run({"A0A1&D0", "A0A1|D1", "-iout.hex"});
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(sample, e2e_as_on_a_terminal(run.out));
 }
 
 // The checker is where a reader of fusemill's page looks next.

@@ -51,27 +51,6 @@ std::string shown_block(const std::string& readme, const std::string& command) {
   return out;
 }
 
-// The console as a terminal shows it: a carriage return starts its line
-// again, over what was there, and blanks that end a line can't be seen.
-std::string as_on_a_terminal(const std::string& console) {
-  std::string out, line;
-  std::size_t column = 0;
-  for (char c : console) {
-    if (c == '\r') {
-      column = 0;
-    } else if (c == '\n') {
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += line + "\n";
-      line.clear();
-      column = 0;
-    } else {
-      if (column < line.size()) line[column] = c; else line += c;
-      ++column;
-    }
-  }
-  return out + line;
-}
-
 TEST(ReadmeCheck, FusemillConsoleAsShown) {
   std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
   ASSERT_TRUE(in.good());
@@ -80,7 +59,7 @@ TEST(ReadmeCheck, FusemillConsoleAsShown) {
   E2eResult run = box.run({"A0A1&D0", "-iout.hex"});
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(shown_block(readme, "./build/fusemill 'A0A1&D0' -iout.hex"),
-            as_on_a_terminal(run.out));
+            e2e_as_on_a_terminal(run.out));
 }
 
 TEST(ReadmeCheck, RunsAsShown) {
@@ -151,6 +130,30 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
     }
     EXPECT_EQ(run.exit_code, c.exit_code);
   }
+}
+
+// The example's directives, read as the README shows; fusemill-check
+// writes no file, so the -i name needs none.
+TEST(ReadmeCheck, DirectivesExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/memory_map.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl")));
+  const E2eResult run = box.run_program(
+      e2e_check_binary(), {"-q", "-xexamples/memory_map.xcl", "-imm.hex", "-m"});
+  EXPECT_EQ(run.out,
+            shown_output(readme, "./build/fusemill-check -q -xexamples/memory_map.xcl -imm.hex -m"));
+  expect_clean_exit(run, 0);
+  // Every vector of the example holds: the whole check is clean.
+  const E2eResult all =
+      box.run_program(e2e_check_binary(), {"-xexamples/memory_map.xcl", "-imm.hex"});
+  EXPECT_NE(all.out.find("test vectors: 5, 5 checked, 5 passed\n0 errors, 0 warnings, 0 notes\n"),
+            std::string::npos)
+      << all.out;
+  expect_clean_exit(all, 0);
 }
 
 TEST(ReadmeCheck, DeriveExampleAsShown) {
