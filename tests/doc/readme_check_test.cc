@@ -146,4 +146,33 @@ TEST(ReadmeCheck, DeriveExampleAsShown) {
   EXPECT_EQ(run.out, shown_output(readme, "fusemill-derive -c82S123 mm.hex"));
 }
 
+// The memory map and a folded, limited table of the decoder example.
+TEST(ReadmeCheck, TableAndMapRunAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/memory_map.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
+                                   "/examples/memory_map.xcl")));
+  const std::vector<std::string> design = {"-q", "-xexamples/memory_map.xcl", "-imemory_map.hex"};
+  struct Case {
+    const char* command;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"./build/fusemill-check -q -xexamples/memory_map.xcl -imemory_map.hex -m", {"-m"}},
+      {"./build/fusemill-check -q -xexamples/memory_map.xcl -imemory_map.hex -t -r10-1F",
+       {"-t", "-r10-1F"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::vector<std::string> args = design;
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    const E2eResult run = box.run_program(e2e_check_binary(), args);
+    EXPECT_EQ(run.out, shown_output(readme, c.command));
+    EXPECT_EQ(run.exit_code, 0);
+  }
+}
+
 }  // namespace
