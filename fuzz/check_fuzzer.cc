@@ -45,7 +45,8 @@ bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::str
   CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
   const int argc = static_cast<int>(argv.size());
   for (int k = 1; k < argc; ++k) {
-    // The checker's own: its switches, and a name typed apart from its -v.
+    // The checker's own: its switches, and a name typed apart from its -v,
+    // -c or -e.
     if (is_check_switch(argv.data()[k]) || is_detached_value(argc, argv.data(), k)) continue;
     command_line.add_arguments(&argv.data()[k], 1);
   }
@@ -176,9 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::ostringstream out;
   const int code = run_check(argc, argv.data(), out);
   FUZZ_CHECK(code == 0 || code == 1 || code == 2);
-  // No argument, or --help or --version alone: the usage or the version.
+  // No argument, or --help, --version or --chips alone: the checker's own
+  // usage, version or chips.
   if (argc == 1 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
-                                  std::strcmp(argv[1], "--version") == 0))) {
+                                  std::strcmp(argv[1], "--version") == 0 ||
+                                  std::strcmp(argv[1], "--chips") == 0))) {
     FUZZ_CHECK(code == 0);
     return 0;
   }

@@ -132,6 +132,30 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
   }
 }
 
+// The example's directives, read as the README shows; fusemill-check
+// writes no file, so the -i name needs none.
+TEST(ReadmeCheck, DirectivesExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/memory_map.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl")));
+  const E2eResult run = box.run_program(
+      e2e_check_binary(), {"-q", "-xexamples/memory_map.xcl", "-imm.hex", "-m"});
+  EXPECT_EQ(run.out,
+            shown_output(readme, "./build/fusemill-check -q -xexamples/memory_map.xcl -imm.hex -m"));
+  expect_clean_exit(run, 0);
+  // Every vector of the example holds: the whole check is clean.
+  const E2eResult all =
+      box.run_program(e2e_check_binary(), {"-xexamples/memory_map.xcl", "-imm.hex"});
+  EXPECT_NE(all.out.find("test vectors: 5, 5 checked, 5 passed\n0 errors, 0 warnings, 0 notes\n"),
+            std::string::npos)
+      << all.out;
+  expect_clean_exit(all, 0);
+}
+
 TEST(ReadmeCheck, DeriveExampleAsShown) {
   std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
   ASSERT_TRUE(in.good());
@@ -144,35 +168,6 @@ TEST(ReadmeCheck, DeriveExampleAsShown) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.hex"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, shown_output(readme, "fusemill-derive -c82S123 mm.hex"));
-}
-
-// The memory map and a folded, limited table of the decoder example.
-TEST(ReadmeCheck, TableAndMapRunAsShown) {
-  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  E2eSandbox box;
-  ASSERT_TRUE(box.make_dir("examples"));
-  ASSERT_TRUE(box.write("examples/memory_map.xcl",
-                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
-                                   "/examples/memory_map.xcl")));
-  const std::vector<std::string> design = {"-q", "-xexamples/memory_map.xcl", "-imemory_map.hex"};
-  struct Case {
-    const char* command;
-    std::vector<std::string> switches;
-  } cases[] = {
-      {"./build/fusemill-check -q -xexamples/memory_map.xcl -imemory_map.hex -m", {"-m"}},
-      {"./build/fusemill-check -q -xexamples/memory_map.xcl -imemory_map.hex -t -r10-1F",
-       {"-t", "-r10-1F"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
-    std::vector<std::string> args = design;
-    args.insert(args.end(), c.switches.begin(), c.switches.end());
-    const E2eResult run = box.run_program(e2e_check_binary(), args);
-    EXPECT_EQ(run.out, shown_output(readme, c.command));
-    EXPECT_EQ(run.exit_code, 0);
-  }
 }
 
 }  // namespace
