@@ -247,6 +247,15 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
        "wide.pla: error: the table has 9 outputs and a PROM 8 data bits: pick the 8 columns "
        "from one with -b<first> (0 at the left: -b0, -b8, ...)\n"},
       {{"-b9", "wide.pla"}, "wide.pla: error: -b9: the table's output columns are 0 to 8\n"},
+      {{"-b0", "four.bin"},  // an option that means nothing for the input is no slip to pass over
+       "fusemill-derive: error: -b picks the columns of a PLA table; four.bin is a dump: leave "
+       "it out\n"},
+      {{"-r0-1", "wide.pla"},
+       "fusemill-derive: error: -r takes a slice of a chip's dump; wide.pla is a PLA table: "
+       "leave it out\n"},
+      {{"-kbin", "-xbad.xcl"},
+       "fusemill-derive: error: -k names the kind of FILE, not of a design; bad.xcl is a "
+       "design: leave it out\n"},
       {{"-xbad.xcl"},
        "bad.xcl: error: the string \"A0 A1 D0\" ends fusemill's run with \"stack residue "
        "error\"\n"},
