@@ -388,4 +388,18 @@ TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
   }
 }
 
+TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("four.bin", "abcd"));
+  const E2eResult missing = box.run_program(e2e_derive_binary(), {"-onodir/out.xcl", "four.bin"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "fusemill-derive: error: can't write nodir/out.xcl\n");
+  EXPECT_EQ(missing.out, "");
+  E2E_POSIX_ONLY("/dev/full and a POSIX shell");
+  const E2eResult full = box.run_program(
+      "/bin/sh", {"-c", "\"$0\" \"$@\" > /dev/full", e2e_derive_binary(), "four.bin"});
+  EXPECT_EQ(full.exit_code, 2);
+  EXPECT_EQ(full.err, "fusemill-derive: error: can't write the output: No space left on device\n");
+}
+
 }  // namespace
