@@ -140,7 +140,7 @@ void read_vector_file(const char* name, std::size_t& order, DesignDirectives& di
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (char& ch : line) ch = ch == '\0' ? '?' : ch;  // shown as the findings show a NUL
     ArgOrigin origin;
-    origin.where = String((std::string(name) + ":" + std::to_string(number)).c_str());
+    origin.where = String((printable_name(name) + ":" + std::to_string(number)).c_str());
     origin.shown = SharedText(line.data(), line.size());
     origin.order = order++;
     origin.length = line.size();
