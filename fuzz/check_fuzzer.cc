@@ -45,7 +45,8 @@ bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::str
   CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
   const int argc = static_cast<int>(argv.size());
   for (int k = 1; k < argc; ++k) {
-    // The checker's own: its switches, and a name typed apart from its -v.
+    // The checker's own: its switches, and a name typed apart from its -v,
+    // -c or -e.
     if (is_check_switch(argv.data()[k]) || is_detached_value(argc, argv.data(), k)) continue;
     command_line.add_arguments(&argv.data()[k], 1);
   }

@@ -277,6 +277,23 @@ const Case CASES[] = {
      "test vectors: 8, 7 checked, 6 passed\n"
      "1 error, 4 warnings, 0 notes\n",
      1},
+    {"-c and -e typed apart from their values: told, not taken",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-q", "-xs.xcl", "-c", "2716", "-e", "bench.vec"},
+     "fusemill-check: error: \"-c\" has no chip name: the design is checked without a chip; "
+     "write -c2716 for -c 2716\n"
+     "fusemill-check: error: \"-e\" has no file name: no test vectors are read; write "
+     "-ebench.vec for -e bench.vec\n",
+     2},
+    {"a signal named like a pin is that signal in a vector",
+     {{"p.xcl", "#name D5 D3\nA0 D5\n#expect 1 D3=1 D0=0\n#expect 0 D3=1\n-ip.hex\n"}},
+     {"-q", "-xp.xcl"},
+     "p.xcl:4:1: error: this vector fails at its address 0000: there D5 D3 is 0 (inactive), "
+     "expected 1 (active), "
+     "set by p.xcl:2\n"
+     "#expect 0 D3=1\n"
+     "^\n",
+     1},
     {"an -e file that can't be opened: exit 2",
      {{"s.xcl", "A0 D0\n-is.hex\n"}},
      {"-q", "-xs.xcl", "-emissing.txt"},
