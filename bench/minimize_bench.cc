@@ -8,6 +8,8 @@
 //        -w1 gives the one-core time
 //   -f   only the table of that name
 //   -v   one line per output as well
+//   -d   instead: an address decoder of 16 lines as a 64 KiB image gives
+//        it, eight active-low selects, timed
 //   -r<inputs>,<percent>  instead: one random function of that many inputs
 //        with that share of 1s (fixed seed), both phases, timed
 // Every output is minimized in both phases and the phase with fewer cubes
@@ -15,6 +17,7 @@
 // each group of eight outputs is timed as one run of the minimizer, since
 // one image holds eight data bits. Every cover is checked against its table.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "derive/bit_strings.h"
 #include "derive/minimize.h"
 #include "derive/pla_reader.h"
 #include "platform/parallel.h"
@@ -66,6 +70,8 @@ struct Result {
   long cubes = 0;
   long literals = 0;
   double ms = 0;
+  double cpu_ms = 0;  // processor time of the whole process, all threads
+  long length = 0;    // characters of the strings fusemill-derive writes
   bool exact_cover = true;
 };
 
@@ -84,9 +90,12 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
       dc[j] = columns[first + j]->dc;
     }
     auto start = std::chrono::steady_clock::now();
+    std::clock_t cpu_start = std::clock();
     minimize_bits(on, dc, count, covers, workers);
+    std::clock_t cpu_stop = std::clock();
     auto stop = std::chrono::steady_clock::now();
     result.ms += std::chrono::duration<double, std::milli>(stop - start).count();
+    result.cpu_ms += 1000.0 * static_cast<double>(cpu_stop - cpu_start) / CLOCKS_PER_SEC;
     for (unsigned j = 0; j < count; ++j) {
       TruthTable care = ~dc[j];
       if ((cover_table(covers[j].ones, table.inputs) & care) != (on[j] & care) ||
@@ -98,6 +107,14 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
       long ones_literals = static_cast<long>(literal_count(covers[j].ones));
       long zeros_literals = static_cast<long>(literal_count(covers[j].zeros));
       bool take_zeros = zeros < ones || (zeros == ones && zeros_literals < ones_literals);
+      // The strings as fusemill-derive writes them: factored, the shorter
+      // phase that fits the line rule (not timed).
+      BitStrings plain, inverted;
+      write_bit(covers[j].ones, false, j, table.inputs - 1, true, plain);
+      write_bit(covers[j].zeros, true, j, table.inputs - 1, true, inverted);
+      result.length += static_cast<long>(inverted.fits && inverted.length < plain.length
+                                             ? inverted.length
+                                             : plain.length);
       result.cubes += take_zeros ? zeros : ones;
       result.literals += take_zeros ? zeros_literals : ones_literals;
       if (verbose) {
@@ -107,6 +124,51 @@ Result run_table(const std::string& name, const PlaTable& table, unsigned worker
     }
   }
   return result;
+}
+
+// A 6502-style memory map: each data bit is 0 where its range is selected.
+int run_decoder(unsigned workers) {
+  struct Range {
+    const char* name;
+    std::uint32_t from, to;
+  };
+  const Range RANGES[8] = {
+      {"/RAM0", 0x0000, 0x3FFF}, {"/RAM1", 0x4000, 0x7FFF}, {"/VIA", 0x8000, 0x800F},
+      {"/ACIA", 0x8010, 0x801F}, {"/VIDEO", 0x9000, 0x97FF}, {"/IO", 0x8000, 0x9FFF},
+      {"/ROM", 0xC000, 0xFFFF},  {"/BASIC", 0xA000, 0xBFFF},
+  };
+  TruthTable on[8], dc[8];
+  PhaseCovers covers[8];
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    on[bit] = TruthTable(16);
+    dc[bit] = TruthTable(16);
+    for (std::uint32_t a = 0; a < 65536; ++a) {
+      on[bit].set(a, a < RANGES[bit].from || a > RANGES[bit].to);
+    }
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::clock_t cpu_start = std::clock();
+  minimize_bits(on, dc, 8, covers, workers);
+  std::clock_t cpu_stop = std::clock();
+  auto stop = std::chrono::steady_clock::now();
+  std::size_t terms = 0, literals = 0;
+  bool exact = true;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    std::size_t ones = covers[bit].ones.count(), zeros = covers[bit].zeros.count();
+    bool take_zeros = zeros < ones;
+    const Cover& cover = take_zeros ? covers[bit].zeros : covers[bit].ones;
+    terms += cover.count();
+    literals += literal_count(cover);
+    exact = exact && cover_table(covers[bit].ones, 16) == on[bit] &&
+            cover_table(covers[bit].zeros, 16) == ~on[bit];
+    std::printf("  D%u %s: %zu terms of its 1s, %zu of its 0s\n", bit, RANGES[bit].name, ones, zeros);
+  }
+  std::printf("decoder, 16 lines, 8 bits: %zu terms, %zu literals, %.1f ms (%.1f ms processor), "
+              "%u workers%s\n",
+              terms, literals, std::chrono::duration<double, std::milli>(stop - start).count(),
+              1000.0 * static_cast<double>(cpu_stop - cpu_start) / CLOCKS_PER_SEC, workers,
+              exact ? "" : " (WRONG COVER)");
+  return exact ? 0 : 1;
 }
 
 int run_random(const char* spec) {
@@ -140,12 +202,14 @@ int main(int argc, char** argv) {
   std::string set = std::string(FUSEMILL_SOURCE_DIR) + "/tests/derive/pla";
   unsigned workers = usable_processors();
   std::string only;
-  bool verbose = false;
+  bool verbose = false, decoder = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "-w", 2) == 0) {
       workers = static_cast<unsigned>(std::atoi(argv[i] + 2));
     } else if (std::strncmp(argv[i], "-f", 2) == 0) {
       only = argv[i] + 2;
+    } else if (std::strcmp(argv[i], "-d") == 0) {
+      decoder = true;
     } else if (std::strncmp(argv[i], "-r", 2) == 0) {
       return run_random(argv[i] + 2);
     } else if (std::strcmp(argv[i], "-v") == 0) {
@@ -155,6 +219,7 @@ int main(int argc, char** argv) {
     }
   }
   if (workers < 1) workers = 1;
+  if (decoder) return run_decoder(workers);
   std::map<std::string, Anchors> anchors = read_anchors(set + "/anchors.tsv");
   if (anchors.empty()) {
     std::fprintf(stderr, "minimize_bench: no anchors.tsv in %s\n", set.c_str());
@@ -170,11 +235,11 @@ int main(int argc, char** argv) {
       if (anchors.count(name) && (names.empty() || names.back() != name)) names.push_back(name);
     }
   }
-  std::printf("| table | in | out | cubes | literals | ms | ref cubes | ref literals | ref ms | "
-              "exact cubes | exact literals |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  long cubes = 0, literals = 0, ref_cubes = 0, ref_literals = 0;
-  double ms = 0, ref_ms = 0;
+  std::printf("| table | in | out | cubes | literals | length | ms | cpu ms | ref cubes | "
+              "ref literals | ref ms | exact cubes | exact literals |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  long cubes = 0, literals = 0, length = 0, ref_cubes = 0, ref_literals = 0;
+  double ms = 0, cpu_ms = 0, ref_ms = 0;
   int above_exact = 0, below_exact = 0, exact_known = 0, above_reference = 0, wrong = 0;
   for (const std::string& name : names) {
     if (!only.empty() && name != only) continue;
@@ -190,6 +255,8 @@ int main(int argc, char** argv) {
     cubes += result.cubes;
     literals += result.literals;
     ms += result.ms;
+    cpu_ms += result.cpu_ms;
+    length += result.length;
     ref_cubes += anchor.heuristic.cubes;
     ref_literals += anchor.heuristic.literals;
     ref_ms += anchor.heuristic.ms;
@@ -208,9 +275,10 @@ int main(int argc, char** argv) {
       if (result.cubes < anchor.exact.cubes) ++below_exact;
     }
     if (!result.exact_cover) mark += " (WRONG COVER)";
-    std::printf("| %s%s | %u | %u | %ld | %ld | %.1f | %ld | %ld | %.1f | ", name.c_str(),
-                mark.c_str(), table.inputs, table.outputs, result.cubes, result.literals,
-                result.ms, anchor.heuristic.cubes, anchor.heuristic.literals, anchor.heuristic.ms);
+    std::printf("| %s%s | %u | %u | %ld | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | ",
+                name.c_str(), mark.c_str(), table.inputs, table.outputs, result.cubes,
+                result.literals, result.length, result.ms, result.cpu_ms, anchor.heuristic.cubes,
+                anchor.heuristic.literals, anchor.heuristic.ms);
     if (anchor.exact.cubes >= 0) {
       std::printf("%ld | %ld |\n", anchor.exact.cubes, anchor.exact.literals);
     } else {
@@ -218,8 +286,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  std::printf("| total | | | %ld | %ld | %.1f | %ld | %ld | %.1f | | |\n", cubes, literals, ms,
-              ref_cubes, ref_literals, ref_ms);
+  std::printf("| total | | | %ld | %ld | %ld | %.1f | %.1f | %ld | %ld | %.1f | | |\n", cubes,
+              literals, length, ms, cpu_ms, ref_cubes, ref_literals, ref_ms);
   std::printf("\n%u workers. Tables with more cubes than the reference: %d. Tables of at most 12 "
               "inputs with a known exact result: %d, above it: %d, below it: %d. Wrong covers: %d.\n",
               workers, above_reference, exact_known, above_exact, below_exact, wrong);

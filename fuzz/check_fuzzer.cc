@@ -6,7 +6,8 @@
 // with an exit code of 0, 1 or 2 that its counts decide (read-backs named by
 // -v included); its strings must be fusemill's own strings, in order, each
 // found at its place in the text shown for it; and the image it computes
-// must be the evaluator's, address by address.
+// must be the evaluator's, address by address; its truth table and memory
+// map, over the range -r asks for, must read back as that image.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,9 @@
 #include "check/check_switches.h"
 #include "check/design.h"
 #include "check/directive_check.h"
+#include "check/memory_map.h"
 #include "check/readback_run.h"
+#include "check/truth_table.h"
 #include "cmdline/command_line.h"
 #include "driver/eval_stack.h"
 #include "fuzz_check.h"
@@ -40,9 +43,12 @@ void enter_scratch_dir() {
 // query would then list such options as strings).
 bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::string>& texts) {
   CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
-  for (std::size_t k = 1; k < argv.size(); ++k) {
-    if (is_check_switch(argv[k])) continue;
-    command_line.add_arguments(&argv[k], 1);
+  const int argc = static_cast<int>(argv.size());
+  for (int k = 1; k < argc; ++k) {
+    // The checker's own: its switches, and a name typed apart from its -v,
+    // -c or -e.
+    if (is_check_switch(argv.data()[k]) || is_detached_value(argc, argv.data(), k)) continue;
+    command_line.add_arguments(&argv.data()[k], 1);
   }
   List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
   if (!command_line.unrecognised_options("ix").is_empty()) return false;
@@ -66,6 +72,81 @@ void check_image(Design& design) {
       stack.evaluate(address, byte, node->element.text.text());  // sound: it returns
     }
     FUZZ_CHECK(image.bytes()[address] == byte);
+  }
+}
+
+std::uint32_t hex_value(const std::string& text) {
+  return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
+}
+
+// The table and the map of the range that -r asks for, read back: the
+// table's lines cover the range in order, each run as long as its byte
+// lasts; each bit's ranges of the map are where it is 1 and nowhere else up
+// to the last one listed, and its count is the number of such addresses.
+void check_table_and_map(const Design& design, const CheckSwitches& switches) {
+  if (!design.sound) return;
+  const std::uint8_t* bytes = design.image.bytes();
+  AddressRange range;
+  range.last = design.image.size() - 1;
+  if (switches.ranges.head()) {
+    AddressRange asked;
+    if (!read_address_range(switches.ranges.head()->element.text(), asked)) return;
+    if (asked.first > range.last) return;
+    range.first = asked.first;
+    if (asked.last < range.last) range.last = asked.last;
+  }
+  std::ostringstream table;
+  print_truth_table(table, bytes, range.first, range.last);
+  std::istringstream rows(table.str());
+  std::string row;
+  FUZZ_CHECK(std::getline(rows, row) && row == "address  byte  D7..D0");
+  std::uint64_t next = range.first;
+  while (std::getline(rows, row)) {
+    const std::size_t gap = row.find("  ");
+    FUZZ_CHECK(gap == 4 || gap == 9);
+    const std::uint32_t from = hex_value(row.substr(0, 4));
+    const std::uint32_t to = gap == 9 ? hex_value(row.substr(5, 4)) : from;
+    const unsigned byte = hex_value(row.substr(gap + 2, 2));
+    FUZZ_CHECK(from == next && to >= from && to <= range.last);
+    FUZZ_CHECK((gap == 9) == (to > from));
+    for (std::uint32_t a = from; a <= to; ++a) FUZZ_CHECK(bytes[a] == byte);
+    FUZZ_CHECK(to == range.last || bytes[to + 1] != byte);  // the run is whole
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      FUZZ_CHECK(row[gap + 13 - bit] == ((byte >> bit) & 1u ? '1' : '0'));
+    }
+    next = std::uint64_t{to} + 1;
+  }
+  FUZZ_CHECK(next == std::uint64_t{range.last} + 1);
+
+  std::ostringstream map;
+  print_memory_map(map, bytes, range.first, range.last, 0xFF);
+  std::istringstream lines(map.str());
+  std::string line;
+  FUZZ_CHECK(std::getline(lines, line) && line == "bit  addresses where it is 1");
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    FUZZ_CHECK(std::getline(lines, line));
+    FUZZ_CHECK(line.compare(0, 4, "D" + std::to_string(bit) + "  ") == 0);
+    std::uint64_t ones = 0;
+    for (std::uint64_t a = range.first; a <= range.last; ++a) ones += (bytes[a] >> bit) & 1u;
+    std::istringstream words(line.substr(4));
+    std::string word;
+    std::uint64_t at = range.first;  // addresses below are accounted for
+    std::size_t listed = 0;
+    while (words >> word && word.size() == 9 && word[4] == '-') {
+      const std::uint32_t from = hex_value(word.substr(0, 4));
+      const std::uint32_t to = hex_value(word.substr(5, 4));
+      FUZZ_CHECK(from >= at && to >= from && to <= range.last);
+      for (std::uint64_t a = at; a < from; ++a) FUZZ_CHECK(((bytes[a] >> bit) & 1u) == 0);
+      for (std::uint64_t a = from; a <= to; ++a) FUZZ_CHECK(((bytes[a] >> bit) & 1u) == 1);
+      FUZZ_CHECK(to == range.last || ((bytes[to + 1] >> bit) & 1u) == 0);
+      at = std::uint64_t{to} + 1;
+      ++listed;
+    }
+    FUZZ_CHECK(listed <= MAX_MAP_RANGES);
+    const std::string count = std::to_string(ones) + (ones == 1 ? " address" : " addresses");
+    FUZZ_CHECK(line.size() > count.size() &&
+               line.compare(line.size() - count.size(), count.size(), count) == 0);
+    if (listed == 0) FUZZ_CHECK(line == "D" + std::to_string(bit) + "  none  " + count);
   }
 }
 
@@ -96,7 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::ostringstream out;
   const int code = run_check(argc, argv.data(), out);
   FUZZ_CHECK(code == 0 || code == 1 || code == 2);
-  if (argc == 1) return 0;
+  // No argument, or --help, --version or --chips alone: the checker's own
+  // usage, version or chips.
+  if (argc == 1 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 ||
+                                  std::strcmp(argv[1], "--version") == 0 ||
+                                  std::strcmp(argv[1], "--chips") == 0))) {
+    FUZZ_CHECK(code == 0);
+    return 0;
+  }
 
   Design design;
   Findings findings;
@@ -108,6 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // Read-backs named by -v (files of the scratch directory) and the table of
   // -t come after the design's findings and count towards the exit code.
   FindingCounts counts = findings.counts();
+  // A name typed apart from its -v is an error that leaves a file unread.
+  for (ListNode<String>* node = switches.detached.head(); node; node = node->next) {
+    counts.count(Severity::ERROR);
+    ++counts.unreadable;
+  }
   std::ostringstream readbacks;
   check_readbacks(switches, design, readbacks, counts);
   FUZZ_CHECK(check_exit_code(counts) == code);
@@ -135,5 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::vector<std::string> expected;
   if (fusemill_strings(argv, expected)) FUZZ_CHECK(texts == expected);
   check_image(design);
+  check_table_and_map(design, switches);
   return 0;
 }

@@ -1,8 +1,8 @@
-// readback_fuzzer.cc - read-backs (Intel HEX and binary images) on arbitrary
-// bytes, and their comparison with an image.
+// readback_fuzzer.cc - read-backs (Intel HEX, S-records and binary images) on
+// arbitrary bytes, and their comparison with an image.
 //
 // A model written from the read-back rules says whether the input is Intel
-// HEX, whether it reads, and which byte every address holds (a later line
+// HEX or S-records, whether it reads, and which byte every address holds (a later line
 // over an earlier one). The reader must agree on all three; the records it
 // gives must come sorted, by address and then line. The comparison with a
 // 16-byte image built from the model's bytes must find exactly the
@@ -42,15 +42,91 @@ void place(Bytes& bytes, std::uint32_t address, std::uint32_t line, std::uint8_t
 
 struct Model {
   bool hex = false;
+  bool srec = false;
   bool reads = false;
   Bytes bytes;
 };
+
+// The input's lines, their blanks around them dropped; blank lines skipped.
+struct Lines {
+  const std::string& input;
+  std::size_t at = 0;
+  std::uint32_t number = 0;
+  bool next(std::string& line) {
+    while (at < input.size()) {
+      std::size_t end = input.find('\n', at);
+      if (end == std::string::npos) end = input.size();
+      line = input.substr(at, end - at);
+      at = end + 1;
+      ++number;
+      while (!line.empty() && blank(line.back())) line.pop_back();
+      std::size_t first = 0;
+      while (first < line.size() && blank(line[first])) ++first;
+      line.erase(0, first);
+      if (!line.empty()) return true;
+    }
+    return false;
+  }
+};
+
+// The bytes of a line of hexadecimal digit pairs; false for any other.
+bool pairs_of(const std::string& digits, std::vector<unsigned>& bytes) {
+  if (digits.size() % 2 != 0) return false;
+  bytes.clear();
+  for (std::size_t k = 0; k < digits.size(); k += 2) {
+    const int high = digit(digits[k]);
+    const int low = digit(digits[k + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes.push_back(static_cast<unsigned>(16 * high + low));
+  }
+  return true;
+}
+
+void srec_model(const std::string& input, Model& m) {
+  static const unsigned ADDRESS[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
+  Lines lines{input};
+  std::string line;
+  std::vector<unsigned> b;
+  std::uint32_t data_records = 0;
+  while (lines.next(line)) {
+    if (line.size() > 600 || line[0] != 'S' || line.size() < 2) return;
+    if (line[1] < '0' || line[1] > '9' || line[1] == '4') return;
+    const unsigned type = static_cast<unsigned>(line[1] - '0');
+    if (!pairs_of(line.substr(2), b) || b.empty() || b[0] + 1 != b.size()) return;
+    if (b[0] < ADDRESS[type] + 1) return;
+    unsigned sum = 0;
+    for (unsigned byte : b) sum += byte;
+    if (sum % 256 != 0xFF) return;
+    std::uint32_t address = 0;
+    for (unsigned k = 0; k < ADDRESS[type]; ++k) address = address << 8 | b[1 + k];
+    if (type >= 7) {
+      m.reads = true;
+      return;
+    }
+    if (type == 5 || type == 6) {
+      if (address != data_records) return;
+      continue;
+    }
+    if (type == 0) continue;
+    ++data_records;
+    for (std::size_t i = 1 + ADDRESS[type]; i + 1 < b.size(); ++i) {
+      place(m.bytes, address, lines.number, static_cast<std::uint8_t>(b[i]));
+      ++address;  // modulo 2^32
+    }
+  }
+}
 
 Model model(const std::string& input) {
   Model m;
   std::size_t start = 0;
   while (start < input.size() && blank(input[start])) ++start;
   m.hex = start < input.size() && input[start] == ':';
+  m.srec = start + 1 < input.size() && input[start] == 'S' && input[start + 1] >= '0' &&
+           input[start + 1] <= '9';
+  if (m.srec) {
+    srec_model(input, m);
+    return m;
+  }
   if (!m.hex) {
     for (std::size_t i = 0; i < input.size(); ++i)
       place(m.bytes, static_cast<std::uint32_t>(i), 0, static_cast<std::uint8_t>(input[i]));
@@ -70,7 +146,7 @@ Model model(const std::string& input) {
     std::size_t first = 0;
     while (first < line.size() && blank(line[first])) ++first;
     if (first == line.size()) continue;
-    if (line.size() > 600 || line[first] != ':') return m;
+    if (line.size() - first > 600 || line[first] != ':') return m;
     const std::string digits = line.substr(first + 1);
     if (digits.size() % 2 != 0) return m;
     std::vector<unsigned> b;
@@ -130,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadbackFormat format = ReadbackFormat::HEX;
   const ReadbackStatus status = parse_readback(in, records, findings, format);
   FUZZ_CHECK((format == ReadbackFormat::HEX) == expected.hex);
+  FUZZ_CHECK((format == ReadbackFormat::SRECORD) == expected.srec);
   FUZZ_CHECK((status == ReadbackStatus::READ) == expected.reads);
   FUZZ_CHECK(status != ReadbackStatus::UNREADABLE);
   if (!expected.reads) {

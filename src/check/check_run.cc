@@ -2,7 +2,6 @@
 #include "check/check_run.h"
 
 #include <cstring>
-#include <string>
 
 #include "check/check_switches.h"
 #include "check/design.h"
@@ -22,7 +21,7 @@ const char* const CHECK_USAGE[] = {
     "  -t           the truth table: address, byte and bits D7 to D0",
     "  -m           the memory map: the addresses where each data bit is 1",
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)",
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image",
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image",
     "  -c<name>     the chip the design goes into",
     "  -e<file>     read test vectors, one expect line each",
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)",
@@ -59,16 +58,6 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   // The read-backs, held against the design's image, follow its findings
   // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();
-  for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
-    Finding finding;
-    finding.severity = Severity::ERROR;
-    finding.text = String((std::string("\"-v\" has no file name: no read-back is verified; write -v") +
-                           name->element.text() + " for -v " + name->element.text())
-                              .c_str());
-    out << finding;
-    counts.count(Severity::ERROR);
-    ++counts.unreadable;  // as for a -v with no name at all
-  }
   check_readbacks(switches, design, out, counts);
   if (!switches.quiet) {
     print_summary(out, design);

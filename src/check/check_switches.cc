@@ -57,8 +57,8 @@ bool is_check_switch(const char* argument) {
 bool is_detached_value(int argc, const char* const* argv, int k) {
   if (k < 2 || k >= argc || !argv[k] || !argv[k - 1]) return false;
   const char* before = argv[k - 1];
-  return before[0] == '-' && before[1] == 'v' && before[2] == '\0' && argv[k][0] != '\0' &&
-         argv[k][0] != '-';
+  return before[0] == '-' && before[1] != '\0' && std::strchr("vce", before[1]) &&
+         before[2] == '\0' && argv[k][0] != '\0' && argv[k][0] != '-';
 }
 
 CheckSwitches read_check_switches(int argc, const char* const* argv) {
@@ -69,8 +69,12 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
   for (int k = 1; k < argc; ++k) {
     if (!is_check_switch(argv[k])) continue;
     if (is_value_switch(argv[k])) {
-      if (argv[k][1] == 'v' && is_detached_value(argc, argv, k + 1)) {
-        result.detached.append(String(argv[k + 1]));
+      if (is_detached_value(argc, argv, k + 1)) {
+        const char letter = argv[k][1];
+        (letter == 'v'   ? result.detached
+         : letter == 'c' ? result.detached_chips
+                         : result.detached_vector_files)
+            .append(String(argv[k + 1]));
         continue;
       }
       // The rest after the letter.

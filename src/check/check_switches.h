@@ -25,6 +25,8 @@ struct CheckSwitches {
   List<String> ranges;       ///< -r<from>-<to>, in order, as written: the first counts
   List<String> chips;        ///< -c<NAME>, in order: the chip; the first counts
   List<String> vector_files; ///< -e<file>, in order: files of test vectors
+  List<String> detached_chips;         ///< names typed apart from their -c ("-c 27C256")
+  List<String> detached_vector_files;  ///< names typed apart from their -e ("-e bench.vec")
 };
 
 /// Addresses `first` to `last`, both included.
@@ -42,15 +44,16 @@ bool read_address_range(const char* text, AddressRange& range);
 /// more switch letters, nothing else; or "-" and a value letter, then anything.
 bool is_check_switch(const char* argument);
 
-/// True when argv[k] is the word right after a bare "-v", one that isn't an
-/// option: "-v chip.hex" typed as two words. It is the name meant, the
-/// checker's and not fusemill's; the -v is then told with it.
+/// True when argv[k] is the word right after a bare "-v", "-c" or "-e", one
+/// that isn't an option: "-v chip.hex" typed as two words. It is the name
+/// meant, the checker's and not fusemill's; the switch is then told with it.
 bool is_detached_value(int argc, const char* const* argv, int k);
 
 /// Reads the switch arguments among the program's arguments (those that
 /// is_check_switch accepts; argv[0] is the program's name), splitting
 /// clusters such as "-qq" into one switch a letter. A bare "-v" before a
-/// detached value adds that value to `detached`, not to `readbacks`.
+/// detached value adds that value to `detached`, not to `readbacks`; so do
+/// "-c" and "-e", to their own lists.
 CheckSwitches read_check_switches(int argc, const char* const* argv);
 
 #endif

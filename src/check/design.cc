@@ -149,8 +149,8 @@ class Reader {
     }
     if (head[0] == '#') {
       // A comment, which fusemill drops: it may hold a directive.
-      read_comment(head, lead, origin, origin.from_file && is_directive_line(origin) &&
-                                           origin.shown.size() > LINE_CAPACITY,
+      read_comment(head, lead, origin, origin.shown.size() > LINE_CAPACITY &&
+                                           is_directive_line(origin),
                    design_.directives, findings_);
       return;
     }

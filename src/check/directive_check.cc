@@ -60,8 +60,25 @@ std::string setters_of(const Design& design, unsigned bit) {
   return text.empty() ? "set by no string" : text;
 }
 
+// "-c 27C256" and "-e bench.vec" typed as two words: the name is told, and
+// not taken, as for "-v".
+void detached_values(const CheckSwitches& switches, Findings& findings) {
+  for (ListNode<String>* node = switches.detached_chips.head(); node; node = node->next) {
+    const std::string name = node->element.text();
+    findings.add(Severity::ERROR, "\"-c\" has no chip name: the design is checked without a "
+                                  "chip; write -c" + name + " for -c " + name);
+  }
+  for (ListNode<String>* node = switches.detached_vector_files.head(); node; node = node->next) {
+    const std::string name = node->element.text();
+    findings.count_unreadable();
+    findings.add(Severity::ERROR, "\"-e\" has no file name: no test vectors are read; write -e" +
+                                      name + " for -e " + name);
+  }
+}
+
 void take_chip_switch(const CheckSwitches& switches, DesignDirectives& directives,
                       Findings& findings) {
+  detached_values(switches, findings);
   ListNode<String>* first = switches.chips.head();
   if (!first) return;
   const std::string given = "-c" + std::string(first->element.text());
@@ -140,7 +157,7 @@ void read_vector_file(const char* name, std::size_t& order, DesignDirectives& di
     if (!line.empty() && line.back() == '\r') line.pop_back();
     for (char& ch : line) ch = ch == '\0' ? '?' : ch;  // shown as the findings show a NUL
     ArgOrigin origin;
-    origin.where = String((std::string(name) + ":" + std::to_string(number)).c_str());
+    origin.where = String((printable_name(name) + ":" + std::to_string(number)).c_str());
     origin.shown = SharedText(line.data(), line.size());
     origin.order = order++;
     origin.length = line.size();

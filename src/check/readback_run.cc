@@ -118,6 +118,15 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
 
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
                      FindingCounts& counts) {
+  // "-v chip.hex" typed as two words: a -v with no name, as for -i.
+  for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
+    const std::string text = name->element.text();
+    program_finding(out, Severity::ERROR,
+                    "\"-v\" has no file name: no read-back is verified; write -v" + text +
+                        " for -v " + text,
+                    counts);
+    ++counts.unreadable;
+  }
   const bool shows = switches.truth_table || switches.memory_map;
   if (switches.readbacks.is_empty() && !shows && switches.ranges.is_empty()) return;
   AddressRange range;

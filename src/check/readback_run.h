@@ -12,7 +12,8 @@
 /// writing their findings and adding them to `counts`, then writes the
 /// truth table when "-t" asks for it and the memory map when "-m" does,
 /// both limited to the first "-r" range (clipped to the image). Before
-/// them, the findings of the switches: an error for a "-r" that is no
+/// them, the findings of the switches: an error for each name typed apart
+/// from its "-v" (counted as a file that can't be read), an error for a "-r" that is no
 /// range, a warning for a range beyond the image and for each later "-r"
 /// (ignored), a note for a "-r" with neither "-t" nor "-m". A design without
 /// an image (no strings, no size, a stack fault: already errors of its own)

@@ -4,7 +4,7 @@
 #include "derive/cube_words.h"
 
 
-unsigned Cube::literal_count() const { return static_cast<unsigned>(__builtin_popcount(mask)); }
+unsigned Cube::literal_count() const { return ones_in(mask); }
 
 std::ostream& operator<<(std::ostream& out, Cube cube) {
   if (cube.mask == 0) return out << '1';

@@ -7,6 +7,15 @@
 #include "derive/cube.h"
 #include "derive/truth_table.h"
 
+/// The number of 1 bits, without the library call a compiler makes of its
+/// builtin where the processor's own instruction can't be assumed.
+inline unsigned ones_in(std::uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555ull;
+  word = (word & 0x3333333333333333ull) + ((word >> 2) & 0x3333333333333333ull);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<unsigned>((word * 0x0101010101010101ull) >> 56);
+}
+
 /// Bit a of LINE_PATTERN[i] is bit i of a: where line Ai (i < 6) is 1 within a word.
 constexpr std::uint64_t LINE_PATTERN[6] = {
     0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,

@@ -34,7 +34,7 @@ void for_each_address(Cube cube, const TruthTable& table, Visit visit) {
   });
 }
 
-inline unsigned ones(std::uint64_t word) { return static_cast<unsigned>(__builtin_popcountll(word)); }
+inline unsigned ones(std::uint64_t word) { return static_cast<unsigned>(ones_in(word)); }
 
 // Calls visit(i) for every bit i set in both lines (of live.size() words).
 template <class Visit>
@@ -84,6 +84,8 @@ class CoverSearch {
   // best cover so far); false when the steps ran out first.
   bool run(std::uint64_t bound) {
     best_cost_ = bound;
+    greedy(false);
+    greedy(true);
     Array<std::uint64_t> uncovered(column_rows_.words, 0);
     for (std::size_t r = 0; r < rows_; ++r) BitMatrix::set(uncovered.data(), r);
     Array<std::uint64_t> excluded(row_columns_.words, 0);
@@ -92,13 +94,78 @@ class CoverSearch {
     return !aborted_;
   }
 
+  // A quick cover to bound the search: each time the column that covers the
+  // most open rows, among all (`thinnest` false) or among those of the open
+  // row with the fewest columns; then the columns that turned out unneeded
+  // are dropped, the last chosen first.
+  void greedy(bool thinnest) {
+    std::size_t row_words = column_rows_.words;
+    Array<std::uint64_t> uncovered(row_words, 0);
+    for (std::size_t r = 0; r < rows_; ++r) BitMatrix::set(uncovered.data(), r);
+    Array<std::size_t> chosen;
+    std::uint64_t cost = 0;
+    for (;;) {
+      std::size_t row = rows_;
+      if (thinnest) {
+        std::size_t fewest = columns_ + 1;
+        for (std::size_t r = 0; r < rows_; ++r) {
+          if (BitMatrix::get(uncovered.data(), r) && row_weight_[r] < fewest) {
+            row = r;
+            fewest = row_weight_[r];
+          }
+        }
+      } else {
+        for (std::size_t i = 0; i < row_words && row == rows_; ++i) {
+          if (uncovered[i]) row = i * 64 + static_cast<std::size_t>(__builtin_ctzll(uncovered[i]));
+        }
+      }
+      if (row == rows_) break;
+      std::size_t pick = columns_, pick_gain = 0;
+      for (std::size_t c = 0; c < columns_; ++c) {
+        if (thinnest && !BitMatrix::get(row_columns_.line(row), c)) continue;
+        const std::uint64_t* rows = column_rows_.line(c);
+        std::size_t gain = 0;
+        for (std::size_t i = 0; i < row_words; ++i) gain += ones(rows[i] & uncovered[i]);
+        if (gain > pick_gain || (gain == pick_gain && gain > 0 && column_cost_[c] < column_cost_[pick])) {
+          pick = c;
+          pick_gain = gain;
+        }
+      }
+      if (pick == columns_) return;  // cannot happen: every row has a column
+      steps_used(columns_ * row_words / 8 + 1);
+      chosen.push_back(pick);
+      cost += column_cost_[pick];
+      const std::uint64_t* rows = column_rows_.line(pick);
+      for (std::size_t i = 0; i < row_words; ++i) uncovered[i] &= ~rows[i];
+    }
+    // Drop what the others cover, last chosen first.
+    Array<std::uint32_t> holders(rows_, 0);
+    for (std::size_t c : chosen) {
+      for (std::size_t r = 0; r < rows_; ++r) holders[r] += BitMatrix::get(column_rows_.line(c), r);
+    }
+    for (std::size_t k = chosen.size(); k-- > 0;) {
+      const std::uint64_t* rows = column_rows_.line(chosen[k]);
+      bool needed = false;
+      for (std::size_t r = 0; r < rows_ && !needed; ++r) needed = BitMatrix::get(rows, r) && holders[r] == 1;
+      if (needed) continue;
+      for (std::size_t r = 0; r < rows_; ++r) holders[r] -= BitMatrix::get(rows, r);
+      cost -= column_cost_[chosen[k]];
+      chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (cost < best_cost_) {
+      best_cost_ = cost;
+      best_ = chosen;
+      found_ = true;
+    }
+  }
+
   bool found() const { return found_; }
   const Array<std::size_t>& best() const { return best_; }
 
  private:
   static std::size_t count(const std::uint64_t* line, std::size_t words) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < words; ++i) n += static_cast<std::size_t>(__builtin_popcountll(line[i]));
+    for (std::size_t i = 0; i < words; ++i) n += static_cast<std::size_t>(ones_in(line[i]));
     return n;
   }
 
@@ -130,9 +197,134 @@ class CoverSearch {
     }
   }
 
-  void search(const Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+  // Whether line a, less the bits of `out`, is within line b.
+  static bool within_but(const std::uint64_t* a, const std::uint64_t* out, const std::uint64_t* b,
+                         std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+      if (a[i] & ~out[i] & ~b[i]) return false;
+    }
+    return true;
+  }
+  static bool within_also(const std::uint64_t* a, const std::uint64_t* also, const std::uint64_t* b,
+                          std::size_t words) {
+    for (std::size_t i = 0; i < words; ++i) {
+      if (a[i] & also[i] & ~b[i]) return false;
+    }
+    return true;
+  }
+
+  // At a node: takes the columns that alone can still cover a row, drops
+  // the rows that cover another row's columns (covering that one covers
+  // them) and the columns whose open rows a no dearer column holds; until
+  // none applies. False when some row can no longer be covered or the
+  // cost has reached the best.
+  bool shrink(Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+              Array<std::size_t>& chosen, std::uint64_t& cost) {
+    std::size_t row_words = column_rows_.words, column_words = row_columns_.words;
+    for (bool changed = true; changed && !aborted_;) {
+      changed = false;
+      for (std::size_t r = 0; r < rows_; ++r) {
+        if (!BitMatrix::get(uncovered.data(), r)) continue;
+        const std::uint64_t* columns = row_columns_.line(r);
+        std::size_t open = 0, only = 0;
+        for (std::size_t i = 0; i < column_words && open < 2; ++i) {
+          std::uint64_t bits = columns[i] & ~excluded[i];
+          if (!bits) continue;
+          open += ones_in(bits);
+          only = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        if (open == 0) return false;
+        if (open > 1) continue;
+        chosen.push_back(only);
+        cost += column_cost_[only];
+        const std::uint64_t* rows = column_rows_.line(only);
+        for (std::size_t i = 0; i < row_words; ++i) uncovered[i] &= ~rows[i];
+        BitMatrix::set(excluded.data(), only);
+        changed = true;
+      }
+      steps_used(rows_ * column_words / 8 + 1);
+      if (cost >= best_cost_) return false;
+      for (std::size_t r = 0; r < rows_; ++r) {
+        if (!BitMatrix::get(uncovered.data(), r)) continue;
+        const std::uint64_t* mine = row_columns_.line(r);
+        std::size_t first = columns_;
+        for (std::size_t i = 0; i < column_words && first == columns_; ++i) {
+          std::uint64_t bits = mine[i] & ~excluded[i];
+          if (bits) first = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        const std::uint64_t* others = column_rows_.line(first);
+        for (std::size_t i = 0; i < row_words; ++i) {
+          std::uint64_t bits = others[i] & uncovered[i];
+          while (bits) {
+            std::size_t other = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            if (other == r) continue;
+            const std::uint64_t* theirs = row_columns_.line(other);
+            steps_used(column_words / 8 + 1);
+            if (!within_but(mine, excluded.data(), theirs, column_words)) continue;
+            if (other < r && within_but(theirs, excluded.data(), mine, column_words)) continue;
+            uncovered[other >> 6] &= ~(std::uint64_t(1) << (other & 63));
+            changed = true;
+          }
+        }
+      }
+      for (std::size_t c = 0; c < columns_; ++c) {
+        if (BitMatrix::get(excluded.data(), c)) continue;
+        const std::uint64_t* mine = column_rows_.line(c);
+        std::size_t first = rows_;
+        for (std::size_t i = 0; i < row_words && first == rows_; ++i) {
+          std::uint64_t bits = mine[i] & uncovered[i];
+          if (bits) first = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        if (first == rows_) {
+          BitMatrix::set(excluded.data(), c);  // covers nothing open
+          continue;
+        }
+        const std::uint64_t* others = row_columns_.line(first);
+        bool dominated = false;
+        for (std::size_t i = 0; i < column_words && !dominated; ++i) {
+          std::uint64_t bits = others[i] & ~excluded[i];
+          while (bits && !dominated) {
+            std::size_t other = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            if (other == c || column_cost_[other] > column_cost_[c]) continue;
+            const std::uint64_t* theirs = column_rows_.line(other);
+            steps_used(row_words / 8 + 1);
+            if (!within_also(mine, uncovered.data(), theirs, row_words)) continue;
+            if (other > c && column_cost_[other] == column_cost_[c] &&
+                within_also(theirs, uncovered.data(), mine, row_words)) {
+              continue;  // equal: the later one goes
+            }
+            dominated = true;
+          }
+        }
+        if (dominated) {
+          BitMatrix::set(excluded.data(), c);
+          changed = true;
+        }
+      }
+    }
+    return !aborted_;
+  }
+
+  void search(const Array<std::uint64_t>& given, Array<std::uint64_t>& excluded,
               Array<std::size_t>& chosen, std::uint64_t cost) {
     if (aborted_) return;
+    std::size_t chosen_before = chosen.size();
+    Array<std::uint64_t> saved = excluded;
+    Array<std::uint64_t> uncovered = given;
+    if (!shrink(uncovered, excluded, chosen, cost)) {
+      chosen.resize(chosen_before);
+      excluded = saved;
+      return;
+    }
+    search_shrunk(uncovered, excluded, chosen, cost);
+    chosen.resize(chosen_before);
+    excluded = saved;
+  }
+
+  void search_shrunk(const Array<std::uint64_t>& uncovered, Array<std::uint64_t>& excluded,
+                     Array<std::size_t>& chosen, std::uint64_t cost) {
     std::size_t row_words = column_rows_.words, column_words = row_columns_.words;
     // The uncovered row with the fewest open columns; none left: a cover.
     std::size_t pick = rows_, pick_open = columns_ + 1;
@@ -141,7 +333,7 @@ class CoverSearch {
       const std::uint64_t* columns = row_columns_.line(r);
       std::size_t open = 0;
       for (std::size_t i = 0; i < column_words; ++i) {
-        open += static_cast<std::size_t>(__builtin_popcountll(columns[i] & ~excluded[i]));
+        open += static_cast<std::size_t>(ones_in(columns[i] & ~excluded[i]));
       }
       if (open < pick_open) {
         pick = r;
@@ -170,7 +362,7 @@ class CoverSearch {
       const std::uint64_t* rows = column_rows_.line(c);
       std::size_t gain = 0;
       for (std::size_t i = 0; i < row_words; ++i) {
-        gain += static_cast<std::size_t>(__builtin_popcountll(rows[i] & uncovered[i]));
+        gain += static_cast<std::size_t>(ones_in(rows[i] & uncovered[i]));
       }
       options.push_back({c, gain});
     }
@@ -371,7 +563,7 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
         const std::uint64_t* members = other.line(k);
         std::size_t n = 0;
         for (std::size_t j = 0; j < other_live.size(); ++j) {
-          n += static_cast<std::size_t>(__builtin_popcountll(members[j] & other_live[j]));
+          n += static_cast<std::size_t>(ones_in(members[j] & other_live[j]));
         }
         if (n < best_count) {
           best = k;
@@ -382,7 +574,10 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
     return best;
   };
   std::size_t work = 0;
-  for (bool changed = true; changed && work < steps;) {
+  // Shrinking gets as much work as the search after it; the search shrinks
+  // every node again, so what is cut short here is done there.
+  std::size_t shrink_steps = steps;
+  for (bool changed = true; changed && work < shrink_steps;) {
     changed = false;
     for (std::size_t r = 0; r < core_rows; ++r) {
       if (!BitMatrix::get(live_rows.data(), r)) continue;
@@ -432,7 +627,7 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
       std::size_t holders_left = 0, only = 0;
       for (std::size_t i = 0; i < live_columns.size() && holders_left < 2; ++i) {
         std::uint64_t bits = mine[i] & live_columns[i];
-        holders_left += static_cast<std::size_t>(__builtin_popcountll(bits));
+        holders_left += static_cast<std::size_t>(ones_in(bits));
         if (bits) only = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
       }
       if (holders_left != 1) continue;
@@ -444,7 +639,7 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
       changed = true;
     }
   }
-  if (taken_cost >= bound) return work < steps;
+  if (taken_cost >= bound) return work < shrink_steps;
   // What is left, renumbered.
   Array<std::size_t> left_rows, left_columns;
   for (std::size_t r = 0; r < core_rows; ++r) {
@@ -452,7 +647,7 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
   }
   if (left_rows.empty()) {
     cover = taken;
-    return work < steps;
+    return work < shrink_steps;
   }
   for (std::size_t c = 0; c < columns; ++c) {
     if (BitMatrix::get(live_columns.data(), c)) left_columns.push_back(c);
@@ -469,9 +664,8 @@ bool exact_cover(const CubeArray& primes, const TruthTable& need, std::size_t st
       BitMatrix::set(core_row_columns.line(i), j);
     }
   }
-  steps = work < steps ? steps - work : 0;
   CoverSearch search(core_column_rows, core_row_columns, core_cost, left_rows.size(), steps);
-  bool finished = search.run(bound - taken_cost);
+  bool finished = search.run(bound - taken_cost) && work < shrink_steps;
   if (search.found()) {
     for (std::size_t j : search.best()) taken.push_back(primes[core_column[left_columns[j]]]);
     cover = taken;

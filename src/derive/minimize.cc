@@ -1,12 +1,16 @@
 // minimize.cc - one data bit from its tables to a cover, both phases, all bits.
 #include "derive/minimize.h"
 
+#include <algorithm>
+
 #include "derive/cube_array.h"
+#include "derive/cube_words.h"
 #include "derive/exact.h"
 #include "derive/expand.h"
 #include "derive/irredundant.h"
 #include "derive/isop.h"
 #include "derive/reduce.h"
+#include "derive/region.h"
 #include "platform/parallel.h"
 
 namespace {
@@ -22,19 +26,84 @@ bool cheaper(const CubeArray& a, const CubeArray& b) {
 constexpr std::size_t PRIME_LIMIT = 100000;
 constexpr std::size_t SEARCH_STEPS = 300000;
 
+// Whether no cover has fewer cubes: when the 1s that only each cube holds
+// include one per cube such that no two of them fit in one cube that
+// misses `off`, every cover needs a cube for each.
+bool proven_fewest(const CubeArray& cover, const TruthTable& need, const TruthTable& off) {
+  TruthTable scratch(need.inputs());
+  CubeArray points;
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    if (!open_part(cover[i], need, cover, i, nullptr, scratch)) return false;
+    // One address of the open part, which open_part left in the cube's words.
+    std::uint32_t address = 0;
+    for_each_word(cover[i], need.word_count(), [&](unsigned index) {
+      std::uint64_t word = scratch.words()[index];
+      if (!word) return true;
+      address = (index << 6) | static_cast<std::uint32_t>(__builtin_ctzll(word));
+      return false;
+    });
+    points.push_back(Cube(static_cast<std::uint16_t>(address), static_cast<std::uint16_t>(need.size() - 1)));
+  }
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t j = i + 1; j < points.size(); ++j) {
+      Cube a = points[i], b = points[j];
+      Cube joint(a.value, static_cast<std::uint16_t>(a.mask & ~(a.value ^ b.value)));
+      if (!cube_meets(joint, off)) return false;
+    }
+  }
+  return true;
+}
+
+// Adds to `pool`, for each cube of the cover, primes grown from the
+// smallest cube around the 1s that only it holds: the one expand() finds,
+// and one for each literal dropped first.
+void add_alternatives(const CubeArray& cover, const TruthTable& need, const TruthTable& off,
+                      CubeArray& pool) {
+  TruthTable scratch(need.inputs());
+  CubeFlags taken(cover.size(), 0);
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    if (!open_part(cover[i], need, cover, i, nullptr, scratch)) continue;
+    Cube core = open_supercube(cover[i], scratch);
+    taken[i] = 1;
+    pool.push_back(expand_cube(core, cover, taken.data(), off));
+    for (unsigned line = 0; line < 16; ++line) {
+      auto bit = static_cast<std::uint16_t>(1u << line);
+      if (!(core.mask & bit)) continue;
+      Cube grown(core.value, static_cast<std::uint16_t>(core.mask & ~bit));
+      if (cube_meets(grown, off)) continue;
+      pool.push_back(expand_cube(grown, cover, taken.data(), off));
+    }
+    taken[i] = 0;
+  }
+}
+
 }  // namespace
 
 Cover minimize(const TruthTable& on, const TruthTable& dc) {
   TruthTable need = on & ~dc;
   TruthTable off = ~(on | dc);
   CubeArray best = irredundant(expand(isop(need, on | dc), off), need);
+  CubeArray pool = best;
   for (;;) {
     CubeArray next = irredundant(expand(reduce(best, need), off), need);
+    pool.insert(pool.end(), next.begin(), next.end());
     if (!cheaper(next, best)) break;
     best = next;
   }
+  if (proven_fewest(best, need, off)) return to_cover(best);
   CubeArray primes;
-  if (all_primes(need, off, PRIME_LIMIT, primes)) exact_cover(primes, need, SEARCH_STEPS, best);
+  if (all_primes(need, off, PRIME_LIMIT, primes)) {
+    exact_cover(primes, need, SEARCH_STEPS, best);
+    return to_cover(best);
+  }
+  // Too many lines or primes for all of them: the best choice among the
+  // primes the loop met, and those grown from what only each cube holds.
+  add_alternatives(best, need, off, pool);
+  std::sort(pool.begin(), pool.end(), [](Cube a, Cube b) {
+    return a.mask != b.mask ? a.mask < b.mask : a.value < b.value;
+  });
+  pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
+  exact_cover(pool, need, SEARCH_STEPS, best);
   return to_cover(best);
 }
 

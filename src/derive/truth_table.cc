@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "derive/cube_words.h"
+
 namespace {
 
 // Bit a of VAR_PATTERN[i] is bit i of a: the addresses within a word where
@@ -12,7 +14,7 @@ constexpr std::uint64_t VAR_PATTERN[6] = {
     0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull,
 };
 
-int popcount(std::uint64_t word) { return __builtin_popcountll(word); }
+int popcount(std::uint64_t word) { return ones_in(word); }
 
 }  // namespace
 

@@ -1,14 +1,13 @@
-// readback.cc - a read-back's records from Intel HEX lines or a binary image.
+// readback.cc - a read-back's records from Intel HEX lines, S-records or a binary image.
 #include "dump/readback.h"
 
 #include <cstddef>
-#include <cstring>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <streambuf>
 
 #include "dump/hex_number.h"
+#include "dump/readback_lines.h"
+#include "dump/srecord_reader.h"
 #include "hex/hex_record.h"
 #include "platform/file_stream.h"
 #include "support/list_sort.h"
@@ -18,8 +17,6 @@ namespace {
 
 typedef std::char_traits<char> Traits;
 
-// Room for the longest record (":" and 520 digits) with blanks around it.
-const std::size_t LINE_AREA = 600;
 const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
 const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
 // Binary images are held in records of this many bytes.
@@ -41,128 +38,6 @@ class LineSource : public std::streambuf {
  public:
   void serve(char* begin, char* end) { setg(begin, begin, end); }
 };
-
-// Leading blanks of a line are kept as they are up to this many; beyond,
-// they are dropped in runs of as many, so that the line area starts at the
-// first byte that is no blank however far the line is indented.
-const std::size_t LEAD_KEPT = 64;
-
-// One line of the file, its line feed and trailing blanks dropped.
-struct Line {
-  char text[LEAD_KEPT + LINE_AREA + 1];  // one more for the line feed the extractor wants
-  std::size_t length = 0;   // bytes kept in text
-  std::size_t first = 0;    // index of the first non-blank byte
-  std::size_t skipped = 0;  // leading blanks dropped before text[0]
-  bool too_long = false;    // non-blank bytes beyond LINE_AREA from the first
-};
-
-// The input's lines, read from the stream a block at a time.
-class LineReader {
- public:
-  explicit LineReader(std::streambuf* source) : source_(source) {}
-
-  // Reads the next line; false at the end of input when no byte is left.
-  bool next(Line& line);
-
- private:
-  bool fill() {
-    const std::streamsize got = source_->sgetn(block_, sizeof block_);
-    position_ = 0;
-    end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-    return end_ > 0;
-  }
-
-  std::streambuf* source_;
-  char block_[16 * 1024];
-  std::size_t position_ = 0;
-  std::size_t end_ = 0;
-};
-
-bool LineReader::next(Line& line) {
-  line.length = 0;
-  line.first = 0;
-  line.skipped = 0;
-  line.too_long = false;
-  bool leading = true;  // no byte that is no blank yet
-  if (position_ == end_ && !fill()) return false;
-  for (;;) {
-    const char* from = block_ + position_;
-    const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
-    const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
-    std::size_t k = 0;
-    for (; leading && k < size; ++k) {
-      if (!is_whitespace(from[k])) {
-        leading = false;
-        line.first = line.length;
-        break;
-      }
-      if (line.length == LEAD_KEPT) {
-        line.skipped += LEAD_KEPT;
-        line.length = 0;
-      }
-      line.text[line.length++] = from[k];
-    }
-    if (!leading) {
-      const std::size_t room = line.first + LINE_AREA - line.length;
-      const std::size_t kept = size - k < room ? size - k : room;
-      std::memcpy(line.text + line.length, from + k, kept);
-      line.length += kept;
-      for (std::size_t j = k + kept; j < size && !line.too_long; ++j) {
-        if (!is_whitespace(from[j])) line.too_long = true;
-      }
-    }
-    position_ += size;
-    if (feed) {
-      ++position_;  // the line feed
-      break;
-    }
-    if (!fill()) break;
-  }
-  if (leading) line.first = line.length = 0;  // a blank line
-  while (line.length > line.first && is_whitespace(line.text[line.length - 1])) --line.length;
-  return true;
-}
-
-// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
-struct DigitValues {
-  signed char value[256];
-  DigitValues() {
-    for (int byte = 0; byte < 256; ++byte) value[byte] = -1;
-    for (int k = 0; k < 10; ++k) value['0' + k] = static_cast<signed char>(k);
-    for (int k = 0; k < 6; ++k) {
-      value['A' + k] = static_cast<signed char>(10 + k);
-      value['a' + k] = static_cast<signed char>(10 + k);
-    }
-  }
-};
-const DigitValues DIGIT_VALUES;
-
-int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
-
-// Builds one finding's text. Its stream is made only when a text is
-// written: a sound line, the common case, costs a null pointer (an empty
-// optional stream was cleared whole at every line).
-class Message {
- public:
-  std::ostream& out() {
-    if (!out_) out_.reset(new std::ostringstream);
-    return *out_;
-  }
-  std::string text() const { return out_ ? out_->str() : std::string(); }
-
- private:
-  std::unique_ptr<std::ostringstream> out_;
-};
-
-void show_byte(std::ostream& out, char ch) {
-  const unsigned byte = static_cast<unsigned char>(ch);
-  if (byte > ' ' && byte < 0x7F) {
-    out << '\'' << ch << '\'';
-    return;
-  }
-  out << "byte ";
-  put_hex(out, byte, 2);
-}
 
 // Where the data bytes of the following records lie.
 struct AddressBase {
@@ -242,7 +117,7 @@ ReadbackStatus HexReader::read() {
   std::uint32_t last_record_line = 0;
   while (lines_.next(line_)) {
     ++line_number_;
-    if (line_.first == line_.length && !line_.too_long) continue;
+    if (line_.blank()) continue;
     if (first_record_line_ == 0) first_record_line_ = line_number_;
     HexRecord record;
     if (!read_record(record)) return ReadbackStatus::BAD;
@@ -368,7 +243,7 @@ bool HexReader::apply(const HexRecord& record) {
 void HexReader::note_text_after_end() {
   while (lines_.next(line_)) {
     ++line_number_;
-    if (line_.first == line_.length && !line_.too_long) continue;
+    if (line_.blank()) continue;
     add_finding(findings_, Severity::NOTE, line_number_,
                 "ignored: text after the end-of-file record");
     return;
@@ -379,10 +254,23 @@ ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
                            List<ReadbackFinding>& findings) {
   std::uint8_t chunk[BINARY_CHUNK];
   std::uint64_t address = 0;
+  bool text = true;  // printable ASCII and blanks alone so far
   for (;;) {
     const std::streamsize got =
         source->sgetn(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(BINARY_CHUNK));
-    if (got <= 0) return ReadbackStatus::READ;
+    if (got <= 0) {
+      // An ASCII hex dump, say: its characters are taken for the chip's bytes.
+      if (text && address > 0) {
+        add_finding(findings, Severity::NOTE, 0,
+                    "read as a binary image, though it holds text alone: it is neither Intel "
+                    "HEX nor S-records, and its characters are taken as the bytes of the chip");
+      }
+      return ReadbackStatus::READ;
+    }
+    for (std::streamsize k = 0; k < got && text; ++k) {
+      const char byte = static_cast<char>(chunk[k]);
+      text = (chunk[k] > ' ' && chunk[k] < 0x7F) || is_whitespace(byte);
+    }
     if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
       add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
       return ReadbackStatus::BAD;
@@ -416,6 +304,10 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
   int next = source->sgetc();
   while (next != Traits::eof() && is_whitespace(static_cast<char>(next))) next = source->snextc();
   format = next == ':' ? ReadbackFormat::HEX : ReadbackFormat::BINARY;
+  if (next == 'S') {
+    const int type = source->snextc();
+    if (type >= '0' && type <= '9') format = ReadbackFormat::SRECORD;
+  }
   if (format == ReadbackFormat::BINARY &&
       source->pubseekpos(0, std::ios::in) == std::streampos(0) && marked_hex(source)) {
     add_finding(findings, Severity::NOTE, 0,
@@ -426,9 +318,18 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
   }
-  ReadbackStatus status = format == ReadbackFormat::HEX
-                              ? HexReader(source, records, findings).read()
-                              : read_binary(source, records, findings);
+  ReadbackStatus status = ReadbackStatus::READ;
+  switch (format) {
+    case ReadbackFormat::HEX:
+      status = HexReader(source, records, findings).read();
+      break;
+    case ReadbackFormat::SRECORD:
+      status = read_srecords(source, records, findings);
+      break;
+    case ReadbackFormat::BINARY:
+      status = read_binary(source, records, findings);
+      break;
+  }
   if (status == ReadbackStatus::READ) sort(records);
   return status;
 }

@@ -1,4 +1,4 @@
-// readback.h - reading a chip's read-back: Intel HEX or a raw binary image.
+// readback.h - reading a chip's read-back: Intel HEX, S-records or a raw binary image.
 #ifndef FUSEMILL_DUMP_READBACK_H
 #define FUSEMILL_DUMP_READBACK_H
 
@@ -32,17 +32,18 @@ inline bool operator==(const ReadRecord& a, const ReadRecord& b) {
   return a.record == b.record && a.line == b.line;
 }
 
-enum class ReadbackFormat : std::uint8_t { HEX, BINARY };
+enum class ReadbackFormat : std::uint8_t { HEX, SRECORD, BINARY };
 
 /// How a read ended: the file held an image, could not be read at all, or
 /// is not a read-back that can be compared.
 enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
 
 /// Reads a read-back from the stream. Input whose first non-blank byte is ":"
-/// is Intel HEX, any other a binary image whose byte n lies at address n (a
-/// note tells of a UTF-8 byte-order mark before a ":", and a bad digit in the
-/// first record of Intel HEX is followed by a note that says why the input
-/// was read as such).
+/// is Intel HEX, input whose first non-blank bytes are "S" and a digit is
+/// S-records (read_srecords), any other a binary image whose byte n lies at
+/// address n (a note tells of one that holds text alone, and of a UTF-8
+/// byte-order mark before a ":"; a bad digit in the first record of Intel
+/// HEX is followed by a note that says why the input was read as such).
 /// Intel HEX is read line by line: blank lines are passed over; a record is
 /// refused, as an error at its line, for a missing ":", a bad digit (at its
 /// column), an odd digit count, too few or too many bytes, a length byte that

@@ -783,7 +783,7 @@ const char* const CHECK_USAGE =
     "  -t           the truth table: address, byte and bits D7 to D0\n"
     "  -m           the memory map: the addresses where each data bit is 1\n"
     "  -r<from>-<to> limits -t and -m to these addresses (hexadecimal)\n"
-    "  -v<file>     verify a read-back (Intel HEX or binary) against the image\n"
+    "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image\n"
     "  -c<name>     the chip the design goes into\n"
     "  -e<file>     read test vectors, one expect line each\n"
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"

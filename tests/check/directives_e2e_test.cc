@@ -54,22 +54,26 @@ std::string without_chip(const std::string& design) {
   return design.substr(line.size());
 }
 
+// The decoder's summary: names, the chip and its checksums.
+const std::string kDecoderSummary =
+    "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
+    "checksums: byte sum 00B8, CRC-32 238656CA\n"
+    "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
+    "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
+    "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
+    "D3: set by no string\n"
+    "D4: set by no string\n"
+    "D5: set by no string\n"
+    "D6: set by no string\n"
+    "D7: set by no string\n"
+    "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
+    "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n";
+
 const Case CASES[] = {
     {"a decoder whose vectors pass: names in the summary, the chip, the vectors counted",
      {{"dec.xcl", kDecoder}},
      {"-xdec.xcl"},
-     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
-     "checksums: byte sum 00B8, CRC-32 238656CA\n"
-     "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
-     "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
-     "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
-     "D3: set by no string\n"
-     "D4: set by no string\n"
-     "D5: set by no string\n"
-     "D6: set by no string\n"
-     "D7: set by no string\n"
-     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
-     "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n"
+     kDecoderSummary +
      "test vectors: 4, 4 checked, 4 passed\n"
      "0 errors, 0 warnings, 0 notes\n",
      0},
@@ -220,6 +224,27 @@ const Case CASES[] = {
      "chip: 2716, 2K x 8, blank FF, EPROM, from -c\n"
      "chip checksums over its 2048 bytes: byte sum F603, CRC-32 ",
      0},
+    {"a chip blank as FF or 00 with a smaller image: the checksums of both",
+     {{"e.xcl", "A6 D0\n-ie.hex\n"}},
+     {"-xe.xcl", "-c74S287"},
+     "fusemill-check: note: the image fills addresses 0000 to 007F of the 74S287 (256 x 4): "
+     "the rest reads blank (FF or 00) on a chip programmed with the image alone\n"
+     "image: 128 bytes, addresses 0000 to 007f, sized by \"A6\" at e.xcl:1:1\n"
+     "checksums: byte sum 0040, CRC-32 BCE8F304\n"
+     "D0: 1 at 64 of 128 addresses, set by e.xcl:1\n"
+     "D1: set by no string\n"
+     "D2: set by no string\n"
+     "D3: set by no string\n"
+     "D4: set by no string\n"
+     "D5: set by no string\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 74S287, 256 x 4, blank FF or 00, bipolar PROM, from -c\n"
+     // 128 bytes of 00 and 01, then 128 of 0F (a 4-bit chip's FF) or of 00.
+     "chip checksums over its 256 bytes: the rest FF: byte sum 07C0, CRC-32 8919A9B6; the "
+     "rest 00: byte sum 0040, CRC-32 F20CE633\n"
+     "0 errors, 0 warnings, 1 note\n",
+     0},
     {"-c naming no chip of the table, and a second -c",
      {{"s.xcl", "A0 D0\n-is.hex\n"}},
      {"-q", "-xs.xcl", "-c27C999", "-c2716"},
@@ -261,21 +286,27 @@ const Case CASES[] = {
      "bench.txt:9:10: warning: \"FOO\" names no signal and no data bit: name it with #name, "
      "or give D0 to D7; this vector is not checked\n"
      "expect 0 FOO=1\n"
-     "         ^\n"
-     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
-     "checksums: byte sum 00B8, CRC-32 238656CA\n"
-     "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
-     "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
-     "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
-     "D3: set by no string\n"
-     "D4: set by no string\n"
-     "D5: set by no string\n"
-     "D6: set by no string\n"
-     "D7: set by no string\n"
-     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
-     "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n"
+     "         ^\n" +
+     kDecoderSummary +
      "test vectors: 8, 7 checked, 6 passed\n"
      "1 error, 4 warnings, 0 notes\n",
+     1},
+    {"-c and -e typed apart from their values: told, not taken",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-q", "-xs.xcl", "-c", "2716", "-e", "bench.vec"},
+     "fusemill-check: error: \"-c\" has no chip name: the design is checked without a chip; "
+     "write -c2716 for -c 2716\n"
+     "fusemill-check: error: \"-e\" has no file name: no test vectors are read; write "
+     "-ebench.vec for -e bench.vec\n",
+     2},
+    {"a signal named like a pin is that signal in a vector",
+     {{"p.xcl", "#name D5 D3\nA0 D5\n#expect 1 D3=1 D0=0\n#expect 0 D3=1\n-ip.hex\n"}},
+     {"-q", "-xp.xcl"},
+     "p.xcl:4:1: error: this vector fails at its address 0000: there D5 D3 is 0 (inactive), "
+     "expected 1 (active), "
+     "set by p.xcl:2\n"
+     "#expect 0 D3=1\n"
+     "^\n",
      1},
     {"an -e file that can't be opened: exit 2",
      {{"s.xcl", "A0 D0\n-is.hex\n"}},

@@ -52,6 +52,34 @@ std::string line(std::uint16_t address, const std::vector<std::uint8_t>& data,
   return text + "\r\n";
 }
 
+// One S-record with a 16-bit address (S0, S1, S5, S9) or 24-bit (S2, S8):
+// "S", type, count, address, data, the ones' complement of their sum, CR LF.
+std::string srec(unsigned type, std::uint32_t address, const std::vector<std::uint8_t>& data) {
+  static const char DIGITS[] = "0123456789ABCDEF";
+  const unsigned address_bytes = type == 2 || type == 8 ? 3 : 2;
+  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(address_bytes + data.size() + 1)};
+  for (unsigned k = address_bytes; k-- > 0;) {
+    bytes.push_back(static_cast<std::uint8_t>(address >> (8 * k)));
+  }
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (std::uint8_t byte : bytes) sum += byte;
+  bytes.push_back(static_cast<std::uint8_t>(~sum & 0xFF));
+  std::string text = "S" + std::to_string(type);
+  for (std::uint8_t byte : bytes) {
+    text += DIGITS[byte >> 4];
+    text += DIGITS[byte & 15];
+  }
+  return text + "\r\n";
+}
+// The Gray code as a programmer saves it in S-records: a header, two data
+// records of 8 bytes, the end.
+const char kGraySrec[] =
+    "S00600004844521B\r\n"                     // S0, "HDR"
+    "S10B00000001030206070504D8\r\n"           // S1 at 0000: 00 01 03 02 06 07 05 04
+    "S10B00080C0D0F0E0A0B090890\r\n"           // S1 at 0008: 0C 0D 0F 0E 0A 0B 09 08
+    "S9030000FC\r\n";                          // S9: the end
+
 std::vector<std::uint8_t> gray_with(std::size_t address, std::uint8_t value) {
   std::vector<std::uint8_t> bytes = kGray;
   bytes[address] = value;
@@ -110,6 +138,30 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        ":1000000000010302060705040C0D0F0E0A0B09O878\n"
        "                                       ^\n",
        2},
+      {"equal, S-records", {{"dump.s19", kGraySrec}}, {"-vdump.s19"}, "dump.s19" + kHolds, 0},
+      {"equal, S-records with 24-bit addresses",
+       {{"dump.s28", srec(2, 0, slice(0, 8)) + srec(2, 8, slice(8, 8)) + srec(8, 0, {})}},
+       {"-vdump.s28"}, "dump.s28" + kHolds, 0},
+      {"one bit flipped, S-records: the line of its record",
+       {{"dump.s19", srec(1, 0, slice(0, 8)) + srec(1, 8, slice(8, 8, gray_with(13, 0x09))) +
+                         srec(9, 0, {})}},
+       {"-vdump.s19"},
+       "dump.s19: error: the chip was not erased before burning: the one differing bit reads 0 "
+       "where 1 was meant\n"
+       "dump.s19:2: error: address 000D reads 09, expected 0B: " + kD1 + "\n",
+       1},
+      {"S-records, bad checksum",
+       {{"dump.s19", "S10B00000001030206070504D9\r\n" + srec(9, 0, {})}},
+       {"-vdump.s19"}, "dump.s19:1: error: bad checksum D9, expected D8\n", 2},
+      {"S-records, a bad digit",
+       {{"dump.s19", "S00600004844521B\r\nS10B00000001030206O70504D8\r\n"}},
+       {"-vdump.s19"},
+       "dump.s19:2:19: error: bad digit 'O'\n"
+       "S10B00000001030206O70504D8\n"
+       "                  ^\n",
+       2},
+      {"S-records without an end record", {{"dump.s19", srec(1, 0, kGray)}}, {"-vdump.s19"},
+       "dump.s19:1: error: missing end record (S7, S8 or S9)\n", 2},
       {"a binary image that starts with ':'",
        {{"dump.bin", ":\x01\x03\x02" + binary(slice(4, 12))}},
        {"-vdump.bin"},
@@ -279,6 +331,16 @@ TEST(ReadbackE2e, ReadBacksDiagnosed) {
        "where 0 was meant\n"
        "dump.bin: error: address 0000 reads 04, expected 00: D2 set by no string\n"
        "dump.bin: error: address 0001 reads 01, expected 00: D0 set by argument 1\n",
+       1},
+      {"an ASCII hex dump: read as a binary image, with a note", "00 00 02 03\n",
+       "note: read as a binary image, though it holds text alone: it is neither Intel HEX nor "
+       "S-records, and its characters are taken as the bytes of the chip\n"
+       "error: address 0000 reads 30, expected 00: D5 set by no string; D4 set by no string\n"
+       "error: address 0001 reads 30, expected 00: D5 set by no string; D4 set by no string\n"
+       "error: address 0002 reads 20, expected 02: D5 set by no string; " + d1 + "\n"
+       "error: address 0003 reads 30, expected 03: D5 set by no string; D4 set by no string; " +
+           d1d0 + "\n"
+           "warning: 8 of the 8 bytes beyond the image are not blank (FF), the first at 0004\n",
        1},
       {"bits wrong both ways: no pattern", std::string("\1\0\0\3", 4),
        "error: address 0000 reads 01, expected 00: D0 set by argument 1\n"

@@ -132,6 +132,30 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
   }
 }
 
+// The example's directives, read as the README shows; fusemill-check
+// writes no file, so the -i name needs none.
+TEST(ReadmeCheck, DirectivesExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/memory_map.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl")));
+  const E2eResult run = box.run_program(
+      e2e_check_binary(), {"-q", "-xexamples/memory_map.xcl", "-imm.hex", "-m"});
+  EXPECT_EQ(run.out,
+            shown_output(readme, "./build/fusemill-check -q -xexamples/memory_map.xcl -imm.hex -m"));
+  expect_clean_exit(run, 0);
+  // Every vector of the example holds: the whole check is clean.
+  const E2eResult all =
+      box.run_program(e2e_check_binary(), {"-xexamples/memory_map.xcl", "-imm.hex"});
+  EXPECT_NE(all.out.find("test vectors: 5, 5 checked, 5 passed\n0 errors, 0 warnings, 0 notes\n"),
+            std::string::npos)
+      << all.out;
+  expect_clean_exit(all, 0);
+}
+
 TEST(ReadmeCheck, DeriveExampleAsShown) {
   std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
   ASSERT_TRUE(in.good());

@@ -128,6 +128,11 @@ TEST(CheckInputFaults, ControlBytesOfFileNamesArePrintedAsEscapes) {
             "   ^\n"
             "r\\x1B[8m\\x7F.bin: note: holds the image: 2 bytes, 0000 to 0001\n");
   EXPECT_EQ(run.exit_code, 1);
+  // A file of test vectors names its lines as a response file does.
+  ASSERT_TRUE(box.write("e\x1B[8m.txt", "#expect 0000 01\n"));
+  run = box.run_program(e2e_check_binary(), {"-q", "A0 D0", "-iout.hex", "-ee\x1B[8m.txt"});
+  EXPECT_EQ(run.out.compare(0, 23, "e\\x1B[8m.txt:1:1: error"), 0) << run.out;
+  EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
 }
 
 // Output in proportion to the input: each finding shows a window of its

@@ -151,6 +151,36 @@ TEST(OutputFile, AFailedStreamRemovesTheNewFileAndKeepsTheTarget) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.hex"});
 }
 
+// A target with a second hard link is written in place: its bytes stay
+// until the whole text is in hand, so a stream that fails first leaves
+// both names as they were, and a longer or a shorter text replaces them
+// exactly, with no old tail.
+TEST(OutputFile, ATargetWrittenInPlaceChangesOnlyWhenTheWholeTextIsStored) {
+  TempDir dir;
+  dir.write("out.hex", "old bytes");
+  std::error_code error;
+  std::filesystem::create_hard_link(dir.file("out.hex"), dir.file("twin.hex"), error);
+  ASSERT_FALSE(error) << error.message();
+  {
+    OutputFile file(dir.file("out.hex").c_str(), FileMode::RAW);
+    file.stream() << std::string(3 * OutputFile::DRAIN_SIZE, 'x');
+    file.flush();  // more than a buffer's worth, held
+    EXPECT_EQ(dir.read("out.hex"), "old bytes");
+    file.stream().setstate(std::ios::badbit);
+    EXPECT_NE(file.close(), 0);
+  }
+  EXPECT_EQ(dir.read("out.hex"), "old bytes");
+  for (const char* text : {"a longer text than before", "short"}) {
+    SCOPED_TRACE(text);
+    OutputFile file(dir.file("out.hex").c_str(), FileMode::TEXT);
+    file.stream() << text << "\n";
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(dir.read("out.hex"), std::string(text) + "\r\n");
+    EXPECT_EQ(dir.read("twin.hex"), std::string(text) + "\r\n");
+  }
+  EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"out.hex", "twin.hex"}));
+}
+
 TEST(OutputFile, TheReplacementTakesTheTargetsModeAndOwner) {
   FUSEMILL_POSIX_ONLY("file modes and owners");
 #ifndef _WIN32

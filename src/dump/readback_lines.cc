@@ -1,0 +1,82 @@
+// readback_lines.cc - a text read-back's lines, read a block at a time.
+#include "dump/readback_lines.h"
+
+#include <cstring>
+
+#include "dump/hex_number.h"
+#include "support/whitespace.h"
+
+namespace {
+
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
+struct DigitValues {
+  signed char value[256];
+  DigitValues() {
+    for (int byte = 0; byte < 256; ++byte) value[byte] = -1;
+    for (int k = 0; k < 10; ++k) value['0' + k] = static_cast<signed char>(k);
+    for (int k = 0; k < 6; ++k) {
+      value['A' + k] = static_cast<signed char>(10 + k);
+      value['a' + k] = static_cast<signed char>(10 + k);
+    }
+  }
+};
+const DigitValues DIGIT_VALUES;
+
+}  // namespace
+
+int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
+
+bool LineReader::next(Line& line) {
+  line.length = 0;
+  line.first = 0;
+  line.skipped = 0;
+  line.too_long = false;
+  bool leading = true;  // no byte that is no blank yet
+  if (position_ == end_ && !fill()) return false;
+  for (;;) {
+    const char* from = block_ + position_;
+    const char* feed = static_cast<const char*>(std::memchr(from, '\n', end_ - position_));
+    const std::size_t size = static_cast<std::size_t>((feed ? feed : block_ + end_) - from);
+    std::size_t k = 0;
+    for (; leading && k < size; ++k) {
+      if (!is_whitespace(from[k])) {
+        leading = false;
+        line.first = line.length;
+        break;
+      }
+      if (line.length == LEAD_KEPT) {
+        line.skipped += LEAD_KEPT;
+        line.length = 0;
+      }
+      line.text[line.length++] = from[k];
+    }
+    if (!leading) {
+      const std::size_t room = line.first + LINE_AREA - line.length;
+      const std::size_t kept = size - k < room ? size - k : room;
+      std::memcpy(line.text + line.length, from + k, kept);
+      line.length += kept;
+      for (std::size_t j = k + kept; j < size && !line.too_long; ++j) {
+        if (!is_whitespace(from[j])) line.too_long = true;
+      }
+    }
+    position_ += size;
+    if (feed) {
+      ++position_;  // the line feed
+      break;
+    }
+    if (!fill()) break;
+  }
+  if (leading) line.first = line.length = 0;  // a blank line
+  while (line.length > line.first && is_whitespace(line.text[line.length - 1])) --line.length;
+  return true;
+}
+
+void show_byte(std::ostream& out, char ch) {
+  const unsigned byte = static_cast<unsigned char>(ch);
+  if (byte > ' ' && byte < 0x7F) {
+    out << '\'' << ch << '\'';
+    return;
+  }
+  out << "byte ";
+  put_hex(out, byte, 2);
+}

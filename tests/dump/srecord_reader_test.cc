@@ -1,0 +1,183 @@
+// srecord_reader_test.cc - S-records read back: types, addresses, the count
+// record, each refusal at its line, and text that is neither format.
+#include "dump/srecord_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReadRun {
+  std::uint32_t address;
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t line;
+  bool operator==(const ReadRun& other) const {
+    return address == other.address && bytes == other.bytes && line == other.line;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
+  return out << "{" << std::hex << run.address << std::dec << ", " << run.bytes.size()
+             << " bytes, line " << run.line << "}";
+}
+
+struct Parsed {
+  ReadbackStatus status;
+  ReadbackFormat format;
+  std::vector<ReadRun> runs;
+  std::string findings;  // as printed for the file "f"
+};
+
+Parsed parse(const std::string& input) {
+  std::istringstream in(input);
+  List<ReadRecord> records;
+  List<ReadbackFinding> findings;
+  Parsed parsed{ReadbackStatus::READ, ReadbackFormat::HEX, {}, ""};
+  parsed.status = parse_readback(in, records, findings, parsed.format);
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    const std::vector<std::uint8_t> bytes(record.data, record.data + record.length);
+    parsed.runs.push_back(ReadRun{record.address, bytes, node->element.line});
+  }
+  std::ostringstream out;
+  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+    print_finding(out, "f", node->element);
+  }
+  parsed.findings = out.str();
+  return parsed;
+}
+
+// One S-record: "S", type, count, address (2, 3 or 4 bytes by type), data,
+// checksum (ones' complement of the sum), CR LF.
+std::string srec(unsigned type, std::uint32_t address, const std::vector<std::uint8_t>& data) {
+  static const unsigned ADDRESS[10] = {2, 2, 3, 4, 2, 2, 3, 4, 3, 2};
+  static const char DIGITS[] = "0123456789ABCDEF";
+  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(ADDRESS[type] + data.size() + 1)};
+  for (unsigned k = ADDRESS[type]; k-- > 0;) {
+    bytes.push_back(static_cast<std::uint8_t>(address >> (8 * k)));
+  }
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (std::uint8_t byte : bytes) sum += byte;
+  bytes.push_back(static_cast<std::uint8_t>(~sum & 0xFF));
+  std::string text = "S" + std::to_string(type);
+  for (std::uint8_t byte : bytes) {
+    text += DIGITS[byte >> 4];
+    text += DIGITS[byte & 15];
+  }
+  return text + "\r\n";
+}
+
+TEST(SRecords, TheEncoderWritesRecordsAsProgrammersDo) {
+  // S1, count 07, address 0000, data 00 01 03 02, checksum FF - 0D.
+  EXPECT_EQ(srec(1, 0, {0x00, 0x01, 0x03, 0x02}), "S107000000010302F2\r\n");
+  // S0 header "HDR"; S9 with start address 0000; S5 counting one record.
+  EXPECT_EQ(srec(0, 0, {'H', 'D', 'R'}), "S00600004844521B\r\n");
+  EXPECT_EQ(srec(9, 0, {}), "S9030000FC\r\n");
+  EXPECT_EQ(srec(5, 1, {}), "S5030001FB\r\n");
+}
+
+TEST(SRecords, FormatIsSRecordsWhenTheFirstNonBlankBytesAreSAndADigit) {
+  struct Case {
+    std::string input;
+    ReadbackFormat format;
+    const char* why;
+  } cases[] = {
+      {"S9030000FC\n", ReadbackFormat::SRECORD, "an end record alone"},
+      {" \r\n\tS00600004844521B\n", ReadbackFormat::SRECORD, "blanks before the first record"},
+      {"Sx", ReadbackFormat::BINARY, "no digit after the S"},
+      {"S", ReadbackFormat::BINARY, "an S alone"},
+      {"s9030000FC\n", ReadbackFormat::BINARY, "a lowercase s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(parse(c.input).format, c.format);
+  }
+}
+
+TEST(SRecords, DataRecordsOfEveryAddressWidthComeSortedWithTheirLines) {
+  const Parsed parsed = parse(srec(0, 0, {'H', 'D', 'R'}) +           // 1: header, passed over
+                              srec(1, 0x0010, {0xAA, 0xBB}) +          // 2
+                              "\r\n" +                                 // 3: a blank line
+                              "  " + srec(1, 0x0000, {0x00, 0x01}) +   // 4: indented
+                              srec(2, 0x012345, {0x11}) +              // 5: 24-bit address
+                              srec(3, 0x89ABCDEF, {0x22}) +            // 6: 32-bit address
+                              srec(3, 0xFFFFFFFF, {0x33, 0x44}) +      // 7: wraps to 0
+                              srec(5, 5, {}) +                         // 8: five data records
+                              srec(7, 0, {}));                         // 9: the end, no data
+  EXPECT_EQ(parsed.status, ReadbackStatus::READ);
+  EXPECT_EQ(parsed.format, ReadbackFormat::SRECORD);
+  EXPECT_EQ(parsed.findings, "");
+  const std::vector<ReadRun> expected = {
+      {0x00000000, {0x00, 0x01}, 4}, {0x00000000, {0x44}, 7},      {0x00000010, {0xAA, 0xBB}, 2},
+      {0x00012345, {0x11}, 5},       {0x89ABCDEF, {0x22}, 6},      {0xFFFFFFFF, {0x33}, 7},
+  };
+  EXPECT_EQ(parsed.runs, expected);
+}
+
+TEST(SRecords, EachRefusalIsAnErrorAtItsLine) {
+  const std::string data = srec(1, 0, {0x00, 0x01});
+  const std::string end = srec(9, 0, {});
+  struct Case {
+    std::string input;
+    const char* findings;
+    const char* why;
+  } cases[] = {
+      {data + "x9030000FC\r\n", "f:2:1: error: a record starts with 'S', not 'x'\nx9030000FC\n^\n",
+       "a line that is no record"},
+      {data + "SX030000FC\r\n",
+       "f:2:2: error: the record type is a digit 0 to 9, not 'X'\nSX030000FC\n ^\n",
+       "a type that is no digit"},
+      {data + "S\r\n", "f:2:2: error: the record type is a digit 0 to 9, not missing\nS\n ^\n",
+       "no type"},
+      {data + "S4030000FC\r\n" + end, "f:2: error: unknown record type S4\n", "S4"},
+      {data + "S9030G00FC\r\n", "f:2:6: error: bad digit 'G'\nS9030G00FC\n     ^\n",
+       "a bad digit, at its column"},
+      {data + "S9030000F\r\n", "f:2: error: odd number of digits (7)\n", "an odd digit count"},
+      {data + "S9\r\n", "f:2: error: no count byte\n", "a type alone"},
+      {data + "S9040000FC\r\n", "f:2: error: count byte 04 but 3 bytes after it\n",
+       "a count that disagrees"},
+      {data + "S9020000\r\n", "f:2: error: record of 2 bytes after its count; an S9 record has at "
+                              "least 3\n",
+       "too short for its address"},
+      {data + "S9030000FD\r\n", "f:2: error: bad checksum FD, expected FC\n", "a bad checksum"},
+      {data + srec(5, 2, {}) + end,
+       "f:2: error: count record of 2 data records, but 1 comes before it\n",
+       "a count record that disagrees"},
+      {data, "f:1: error: missing end record (S7, S8 or S9)\n", "no end record"},
+      {data + end + "\x1A", "f:3: note: ignored: text after the end record\n",
+       "text after the end: a note"},
+      {"S1\x01\x02\x03", "f:1:3: error: bad digit byte 01\nS1???\n  ^\n"
+                         "f: note: read as S-records, since its first non-blank bytes are 'S' and "
+                         "a digit\n",
+       "a binary image that starts with S and a digit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Parsed parsed = parse(c.input);
+    EXPECT_EQ(parsed.format, ReadbackFormat::SRECORD);
+    EXPECT_EQ(parsed.findings, c.findings);
+    const bool noted_only = std::string(c.findings).find("error") == std::string::npos;
+    EXPECT_EQ(parsed.status, noted_only ? ReadbackStatus::READ : ReadbackStatus::BAD);
+  }
+}
+
+TEST(SRecords, TextThatIsNeitherFormatIsNotedAsReadAsABinaryImage) {
+  const char note[] =
+      "f: note: read as a binary image, though it holds text alone: it is neither Intel HEX nor "
+      "S-records, and its characters are taken as the bytes of the chip\n";
+  const Parsed dump = parse("0000: 00 01 03 02 06 07 05 04\r\n");  // an ASCII hex dump
+  EXPECT_EQ(dump.format, ReadbackFormat::BINARY);
+  EXPECT_EQ(dump.status, ReadbackStatus::READ);
+  EXPECT_EQ(dump.findings, note);
+  EXPECT_EQ(parse("S").findings, note);
+  EXPECT_EQ(parse(std::string("00 01\0", 6)).findings, "");  // a NUL is no text
+  EXPECT_EQ(parse("00 01 \x80").findings, "");
+  EXPECT_EQ(parse("").findings, "");  // nothing to take for text
+}
+
+}  // namespace
