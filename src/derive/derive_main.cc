@@ -1,8 +1,10 @@
 // derive_main.cc - the fusemill-derive entry point.
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "derive/derive_run.h"
+#include "platform/checked_console.h"
 #include "platform/console.h"
 #include "platform/process.h"
 
@@ -10,14 +12,33 @@ namespace {
 
 // Without the memory it asked for nothing can be derived, and nothing was written.
 [[noreturn]] void derive_out_of_memory() {
-  std::cerr << "fusemill-derive: error: out of memory\n";
-  std::cerr.flush();
+  write_standard_error("fusemill-derive: error: out of memory\n");
   exit_process(2);
+}
+
+// The response file on standard output is the product: one that didn't
+// reach its reader whole is not written, whatever the run found.
+int output_exit_code(int code) {
+  const char* reason = "";
+  switch (finish_console(reason)) {
+    case ConsoleEnd::WRITTEN:
+      return code;
+    case ConsoleEnd::CLOSED:
+      return 2;
+    case ConsoleEnd::FAILED:
+      break;
+  }
+  write_standard_error(
+      (std::string("fusemill-derive: error: can't write the output: ") + reason + "\n").c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::set_new_handler(derive_out_of_memory);
-  exit_process(run_derive(argc, argv, console(), std::cerr));
+  check_console_writes();
+  const int code = run_derive(argc, argv, console(), std::cerr);
+  std::cerr.flush();
+  exit_process(output_exit_code(code));
 }

@@ -103,6 +103,24 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
   }
 }
 
+const char* kind_name(const DeriveSwitches& switches, InputKind kind) {
+  if (!switches.design.is_null()) return "a design";
+  return kind == InputKind::PLA ? "a PLA table" : "a dump";
+}
+
+// An option that means nothing for this input: a slip, not to be passed
+// over. What it is for, or empty when every option given applies.
+std::string idle_option(const DeriveSwitches& switches, InputKind kind) {
+  const bool design = !switches.design.is_null();
+  if (design && switches.kind != InputKind::FROM_CONTENT)
+    return "-k names the kind of FILE, not of a design";
+  if (switches.sliced && (design || kind == InputKind::PLA))
+    return "-r takes a slice of a chip's dump";
+  if (switches.first_output_given && (design || kind != InputKind::PLA))
+    return "-b picks the columns of a PLA table";
+  return std::string();
+}
+
 bool store(const char* name, const std::string& text) {
   OutputFile file(name, FileMode::TEXT);
   file.stream() << text;
@@ -139,11 +157,17 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   const char* input = switches.design.is_null() ? switches.input.text() : switches.design.text();
   List<ReadbackFinding> findings;
   bool read = false;
+  InputKind kind = switches.kind;
+  if (switches.design.is_null() && kind == InputKind::FROM_CONTENT) kind = input_kind_of(input);
+  const std::string idle = idle_option(switches, kind);
+  if (!idle.empty()) {
+    say(err, Severity::ERROR, idle + "; " + input + " is " + kind_name(switches, kind) +
+                                  ": leave it out");
+    return 2;
+  }
   if (!switches.design.is_null()) {
     read = load_design(input, *image, findings);
   } else {
-    InputKind kind = switches.kind;
-    if (kind == InputKind::FROM_CONTENT) kind = input_kind_of(input);
     read = kind == InputKind::PLA ? load_pla(switches, *image, width, findings)
                                   : load_dump(switches, kind, *image, findings);
   }
@@ -162,7 +186,12 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string text = write_response_file(*image, design, input);
   std::string why;
   if (!rebuilds(text, *image, why)) {
-    // Factoring is the part most likely to be wrong: the terms in full.
+    // Factoring is the part most likely to be wrong: the terms in full,
+    // and a word of it, since it is a fault of ours.
+    say(err, Severity::NOTE,
+        "the factored strings don't rebuild the image (" + why +
+            "): the terms are written in full; please report it");
+    counts.count(Severity::NOTE);
     DerivedDesign plain;
     derive_design(*image, width, false, workers, plain);
     text = write_response_file(*image, plain, input);

@@ -10,10 +10,12 @@
 namespace {
 
 const std::uint32_t CHUNK = 255;
+// The read-back reader's limit, for a dump read as it is too.
+const std::uint64_t MAX_DUMP = 16u << 20;
 
 // A binary dump read as it is, whatever its first byte: for -kbin.
 bool read_raw_dump(const char* name, List<ReadRecord>& records, List<ReadbackFinding>& findings) {
-  InputFile file(name, FileMode::RAW);
+  BoundedInputFile file(name, MAX_DUMP);
   if (!file.is_open()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return false;
@@ -23,11 +25,12 @@ bool read_raw_dump(const char* name, List<ReadRecord>& records, List<ReadbackFin
   for (;;) {
     file.stream().read(reinterpret_cast<char*>(chunk), CHUNK);
     const std::streamsize got = file.stream().gcount();
-    if (got <= 0) return true;
-    if (address + static_cast<std::uint64_t>(got) > std::uint64_t{1} << 32) {
-      add_finding(findings, Severity::ERROR, 0, "binary image larger than 4 GiB");
+    if (file.read_failed() || file.passed_limit()) {
+      add_finding(findings, Severity::ERROR, 0,
+                  file.read_failed() ? "can't read the file" : "larger than 16 MiB: no chip's dump");
       return false;
     }
+    if (got <= 0) return true;
     records.append_new(static_cast<std::uint32_t>(address), static_cast<std::uint8_t>(got), chunk,
                        0u);
     address += static_cast<std::uint64_t>(got);
@@ -111,9 +114,14 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   } else {
     if (read_readback(name, records, findings, format) != ReadbackStatus::READ) return false;
     binary = format == ReadbackFormat::BINARY;
-    if (kind == InputKind::HEX && binary) {
+    if (kind == InputKind::HEX && format != ReadbackFormat::HEX) {
       add_finding(findings, Severity::ERROR, 0,
                   "not Intel HEX: its first byte that is not blank is no ':'");
+      return false;
+    }
+    if (kind == InputKind::SREC && format != ReadbackFormat::SRECORD) {
+      add_finding(findings, Severity::ERROR, 0,
+                  "not S-records: its first bytes that are not blank are no 'S' and a digit");
       return false;
     }
   }

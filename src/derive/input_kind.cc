@@ -44,7 +44,7 @@ InputKind kind_of_content(const char* bytes, std::size_t size) {
 }
 
 InputKind input_kind_of(const char* name) {
-  InputFile file(name, FileMode::RAW);
+  BoundedInputFile file(name, PLA_SEARCH);
   if (!file.is_open()) return InputKind::BINARY;
   std::string bytes(PLA_SEARCH, '\0');
   file.stream().read(&bytes[0], static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,10 @@
 
 namespace {
 
+// A row for every address of 16 inputs and 8 outputs, with blanks and a
+// comment, is far below it; /dev/zero never ends.
+const std::uint64_t MAX_TABLE = 16u << 20;
+
 void add(List<ReadbackFinding>& findings, const std::string& text) {
   add_finding(findings, Severity::ERROR, 0, text.c_str());
 }
@@ -17,7 +21,7 @@ void add(List<ReadbackFinding>& findings, const std::string& text) {
 
 bool load_pla(const DeriveSwitches& switches, TargetImage& image, unsigned& width,
               List<ReadbackFinding>& findings) {
-  InputFile file(switches.input.text(), FileMode::RAW);
+  BoundedInputFile file(switches.input.text(), MAX_TABLE);
   if (!file.is_open()) {
     add(findings, "can't read the file");
     return false;
@@ -25,6 +29,11 @@ bool load_pla(const DeriveSwitches& switches, TargetImage& image, unsigned& widt
   PlaTable table;
   List<PlaFinding> read;
   const bool sound = read_pla(file.stream(), table, read);
+  if (file.read_failed() || file.passed_limit()) {
+    add(findings, file.read_failed() ? "can't read the file"
+                                     : "larger than 16 MiB: more than a table of 16 inputs needs");
+    return false;
+  }
   for (ListNode<PlaFinding>* node = read.head(); node; node = node->next) {
     const PlaFinding& finding = node->element;
     const char* text = finding.text.is_null() ? "" : finding.text.text();

@@ -231,6 +231,9 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-r2-5", "four.bin"},
        "four.bin: error: the slice ends at 0005, beyond the dump's last address 0003\n"},
       {{"badsum.hex"}, "badsum.hex:1: error: bad checksum 0F, expected F2\n"},
+      {{"-ksrec", "good.hex"},
+       "good.hex: error: not S-records: its first bytes that are not blank are no 'S' and a "
+       "digit\n"},
       {{"-khex", "three.bin"},  // "abc": text, and no ':'
        "three.bin: note: read as a binary image, though it holds text alone: it is neither "
        "Intel HEX nor S-records, and its characters are taken as the bytes of the chip\n"
@@ -247,6 +250,15 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
        "wide.pla: error: the table has 9 outputs and a PROM 8 data bits: pick the 8 columns "
        "from one with -b<first> (0 at the left: -b0, -b8, ...)\n"},
       {{"-b9", "wide.pla"}, "wide.pla: error: -b9: the table's output columns are 0 to 8\n"},
+      {{"-b0", "four.bin"},  // an option that means nothing for the input is no slip to pass over
+       "fusemill-derive: error: -b picks the columns of a PLA table; four.bin is a dump: leave "
+       "it out\n"},
+      {{"-r0-1", "wide.pla"},
+       "fusemill-derive: error: -r takes a slice of a chip's dump; wide.pla is a PLA table: "
+       "leave it out\n"},
+      {{"-kbin", "-xbad.xcl"},
+       "fusemill-derive: error: -k names the kind of FILE, not of a design; bad.xcl is a "
+       "design: leave it out\n"},
       {{"-xbad.xcl"},
        "bad.xcl: error: the string \"A0 A1 D0\" ends fusemill's run with \"stack residue "
        "error\"\n"},
@@ -302,6 +314,9 @@ TEST(DeriveE2e, DontCaresFromTheDumpTheBoardAndTheChipAreFree) {
   expect_clean_exit(narrow, 0);
   EXPECT_NE(narrow.out.find(", x 4 bits\n"), std::string::npos) << narrow.out;
   EXPECT_EQ(narrow.out.find("D4"), std::string::npos) << narrow.out;
+  // S-records: a header, one data record at 0000, the end.
+  ASSERT_TRUE(box.write("dump.srec", "S00600004844521B\nS107000001020304EE\nS9030000FC\n"));
+  EXPECT_EQ(as_text(round_trip(box, {"dump.srec"})), "\x01\x02\x03\x04");
   // A slice of a larger dump, re-based at 0.
   std::string big(8192, '\0');
   big[0x2000 - 0x1000 + 5] = 1;
@@ -376,6 +391,42 @@ TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
     expect_clean_exit(run, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
               "# fusemill-derive 1.0 from and.s19 (S-record dump)\n");
+  }
+}
+
+TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("four.bin", "abcd"));
+  const E2eResult missing = box.run_program(e2e_derive_binary(), {"-onodir/out.xcl", "four.bin"});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "fusemill-derive: error: can't write nodir/out.xcl\n");
+  EXPECT_EQ(missing.out, "");
+  E2E_POSIX_ONLY("/dev/full and a POSIX shell");
+  const E2eResult full = box.run_program(
+      "/bin/sh", {"-c", "\"$0\" \"$@\" > /dev/full", e2e_derive_binary(), "four.bin"});
+  EXPECT_EQ(full.exit_code, 2);
+  EXPECT_EQ(full.err, "fusemill-derive: error: can't write the output: No space left on device\n");
+}
+
+TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {
+  E2E_POSIX_ONLY("/dev/zero");
+  const struct {
+    const char* kind;
+    const char* err;
+  } cases[] = {
+      {"-kbin", "/dev/zero: error: larger than 16 MiB: no chip's dump\n"},
+      {"-kpla", "/dev/zero: error: larger than 16 MiB: more than a table of 16 inputs needs\n"},
+      {"-khex",
+       "/dev/zero: error: larger than 16 MiB, far more than any chip that an image of 16 address "
+       "lines goes into holds: not read\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.kind);
+    E2eSandbox box;
+    const E2eResult run = box.run_program(e2e_derive_binary(), {row.kind, "/dev/zero"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.out, "");
   }
 }
 
