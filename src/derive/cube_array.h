@@ -7,8 +7,9 @@
 #include "derive/cube.h"
 #include "platform/heap_allocator.h"
 
-/// The steps index, sort and revisit cubes many times over, which a linked
-/// list makes slow; the finished cover is handed out as a Cover.
+/// The steps reach cubes by their position (flags, orders and the covering
+/// matrix index them) and sort them, which the linked List doesn't offer;
+/// the finished cover is handed out as a Cover.
 typedef std::vector<Cube, HeapAllocator<Cube>> CubeArray;
 /// A flag per cube of a CubeArray (char, not bool, for a plain pointer to them).
 typedef std::vector<char, HeapAllocator<char>> CubeFlags;
