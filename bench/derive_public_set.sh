@@ -15,7 +15,7 @@ for table in tests/derive/pla/*.pla; do
   outputs=$(sed -n 's/^[[:space:]]*\.o[[:space:]]\+\([0-9]\+\).*/\1/p' "$table" | head -1)
   for ((first = 0; first < outputs; first += 8)); do
     read -r t l c < <("$derive" -b"$first" "$table" 2>/dev/null |
-      sed -n '3s/^# \([0-9]*\) terms, \([0-9]*\) literals, \([0-9]*\) characters.*/\1 \2 \3/p')
+      sed -n '3s/^# \([0-9]*\) terms\?, \([0-9]*\) literals\?, \([0-9]*\) characters\?.*/\1 \2 \3/p')
     terms=$((terms + t)) literals=$((literals + l)) characters=$((characters + c))
     groups=$((groups + 1))
   done

@@ -186,7 +186,12 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string text = write_response_file(*image, design, input);
   std::string why;
   if (!rebuilds(text, *image, why)) {
-    // Factoring is the part most likely to be wrong: the terms in full.
+    // Factoring is the part most likely to be wrong: the terms in full,
+    // and a word of it, since it is a fault of ours.
+    say(err, Severity::NOTE,
+        "the factored strings don't rebuild the image (" + why +
+            "): the terms are written in full; please report it");
+    counts.count(Severity::NOTE);
     DerivedDesign plain;
     derive_design(*image, width, false, workers, plain);
     text = write_response_file(*image, plain, input);

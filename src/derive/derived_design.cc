@@ -16,6 +16,10 @@ const char* const VERSION_TEXT = "fusemill-derive 1.0";
 // Equation comments are wrapped for reading; fusemill's limit is far above.
 const std::size_t COMMENT_WIDTH = 72;
 
+std::string counted(std::size_t count, const char* word) {
+  return std::to_string(count) + ' ' + word + (count == 1 ? "" : "s");
+}
+
 std::string line_token(unsigned line) { return std::string("A") + LOWER_HEX_DIGITS[line]; }
 
 bool uses_line(const BitStrings* bits, unsigned width, unsigned line) {
@@ -124,8 +128,8 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
       << ")\n";
   out << "# " << image.size << " addresses, A0 to " << line_token(image.top_line()) << ", x "
       << design.width << " bits\n";
-  out << "# " << design.cubes << " terms, " << design.literals << " literals, " << design.length
-      << " characters of strings\n";
+  out << "# " << counted(design.cubes, "term") << ", " << counted(design.literals, "literal")
+      << ", " << counted(design.length, "character") << " of strings\n";
   if (!image.chip.is_null()) out << "#chip " << printable(image.chip.text(), 200) << '\n';
   for (unsigned line = 16; line-- > 0;) {
     if (image.address_names[line].is_null()) continue;

@@ -396,6 +396,22 @@ TEST(DirectivesE2e, ReadBacksOfTheChip) {
   expect_clean_exit(run, 1);
 }
 
+// A bit that many strings set names the first 16 of them, then a count.
+TEST(DirectivesE2e, AFailingBitNamesSixteenStringsThenTheRest) {
+  std::vector<std::string> args = {"-q"};
+  for (int k = 0; k < 20; ++k) args.push_back("A0D0");
+  args.push_back("#expect 1 D0=0");
+  args.push_back("-io.hex");
+  E2eSandbox box;
+  const E2eResult run = box.run_program(e2e_check_binary(), args);
+  std::string places;
+  for (int k = 2; k <= 17; ++k) places += (k > 2 ? ", argument " : "argument ") + std::to_string(k);
+  EXPECT_EQ(run.out, "argument 22:1: error: this vector fails at its address 0001: there D0 is 1, "
+                     "expected 0, set by " +
+                         places + " and 4 other strings\n#expect 1 D0=0\n^\n");
+  expect_clean_exit(run, 1);
+}
+
 TEST(DirectivesE2e, ChipsListsTheTable) {
   E2eSandbox box;
   const E2eResult run = box.run_program(e2e_check_binary(), {"--chips"});
