@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/checksum.h"
+#include "check/setter_places.h"
 #include "dump/hex_number.h"
 #include "platform/file_stream.h"
 #include "support/whitespace.h"
@@ -47,17 +48,6 @@ std::string first_word(const char* text) {
   std::size_t length = 0;
   while (text[length] && !is_whitespace(text[length])) ++length;
   return std::string(text, length);
-}
-
-// The strings that set the data bit, by place: "set by d.xcl:4, d.xcl:5".
-std::string setters_of(const Design& design, unsigned bit) {
-  std::string text;
-  for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
-    if (!(node->element.sets & (1u << bit))) continue;
-    text += text.empty() ? "set by " : ", ";
-    text += string_place(node->element.origin, node->element.offset);
-  }
-  return text.empty() ? "set by no string" : text;
 }
 
 // "-c 27C256" and "-e bench.vec" typed as two words: the name is told, and
@@ -273,7 +263,8 @@ bool resolve_bits(const Design& design, const TestVector& vector, VectorBits& bi
 }
 
 // "D0 /RAM_CS is 1 (inactive), expected 0 (active), set by d.xcl:4".
-std::string bit_difference(const Design& design, unsigned bit, bool read_one) {
+std::string bit_difference(const Design& design, const SetterPlaces& setters, unsigned bit,
+                           bool read_one) {
   const SignalName* name = design.directives.name_of(Pin{true, bit});
   const auto level = [&](bool one) {
     std::string text = one ? "1" : "0";
@@ -281,10 +272,12 @@ std::string bit_difference(const Design& design, unsigned bit, bool read_one) {
     return text;
   };
   return design.directives.data_label(bit) + " is " + level(read_one) + ", expected " +
-         level(!read_one) + ", " + setters_of(design, bit);
+         level(!read_one) + ", set by " +
+         (setters.bit[bit].empty() ? std::string("no string") : setters.bit[bit]);
 }
 
-void check_vector(const Design& design, TestVector& vector, Findings& findings) {
+void check_vector(const Design& design, const SetterPlaces& setters, TestVector& vector,
+                  Findings& findings) {
   const Directive& directive = vector.directive;
   if (directive.to >= design.image_size) {
     findings.add(Severity::WARNING, vector.origin, vector.offset,
@@ -320,7 +313,7 @@ void check_vector(const Design& design, TestVector& vector, Findings& findings) 
   const char* separator = "";
   for (unsigned bit = 0; bit < 8; ++bit) {
     if (!(wrong & (1u << bit))) continue;
-    text += separator + bit_difference(design, bit, (byte >> bit) & 1u);
+    text += separator + bit_difference(design, setters, bit, (byte >> bit) & 1u);
     separator = "; ";
   }
   findings.add(Severity::ERROR, vector.origin, vector.offset, text);
@@ -354,9 +347,10 @@ void check_directives(const CheckSwitches& switches, Design& design, Findings& f
     read_vector_file(node->element.text(), order, directives, findings);
   }
   if (directives.chip) check_chip(design, findings);
-  if (!design.sound) return;
+  if (!design.sound || directives.vectors.is_empty()) return;
+  const SetterPlaces setters(design);
   for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
-    check_vector(design, node->element, findings);
+    check_vector(design, setters, node->element, findings);
   }
 }
 

@@ -8,40 +8,12 @@
 #include "check/directive_check.h"
 #include "check/image_compare.h"
 #include "check/memory_map.h"
+#include "check/setter_places.h"
 #include "check/truth_table.h"
 #include "check/verify.h"
 #include "dump/hex_number.h"
 
 namespace {
-
-// For each data bit, the strings that set it, by their places, as the
-// findings of a differing bit name them: the first MAX_NAMED_SETTERS, then
-// the number of the others, so that a bit that many strings set still gives
-// a line of its own size.
-struct SetterPlaces {
-  std::string bit[8];
-  explicit SetterPlaces(const Design& design) {
-    std::size_t named[8] = {};
-    std::size_t others[8] = {};
-    for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
-      const DesignString& string = node->element;
-      for (unsigned d = 0; d < 8; ++d) {
-        if (!(string.sets & (1u << d))) continue;
-        if (named[d] == MAX_NAMED_SETTERS) {
-          ++others[d];
-          continue;
-        }
-        if (named[d]++ > 0) bit[d] += ", ";
-        bit[d] += string_place(string.origin, string.offset);
-      }
-    }
-    for (unsigned d = 0; d < 8; ++d) {
-      if (others[d] == 0) continue;
-      bit[d] += " and " + std::to_string(others[d]) +
-                (others[d] == 1 ? " other string" : " other strings");
-    }
-  }
-};
 
 void program_finding(std::ostream& out, Severity severity, const std::string& text,
                      FindingCounts& counts) {
@@ -108,6 +80,7 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
   const bool ones = chip->blank != BlankState::ZEROS;
   const std::uint32_t size = chip->blank == BlankState::EITHER ? image.size : chip->size;
   bytes = chip_contents(design, *chip, size, ones);
+  if (size > image.size) image.contents = "the image and the blank rest of the chip";
   image.bytes = bytes.data();
   image.size = size;
   image.mask = chip->data_mask();
