@@ -231,7 +231,7 @@ bool Comparison::report_differences() {
     ++first_differing;
   if (first_differing == image_.size) {
     std::ostringstream text;
-    text << "holds the image: " << image_.size << " bytes, ";
+    text << "holds " << image_.contents << ": " << image_.size << " bytes, ";
     put_range(text, 0, image_.size - 1);
     add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
     return true;

@@ -24,6 +24,9 @@ struct ExpectedImage {
   /// The data bits the chip has (0F for a 4-bit chip): a read-back's other
   /// bits are taken as the image's, which has them 0.
   std::uint8_t mask = 0xFF;
+  /// What `bytes` hold, as the findings name it: the image, or with a chip
+  /// larger than it, the image and the blank rest of the chip.
+  const char* contents = "the image";
   const char* bit_names[8] = {};    ///< the signal a #name gives each data bit, or null
   const char* line_names[16] = {};  ///< the signal a #name gives each address line, or null
 };

@@ -171,7 +171,7 @@ bool Diagnoser::shorter() {
   const std::uint32_t from = covered_ == 0 ? 0 : last_covered_ + 1;
   if (from >= image_.size) return false;
   const std::uint32_t missing = image_.size - from;
-  text_ << "the file is shorter than the image: ";
+  text_ << "the file is shorter than " << image_.contents << ": ";
   if (covered_ == 0) {
     text_ << "it holds no byte";
   } else {

@@ -80,6 +80,7 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
   const bool ones = chip->blank != BlankState::ZEROS;
   const std::uint32_t size = chip->blank == BlankState::EITHER ? image.size : chip->size;
   bytes = chip_contents(design, *chip, size, ones);
+  if (size > image.size) image.contents = "the image and the blank rest of the chip";
   image.bytes = bytes.data();
   image.size = size;
   image.mask = chip->data_mask();

@@ -396,6 +396,32 @@ TEST(DirectivesE2e, ReadBacksOfTheChip) {
   expect_clean_exit(run, 1);
 }
 
+// With a chip larger than the image, the chip is compared whole: the rest
+// must read blank, and a dump of the image alone is short.
+TEST(DirectivesE2e, AChipLargerThanTheImageIsComparedWhole) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("s.xcl", "A0 D0\n-is.hex\n"));
+  const std::string image("\x00\x01", 2);
+  ASSERT_TRUE(box.write("short.bin", image));
+  ASSERT_TRUE(box.write("full.bin", image + std::string(2046, '\xFF')));
+  std::string burnt = image + std::string(2046, '\xFF');
+  burnt[0x3EA] = '\x00';
+  ASSERT_TRUE(box.write("burnt.bin", burnt));
+  const E2eResult run = box.run_program(
+      e2e_check_binary(), {"-q", "-xs.xcl", "-c2716", "-vshort.bin", "-vfull.bin", "-vburnt.bin"});
+  EXPECT_EQ(run.out,
+            "short.bin: error: the file is shorter than the image and the blank rest of the chip: "
+            "it ends after 0001, and the 2046 bytes from 0002 to 07FF are missing\n"
+            "full.bin: note: holds the image and the blank rest of the chip: 2048 bytes, 0000 to "
+            "07FF\n"
+            "burnt.bin: error: the chip was not erased before burning: each of the 8 differing "
+            "bits reads 0 where 1 was meant\n"
+            "burnt.bin: error: address 03EA reads 00, expected FF: D7 set by no string; D6 set by "
+            "no string; D5 set by no string; D4 set by no string; D3 set by no string; D2 set by "
+            "no string; D1 set by no string; D0 set by s.xcl:1\n");
+  expect_clean_exit(run, 1);
+}
+
 // A bit that many strings set names the first 16 of them, then a count.
 TEST(DirectivesE2e, AFailingBitNamesSixteenStringsThenTheRest) {
   std::vector<std::string> args = {"-q"};

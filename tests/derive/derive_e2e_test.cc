@@ -430,4 +430,39 @@ TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {
   }
 }
 
+TEST(DeriveE2e, APlaRowReadsAsAPromTableIsWritten) {
+  // Nine outputs: -b1 takes columns 1 to 8, the leftmost of them on D7.
+  // Only row 10 (A1 = 1, A0 = 0) is 1, in column c = 1 + d for D(7 - d);
+  // column 0, outside the group, is 1 everywhere and must not show.
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("wide.pla",
+                        ".i 2\n.o 9\n.ilb HI LO\n.ob z s7 s6 s5 s4 s3 s2 s1 s0\n"
+                        "-- 100000000\n10 010000001\n.e\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-b1", "wide.pla"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from wide.pla (PLA table)\n"
+            "# 4 addresses, A0 to A1, x 8 bits\n"
+            "# 2 terms, 4 literals, 16 characters of strings\n"
+            "#name A1 HI\n#name A0 LO\n"
+            "#name D0 s0\n#name D1 s1\n#name D2 s2\n#name D3 s3\n"
+            "#name D4 s4\n#name D5 s5\n#name D6 s6\n#name D7 s7\n"
+            "# D0 s0 = A1 & !A0\nA1A0!&D0\n"
+            "# D1 s1 = 0\n# D2 s2 = 0\n# D3 s3 = 0\n# D4 s4 = 0\n# D5 s5 = 0\n# D6 s6 = 0\n"
+            "# D7 s7 = A1 & !A0\nA1A0!&D7\n");
+}
+
+TEST(DeriveE2e, TheSameInputGivesTheSameBytes) {
+  std::mt19937 random(7);
+  std::string dump(4096, '\0');
+  for (char& byte : dump) byte = static_cast<char>(random() & 0xFF);
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("dump.bin", dump));
+  const E2eResult first = box.run_program(e2e_derive_binary(), {"dump.bin"});
+  const E2eResult second = box.run_program(e2e_derive_binary(), {"dump.bin"});
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_FALSE(first.out.empty());
+  EXPECT_EQ(second.out, first.out);
+}
+
 }  // namespace
