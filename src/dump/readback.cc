@@ -21,8 +21,6 @@ const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
 const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
 // Binary images are held in records of this many bytes.
 const std::size_t BINARY_CHUNK = 255;
-// A read-back is read up to this many bytes: 256 times the largest image.
-const std::uint64_t MAX_READBACK_SIZE = 16u * 1024 * 1024;
 
 // Beside the library's RECORD_DATA and RECORD_END, the types a programmer's
 // read-back may hold.
@@ -294,6 +292,10 @@ bool marked_hex(std::streambuf* source) {
 
 }  // namespace
 
+const char* const INPUT_FILE_TOO_LARGE =
+    "larger than 16 MiB, far more than any chip that an image of 16 address lines goes into "
+    "holds: not read";
+
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
                               List<ReadbackFinding>& findings, ReadbackFormat& format) {
   std::streambuf* source = in.rdbuf();
@@ -336,7 +338,7 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
 
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
-  BoundedInputFile file(name, MAX_READBACK_SIZE);
+  BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
   if (!file.is_open()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
@@ -348,9 +350,7 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
   if (file.passed_limit() || file.read_failed()) {
     while (!records.is_empty()) records.remove(records.head());
     add_finding(findings, Severity::ERROR, 0,
-                file.read_failed() ? "can't read the file"
-                                   : "larger than 16 MiB, far more than any chip that an image of "
-                                     "16 address lines goes into holds: not read");
+                file.read_failed() ? "can't read the file" : INPUT_FILE_TOO_LARGE);
     return ReadbackStatus::UNREADABLE;
   }
   findings.append_all(found);

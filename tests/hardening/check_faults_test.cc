@@ -113,6 +113,40 @@ TEST(CheckInputFaults, AReadBackIsRefusedOnceItPasses16MiB) {
   }
 }
 
+// A file of test vectors is read a piece at a time and refused once it
+// passes 16 MiB, as a read-back is.
+TEST(CheckInputFaults, AFileOfTestVectorsIsRefusedOnceItPasses16MiB) {
+  E2E_POSIX_ONLY("/dev/zero");
+  const std::string refused =
+      ": error: larger than 16 MiB, far more than any chip that an image of 16 address lines "
+      "goes into holds: not read\n";
+  E2eSandbox box;
+  const std::string limit(16u << 20, '\n');
+  ASSERT_TRUE(box.write("exact.txt", limit));
+  ASSERT_TRUE(box.write("over.txt", limit + '\n'));
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = 512u << 20;  // the whole of /dev/zero never fits
+#endif
+  struct Case {
+    const char* file;
+    bool read;
+  } cases[] = {{"/dev/zero", false}, {"over.txt", false}, {"exact.txt", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    E2eResult run = box.run_program(
+        e2e_check_binary(), {"-q", "A0 D0", "-iout.hex", std::string("-e") + c.file}, options);
+    if (c.read) {
+      EXPECT_EQ(run.out, "");  // blank lines alone: nothing to tell
+      EXPECT_EQ(run.exit_code, 0);
+    } else {
+      EXPECT_EQ(run.out, c.file + refused);
+      EXPECT_EQ(run.exit_code, 2);
+    }
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 // A name that holds an escape sequence would hide the verdict on a
 // terminal: its control bytes are printed as \xNN, wherever the name stands.
 TEST(CheckInputFaults, ControlBytesOfFileNamesArePrintedAsEscapes) {
