@@ -245,6 +245,11 @@ bool resolve_bits(const Design& design, const TestVector& vector, VectorBits& bi
                        "this vector is not checked");
       return false;
     }
+    // A pin given by its number means its signal when one is named there:
+    // "D0=active" of an active-low /RAM is D0=0.
+    if (pin.data && !active_low) {
+      if (const SignalName* name = directives.name_of(pin)) active_low = name->active_low;
+    }
     if (!pin.data) {
       std::ostringstream text;
       text << quoted(std::string(given.word.text())) << " names the address line " << pin
