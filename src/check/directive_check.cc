@@ -29,12 +29,7 @@ std::string hex(std::uint32_t value, int digits) {
 // "32K x 8", "256 x 4".
 std::string shape_text(const Chip& chip) {
   std::ostringstream text;
-  if (chip.size >= 1024) {
-    text << chip.size / 1024 << 'K';
-  } else {
-    text << chip.size;
-  }
-  text << " x " << chip.width;
+  put_shape(text, chip);
   return text.str();
 }
 

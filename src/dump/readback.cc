@@ -78,24 +78,10 @@ class HexReader {
   // Adds the error that says why the extractor refused a line of sound digits.
   void explain_refusal(Message& message);
   bool apply(const HexRecord& record);
-  void note_text_after_end();
-  // An error at the line, or at a column of the bytes kept (from 1),
-  // showing the line then; the blanks dropped before them count.
+  // An error at the line, or at a column of the bytes kept (from 1).
   ReadbackStatus error(std::uint32_t column, const Message& message) {
-    if (column == 0) {
-      add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
-    } else {
-      line_.text[line_.length] = '\0';
-      const std::uint32_t skipped = static_cast<std::uint32_t>(line_.skipped);
-      add_finding(findings_, Severity::ERROR, line_number_, column + skipped, line_.text,
-                  message.text().c_str(), skipped + 1);
-    }
-    // A binary image may start with ":" too, and then its first line holds
-    // bytes that are no digits: tell why it was read as text.
-    if (column != 0 && line_number_ == first_record_line_) {
-      add_finding(findings_, Severity::NOTE, 0,
-                  "read as Intel HEX, since its first non-blank byte is ':'");
-    }
+    add_line_error(findings_, line_, line_number_, line_number_ == first_record_line_, column,
+                   message.text(), "read as Intel HEX, since its first non-blank byte is ':'");
     return ReadbackStatus::BAD;
   }
 
@@ -121,7 +107,8 @@ ReadbackStatus HexReader::read() {
     if (!read_record(record)) return ReadbackStatus::BAD;
     last_record_line = line_number_;
     if (record.type == RECORD_END) {
-      note_text_after_end();
+      note_text_after_end(lines_, line_, line_number_, findings_,
+                          "ignored: text after the end-of-file record");
       return ReadbackStatus::READ;
     }
     if (!apply(record)) return ReadbackStatus::BAD;
@@ -235,16 +222,6 @@ bool HexReader::apply(const HexRecord& record) {
       put_hex(message.out(), static_cast<std::uint32_t>(record.type) & 0xFFu, 2);
       error(0, message);
       return false;
-  }
-}
-
-void HexReader::note_text_after_end() {
-  while (lines_.next(line_)) {
-    ++line_number_;
-    if (line_.blank()) continue;
-    add_finding(findings_, Severity::NOTE, line_number_,
-                "ignored: text after the end-of-file record");
-    return;
   }
 }
 
