@@ -7,6 +7,7 @@
 #include "platform/checked_console.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ int output_exit_code(int code) {
 int main(int argc, char** argv) {
   std::set_new_handler(derive_out_of_memory);
   check_console_writes();
-  const int code = run_derive(argc, argv, console(), std::cerr);
+  // A progress line is for a person watching; a log or a pipe gets none.
+  std::ostream* progress = standard_error_is_terminal() ? &std::cerr : nullptr;
+  const int code = run_derive(argc, argv, console(), std::cerr, progress);
   std::cerr.flush();
   exit_process(output_exit_code(code));
 }
