@@ -11,6 +11,7 @@
 #include "check/checksum.h"
 #include "check/setter_places.h"
 #include "dump/hex_number.h"
+#include "dump/readback.h"
 #include "platform/file_stream.h"
 #include "support/whitespace.h"
 
@@ -28,12 +29,7 @@ std::string hex(std::uint32_t value, int digits) {
 // "32K x 8", "256 x 4".
 std::string shape_text(const Chip& chip) {
   std::ostringstream text;
-  if (chip.size >= 1024) {
-    text << chip.size / 1024 << 'K';
-  } else {
-    text << chip.size;
-  }
-  text << " x " << chip.width;
+  put_shape(text, chip);
   return text.str();
 }
 
@@ -130,15 +126,27 @@ void read_vector_line(const std::string& line, const ArgOrigin& origin,
 
 void read_vector_file(const char* name, std::size_t& order, DesignDirectives& directives,
                       Findings& findings) {
-  InputFile file(name, FileMode::RAW);
-  if (!file.is_open()) {
+  BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
+  std::string bytes;
+  if (file.is_open()) {
+    std::istream& in = file.stream();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (!file.is_open() || file.read_failed()) {
     findings.count_unreadable();
     findings.add(Severity::ERROR,
                  "can't open the file of test vectors " + quoted(std::string(name)));
     return;
   }
-  std::istream& in = file.stream();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.passed_limit()) {
+    findings.count_unreadable();
+    ArgOrigin origin;
+    origin.where = String(printable_name(name).c_str());
+    origin.order = order++;
+    origin.column = 0;
+    findings.add(Severity::ERROR, origin, 0, INPUT_FILE_TOO_LARGE);
+    return;
+  }
   std::size_t start = 0;
   for (std::size_t number = 1; start < bytes.size(); ++number) {
     std::size_t end = bytes.find('\n', start);
@@ -231,6 +239,11 @@ bool resolve_bits(const Design& design, const TestVector& vector, VectorBits& bi
                        " names no signal and no data bit: name it with #name, or give D0 to D7; "
                        "this vector is not checked");
       return false;
+    }
+    // A pin given by its number means its signal when one is named there:
+    // "D0=active" of an active-low /RAM is D0=0.
+    if (pin.data && !active_low) {
+      if (const SignalName* name = directives.name_of(pin)) active_low = name->active_low;
     }
     if (!pin.data) {
       std::ostringstream text;

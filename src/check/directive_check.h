@@ -12,7 +12,8 @@
 /// After the design is read: takes the chip of the first "-c" (an error when
 /// the table has none of that name; it wins over #chip, a note where they
 /// differ), reads the "-e" files of test vectors (an error, counted as
-/// unreadable, for one that can't be opened; a warning for each line that is
+/// unreadable, for one that can't be opened or is larger than 16 MiB, read
+/// a piece at a time up to that; a warning for each line that is
 /// neither an expect directive, a blank line nor a "# " comment), then holds
 /// the chip against the image (an image larger than the chip: an error; a
 /// smaller one: a note; a string setting a data bit the chip lacks: a

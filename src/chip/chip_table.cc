@@ -97,14 +97,19 @@ std::ostream& operator<<(std::ostream& out, BlankState blank) {
   return out << "FF or 00";
 }
 
-std::ostream& operator<<(std::ostream& out, const Chip& chip) {
-  out << chip.name << ", ";
+void put_shape(std::ostream& out, const Chip& chip) {
   if (chip.size >= 1024) {
     out << chip.size / 1024 << 'K';
   } else {
     out << chip.size;
   }
-  return out << " x " << chip.width;
+  out << " x " << chip.width;
+}
+
+std::ostream& operator<<(std::ostream& out, const Chip& chip) {
+  out << chip.name << ", ";
+  put_shape(out, chip);
+  return out;
 }
 
 const Chip* find_chip(const char* name) {

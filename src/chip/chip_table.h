@@ -38,8 +38,11 @@ struct Chip {
   }
 };
 
-/// Writes "NAME, SIZE x WIDTH" with the size as a number of addresses, in K
-/// from 1024 up: "27C256, 32K x 8", "82S129, 256 x 4".
+/// Writes "SIZE x WIDTH" with the size as a number of addresses, in K from
+/// 1024 up: "32K x 8", "256 x 4".
+void put_shape(std::ostream& out, const Chip& chip);
+
+/// Writes "NAME, " and the shape: "27C256, 32K x 8", "82S129, 256 x 4".
 std::ostream& operator<<(std::ostream& out, const Chip& chip);
 
 /// The table, in the order it is listed: EPROMs, CMOS EPROMs, EEPROMs, then

@@ -21,8 +21,6 @@ const unsigned MIN_PAIRS = 5;    // length, two address bytes, type, checksum
 const unsigned MAX_PAIRS = 260;  // the same with 255 data bytes
 // Binary images are held in records of this many bytes.
 const std::size_t BINARY_CHUNK = 255;
-// A read-back is read up to this many bytes: 256 times the largest image.
-const std::uint64_t MAX_READBACK_SIZE = 16u * 1024 * 1024;
 
 // Beside the library's RECORD_DATA and RECORD_END, the types a programmer's
 // read-back may hold.
@@ -80,24 +78,10 @@ class HexReader {
   // Adds the error that says why the extractor refused a line of sound digits.
   void explain_refusal(Message& message);
   bool apply(const HexRecord& record);
-  void note_text_after_end();
-  // An error at the line, or at a column of the bytes kept (from 1),
-  // showing the line then; the blanks dropped before them count.
+  // An error at the line, or at a column of the bytes kept (from 1).
   ReadbackStatus error(std::uint32_t column, const Message& message) {
-    if (column == 0) {
-      add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
-    } else {
-      line_.text[line_.length] = '\0';
-      const std::uint32_t skipped = static_cast<std::uint32_t>(line_.skipped);
-      add_finding(findings_, Severity::ERROR, line_number_, column + skipped, line_.text,
-                  message.text().c_str(), skipped + 1);
-    }
-    // A binary image may start with ":" too, and then its first line holds
-    // bytes that are no digits: tell why it was read as text.
-    if (column != 0 && line_number_ == first_record_line_) {
-      add_finding(findings_, Severity::NOTE, 0,
-                  "read as Intel HEX, since its first non-blank byte is ':'");
-    }
+    add_line_error(findings_, line_, line_number_, line_number_ == first_record_line_, column,
+                   message.text(), "read as Intel HEX, since its first non-blank byte is ':'");
     return ReadbackStatus::BAD;
   }
 
@@ -123,7 +107,8 @@ ReadbackStatus HexReader::read() {
     if (!read_record(record)) return ReadbackStatus::BAD;
     last_record_line = line_number_;
     if (record.type == RECORD_END) {
-      note_text_after_end();
+      note_text_after_end(lines_, line_, line_number_, findings_,
+                          "ignored: text after the end-of-file record");
       return ReadbackStatus::READ;
     }
     if (!apply(record)) return ReadbackStatus::BAD;
@@ -240,16 +225,6 @@ bool HexReader::apply(const HexRecord& record) {
   }
 }
 
-void HexReader::note_text_after_end() {
-  while (lines_.next(line_)) {
-    ++line_number_;
-    if (line_.blank()) continue;
-    add_finding(findings_, Severity::NOTE, line_number_,
-                "ignored: text after the end-of-file record");
-    return;
-  }
-}
-
 ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
                            List<ReadbackFinding>& findings) {
   std::uint8_t chunk[BINARY_CHUNK];
@@ -294,6 +269,10 @@ bool marked_hex(std::streambuf* source) {
 
 }  // namespace
 
+const char* const INPUT_FILE_TOO_LARGE =
+    "larger than 16 MiB, far more than any chip that an image of 16 address lines goes into "
+    "holds: not read";
+
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
                               List<ReadbackFinding>& findings, ReadbackFormat& format) {
   std::streambuf* source = in.rdbuf();
@@ -336,7 +315,7 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
 
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
-  BoundedInputFile file(name, MAX_READBACK_SIZE);
+  BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
   if (!file.is_open()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
@@ -348,9 +327,7 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
   if (file.passed_limit() || file.read_failed()) {
     while (!records.is_empty()) records.remove(records.head());
     add_finding(findings, Severity::ERROR, 0,
-                file.read_failed() ? "can't read the file"
-                                   : "larger than 16 MiB, far more than any chip that an image of "
-                                     "16 address lines goes into holds: not read");
+                file.read_failed() ? "can't read the file" : INPUT_FILE_TOO_LARGE);
     return ReadbackStatus::UNREADABLE;
   }
   findings.append_all(found);

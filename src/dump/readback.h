@@ -59,6 +59,12 @@ enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
                               List<ReadbackFinding>& findings, ReadbackFormat& format);
 
+/// A file that the checker reads is read up to this many bytes, 256 times
+/// the largest image, a piece at a time: one larger, or one that never ends
+/// (/dev/zero), is refused with INPUT_FILE_TOO_LARGE.
+const std::uint64_t MAX_INPUT_FILE_SIZE = 16u * 1024 * 1024;
+extern const char* const INPUT_FILE_TOO_LARGE;
+
 /// Reads the named file as parse_readback does, a piece at a time. A file
 /// that can't be opened or read gives UNREADABLE and the error "can't read
 /// the file"; one larger than 16 MiB (or one that never ends, /dev/zero) is

@@ -80,3 +80,27 @@ void show_byte(std::ostream& out, char ch) {
   out << "byte ";
   put_hex(out, byte, 2);
 }
+
+void add_line_error(List<ReadbackFinding>& findings, Line& line, std::uint32_t number,
+                    bool first_record, std::uint32_t column, const std::string& text,
+                    const char* read_as) {
+  if (column == 0) {
+    add_finding(findings, Severity::ERROR, number, text.c_str());
+    return;
+  }
+  line.text[line.length] = '\0';
+  const std::uint32_t skipped = static_cast<std::uint32_t>(line.skipped);
+  add_finding(findings, Severity::ERROR, number, column + skipped, line.text, text.c_str(),
+              skipped + 1);
+  if (first_record) add_finding(findings, Severity::NOTE, 0, read_as);
+}
+
+void note_text_after_end(LineReader& lines, Line& line, std::uint32_t& number,
+                         List<ReadbackFinding>& findings, const char* text) {
+  while (lines.next(line)) {
+    ++number;
+    if (line.blank()) continue;
+    add_finding(findings, Severity::NOTE, number, text);
+    return;
+  }
+}

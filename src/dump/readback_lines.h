@@ -9,6 +9,8 @@
 #include <streambuf>
 #include <string>
 
+#include "dump/readback_finding.h"
+
 /// Room for the longest record (":" and 520 digits) with blanks around it.
 const std::size_t LINE_AREA = 600;
 
@@ -73,5 +75,20 @@ class Message {
 /// Writes a byte of the file for a message: 'c' where it is printable,
 /// "byte XX" where it isn't.
 void show_byte(std::ostream& out, char ch);
+
+/// Adds the error of the line numbered `number`: at the line when `column`
+/// is 0, else at that column of the bytes kept (from 1), showing the line;
+/// the blanks dropped before them count. An error in the columns of the
+/// first record's line adds the note `read_as` after it: a binary image
+/// may start as text does, and its first line then holds bytes that are no
+/// digits.
+void add_line_error(List<ReadbackFinding>& findings, Line& line, std::uint32_t number,
+                    bool first_record, std::uint32_t column, const std::string& text,
+                    const char* read_as);
+
+/// Reads the lines after the end record, counting them in `number`, and
+/// adds the note `text` at the first that is not blank.
+void note_text_after_end(LineReader& lines, Line& line, std::uint32_t& number,
+                         List<ReadbackFinding>& findings, const char* text);
 
 #endif

@@ -29,24 +29,11 @@ class SRecordReader {
   // False after adding the error of a count record that disagrees.
   bool check_count();
   void add_data();
-  void note_text_after_end();
-  // An error at the line, or at a column of the bytes kept (from 1),
-  // showing the line then; the blanks dropped before them count.
+  // An error at the line, or at a column of the bytes kept (from 1).
   bool error(std::uint32_t column, const Message& message) {
-    if (column == 0) {
-      add_finding(findings_, Severity::ERROR, line_number_, message.text().c_str());
-    } else {
-      line_.text[line_.length] = '\0';
-      const std::uint32_t skipped = static_cast<std::uint32_t>(line_.skipped);
-      add_finding(findings_, Severity::ERROR, line_number_, column + skipped, line_.text,
-                  message.text().c_str(), skipped + 1);
-    }
-    // A binary image may start with "S" and a digit too, and then its first
-    // line holds bytes that are no digits: tell why it was read as text.
-    if (column != 0 && line_number_ == first_record_line_) {
-      add_finding(findings_, Severity::NOTE, 0,
-                  "read as S-records, since its first non-blank bytes are 'S' and a digit");
-    }
+    add_line_error(findings_, line_, line_number_, line_number_ == first_record_line_, column,
+                   message.text(),
+                   "read as S-records, since its first non-blank bytes are 'S' and a digit");
     return false;
   }
 
@@ -73,7 +60,8 @@ ReadbackStatus SRecordReader::read() {
     if (!read_record()) return ReadbackStatus::BAD;
     last_record_line = line_number_;
     if (type_ >= 7) {
-      note_text_after_end();
+      note_text_after_end(lines_, line_, line_number_, findings_,
+                          "ignored: text after the end record");
       return ReadbackStatus::READ;
     }
     if (type_ == 5 || type_ == 6) {
@@ -191,15 +179,6 @@ void SRecordReader::add_data() {
   if (low < data_length_) {
     records_.append_new(0u, static_cast<std::uint8_t>(data_length_ - low), data_ + low,
                         line_number_);
-  }
-}
-
-void SRecordReader::note_text_after_end() {
-  while (lines_.next(line_)) {
-    ++line_number_;
-    if (line_.blank()) continue;
-    add_finding(findings_, Severity::NOTE, line_number_, "ignored: text after the end record");
-    return;
   }
 }
 

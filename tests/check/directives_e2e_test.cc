@@ -77,6 +77,11 @@ const Case CASES[] = {
      "test vectors: 4, 4 checked, 4 passed\n"
      "0 errors, 0 warnings, 0 notes\n",
      0},
+    {"a data pin given by number means its named signal: D0=active of /RAM_CS is 0",
+     {{"dec.xcl", kDecoder}},
+     {"-q", "-xdec.xcl", "#expect 00-0F D0=active D1=inactive", "#expect 10-13 D1=active"},
+     "",
+     0},
     {"failing vectors: the first address, the count, each bit's value and its strings",
      {{"dec.xcl", kDecoder}},
      {"-q", "-xdec.xcl", "#expect 0-1F 06", "#expect 8-F /IO_CS=active /RAM_CS=active",

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dump/readback_samples.h"
 #include "e2e_helper.h"
 
 #ifndef FUSEMILL_CHECK_BINARY
@@ -52,26 +53,6 @@ std::string line(std::uint16_t address, const std::vector<std::uint8_t>& data,
   return text + "\r\n";
 }
 
-// One S-record with a 16-bit address (S0, S1, S5, S9) or 24-bit (S2, S8):
-// "S", type, count, address, data, the ones' complement of their sum, CR LF.
-std::string srec(unsigned type, std::uint32_t address, const std::vector<std::uint8_t>& data) {
-  static const char DIGITS[] = "0123456789ABCDEF";
-  const unsigned address_bytes = type == 2 || type == 8 ? 3 : 2;
-  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(address_bytes + data.size() + 1)};
-  for (unsigned k = address_bytes; k-- > 0;) {
-    bytes.push_back(static_cast<std::uint8_t>(address >> (8 * k)));
-  }
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (std::uint8_t byte : bytes) sum += byte;
-  bytes.push_back(static_cast<std::uint8_t>(~sum & 0xFF));
-  std::string text = "S" + std::to_string(type);
-  for (std::uint8_t byte : bytes) {
-    text += DIGITS[byte >> 4];
-    text += DIGITS[byte & 15];
-  }
-  return text + "\r\n";
-}
 // The Gray code as a programmer saves it in S-records: a header, two data
 // records of 8 bytes, the end.
 const char kGraySrec[] =
@@ -140,18 +121,18 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        2},
       {"equal, S-records", {{"dump.s19", kGraySrec}}, {"-vdump.s19"}, "dump.s19" + kHolds, 0},
       {"equal, S-records with 24-bit addresses",
-       {{"dump.s28", srec(2, 0, slice(0, 8)) + srec(2, 8, slice(8, 8)) + srec(8, 0, {})}},
+       {{"dump.s28", srecord_line(2, 0, slice(0, 8)) + srecord_line(2, 8, slice(8, 8)) + srecord_line(8, 0, {})}},
        {"-vdump.s28"}, "dump.s28" + kHolds, 0},
       {"one bit flipped, S-records: the line of its record",
-       {{"dump.s19", srec(1, 0, slice(0, 8)) + srec(1, 8, slice(8, 8, gray_with(13, 0x09))) +
-                         srec(9, 0, {})}},
+       {{"dump.s19", srecord_line(1, 0, slice(0, 8)) + srecord_line(1, 8, slice(8, 8, gray_with(13, 0x09))) +
+                         srecord_line(9, 0, {})}},
        {"-vdump.s19"},
        "dump.s19: error: the chip was not erased before burning: the one differing bit reads 0 "
        "where 1 was meant\n"
        "dump.s19:2: error: address 000D reads 09, expected 0B: " + kD1 + "\n",
        1},
       {"S-records, bad checksum",
-       {{"dump.s19", "S10B00000001030206070504D9\r\n" + srec(9, 0, {})}},
+       {{"dump.s19", "S10B00000001030206070504D9\r\n" + srecord_line(9, 0, {})}},
        {"-vdump.s19"}, "dump.s19:1: error: bad checksum D9, expected D8\n", 2},
       {"S-records, a bad digit",
        {{"dump.s19", "S00600004844521B\r\nS10B00000001030206O70504D8\r\n"}},
@@ -160,7 +141,7 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        "S10B00000001030206O70504D8\n"
        "                  ^\n",
        2},
-      {"S-records without an end record", {{"dump.s19", srec(1, 0, kGray)}}, {"-vdump.s19"},
+      {"S-records without an end record", {{"dump.s19", srecord_line(1, 0, kGray)}}, {"-vdump.s19"},
        "dump.s19:1: error: missing end record (S7, S8 or S9)\n", 2},
       {"a binary image that starts with ':'",
        {{"dump.bin", ":\x01\x03\x02" + binary(slice(4, 12))}},

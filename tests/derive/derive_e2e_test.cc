@@ -235,9 +235,7 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-ksrec", "good.hex"},
        "good.hex: error: not S-records: its first bytes that are not blank are no 'S' and a "
        "digit\n"},
-      {{"-khex", "three.bin"},  // "abc": text, and no ':'
-       "three.bin: note: read as a binary image, though it holds text alone: it is neither "
-       "Intel HEX nor S-records, and its characters are taken as the bytes of the chip\n"
+      {{"-khex", "three.bin"},  // "abc": text, and no ':'; no note of a binary reading
        "three.bin: error: not Intel HEX: its first byte that is not blank is no ':'\n"},
       {{"high.hex"},
        "high.hex: error: the dump reaches address 10001, beyond the 64 KiB of 16 address lines: "

@@ -9,53 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dump/readback_samples.h"
 #include "test_support.h"
 
 namespace {
-
-// One record as read: its load address, bytes and line.
-struct ReadRun {
-  std::uint32_t address;
-  std::vector<std::uint8_t> bytes;
-  std::uint32_t line;
-  bool operator==(const ReadRun& other) const {
-    return address == other.address && bytes == other.bytes && line == other.line;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
-  out << "{" << std::hex << run.address << std::dec << ", " << run.bytes.size() << " bytes, line "
-      << run.line << "}";
-  return out;
-}
-
-struct Parsed {
-  ReadbackStatus status;
-  ReadbackFormat format;
-  std::vector<ReadRun> runs;
-  std::string findings;  // printed as the checker prints them, for file "f",
-                         // the line and a caret under a finding with a column
-};
-
-Parsed parse(const std::string& input) {
-  std::istringstream in(input);
-  List<ReadRecord> records;
-  List<ReadbackFinding> findings;
-  Parsed parsed{ReadbackStatus::READ, ReadbackFormat::BINARY, {}, ""};
-  parsed.status = parse_readback(in, records, findings, parsed.format);
-  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
-    const HexRecord& record = node->element.record;
-    parsed.runs.push_back(ReadRun{record.address,
-                              std::vector<std::uint8_t>(record.data, record.data + record.length),
-                              node->element.line});
-  }
-  std::ostringstream out;
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
-    print_finding(out, "f", node->element);
-  }
-  parsed.findings = out.str();
-  return parsed;
-}
 
 TEST(Readback, FormatIsHexWhenTheFirstNonBlankByteIsAColon) {
   struct Case {
@@ -72,12 +29,12 @@ TEST(Readback, FormatIsHexWhenTheFirstNonBlankByteIsAColon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(parse(c.input).format, c.format);
+    EXPECT_EQ(parse_readback_text(c.input).format, c.format);
   }
 }
 
 TEST(Readback, ByteOrderMarkBeforeAColonIsNoted) {
-  const Parsed marked = parse("\xEF\xBB\xBF\r\n:00000001FF\r\n");
+  const Parsed marked = parse_readback_text("\xEF\xBB\xBF\r\n:00000001FF\r\n");
   EXPECT_EQ(marked.format, ReadbackFormat::BINARY);
   EXPECT_EQ(marked.status, ReadbackStatus::READ);
   EXPECT_EQ(marked.findings,
@@ -85,12 +42,12 @@ TEST(Readback, ByteOrderMarkBeforeAColonIsNoted) {
             "save it without the mark to have it read as Intel HEX\n");
   EXPECT_EQ(marked.runs.size(), 1u);  // all 18 bytes, as a binary image
 
-  EXPECT_EQ(parse("\xEF\xBB\xBFx:").findings, "");   // no ":" first after the mark
-  EXPECT_EQ(parse("\xEF\xBB:00").findings, "");       // no whole mark
+  EXPECT_EQ(parse_readback_text("\xEF\xBB\xBFx:").findings, "");   // no ":" first after the mark
+  EXPECT_EQ(parse_readback_text("\xEF\xBB:00").findings, "");       // no whole mark
 }
 
 TEST(Readback, HexRecordsComeSortedWithTheirLines) {
-  const Parsed parsed = parse(
+  const Parsed parsed = parse_readback_text(
       "\n"
       ":02001000AABB89\r\n"        // count 02, address 0010, type 00, AA BB, checksum 89
       ":0400000000010203f6\r\n"    // lowercase digits, address 0000
@@ -148,7 +105,7 @@ TEST(Readback, ExtendedAddressesPlaceTheDataRecordsThatFollow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const Parsed parsed = parse(c.input);
+    const Parsed parsed = parse_readback_text(c.input);
     EXPECT_EQ(parsed.status, ReadbackStatus::READ);
     EXPECT_EQ(parsed.findings, "");
     EXPECT_EQ(parsed.runs, c.runs);
@@ -195,7 +152,7 @@ TEST(Readback, EveryRefusedLineIsAnErrorAtItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const Parsed parsed = parse(c.input);
+    const Parsed parsed = parse_readback_text(c.input);
     EXPECT_EQ(parsed.status, ReadbackStatus::BAD);
     EXPECT_EQ(parsed.findings, c.findings);
   }
@@ -209,14 +166,14 @@ TEST(Readback, LeadingBlanksTakeNoRoomOfTheLineArea) {
   for (std::size_t blanks : {0u, 64u, 65u, 600u, 100000u}) {
     SCOPED_TRACE(blanks);
     const std::string lead = std::string(blanks / 2, ' ') + std::string(blanks - blanks / 2, '\t');
-    const Parsed parsed = parse(lead + longest + "\n" + lead + ":00000001FF\n");
+    const Parsed parsed = parse_readback_text(lead + longest + "\n" + lead + ":00000001FF\n");
     EXPECT_EQ(parsed.status, ReadbackStatus::READ);
     EXPECT_EQ(parsed.findings, "");
     ASSERT_EQ(parsed.runs.size(), 1u);
     EXPECT_EQ(parsed.runs[0].bytes, std::vector<std::uint8_t>(255, 0));
   }
   // 1000 blanks: 960 dropped in runs of 64, the 40 after them shown.
-  const Parsed bad = parse(std::string(1000, ' ') + ":02000000000GFD\n:00000001FF\n");
+  const Parsed bad = parse_readback_text(std::string(1000, ' ') + ":02000000000GFD\n:00000001FF\n");
   EXPECT_EQ(bad.status, ReadbackStatus::BAD);
   EXPECT_EQ(bad.findings, "f:1:1013: error: bad digit 'G'\n"
                           "..." + std::string(40, ' ') + ":02000000000GFD\n" +
@@ -225,19 +182,19 @@ TEST(Readback, LeadingBlanksTakeNoRoomOfTheLineArea) {
 }
 
 TEST(Readback, TextAfterTheEndOfFileRecordIsIgnoredWithANote) {
-  const Parsed noted = parse(":01000000AA55\n:00000001FF\n\n:01000100BB43\ngarbage\n");
+  const Parsed noted = parse_readback_text(":01000000AA55\n:00000001FF\n\n:01000100BB43\ngarbage\n");
   EXPECT_EQ(noted.status, ReadbackStatus::READ);
   EXPECT_EQ(noted.findings, "f:4: note: ignored: text after the end-of-file record\n");
   EXPECT_EQ(noted.runs, (std::vector<ReadRun>{{0x0000, {0xAA}, 1}}));
 
   // Blank lines after it are no text.
-  EXPECT_EQ(parse(":01000000AA55\n:00000001FF\r\n \r\n\r\n").findings, "");
+  EXPECT_EQ(parse_readback_text(":01000000AA55\n:00000001FF\r\n \r\n\r\n").findings, "");
 }
 
 TEST(Readback, BinaryImageHoldsByteNAtAddressN) {
   std::string input;
   for (int i = 0; i < 600; ++i) input += static_cast<char>(i * 7);
-  const Parsed parsed = parse(input);
+  const Parsed parsed = parse_readback_text(input);
   EXPECT_EQ(parsed.status, ReadbackStatus::READ);
   EXPECT_EQ(parsed.format, ReadbackFormat::BINARY);
   EXPECT_EQ(parsed.findings, "");
@@ -251,7 +208,7 @@ TEST(Readback, BinaryImageHoldsByteNAtAddressN) {
   }
   EXPECT_EQ(std::string(joined.begin(), joined.end()), input);
 
-  EXPECT_TRUE(parse("").runs.empty());
+  EXPECT_TRUE(parse_readback_text("").runs.empty());
 }
 
 TEST(Readback, FileThatCannotBeReadIsUnreadable) {

@@ -9,76 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "dump/readback_samples.h"
+
 namespace {
-
-struct ReadRun {
-  std::uint32_t address;
-  std::vector<std::uint8_t> bytes;
-  std::uint32_t line;
-  bool operator==(const ReadRun& other) const {
-    return address == other.address && bytes == other.bytes && line == other.line;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
-  return out << "{" << std::hex << run.address << std::dec << ", " << run.bytes.size()
-             << " bytes, line " << run.line << "}";
-}
-
-struct Parsed {
-  ReadbackStatus status;
-  ReadbackFormat format;
-  std::vector<ReadRun> runs;
-  std::string findings;  // as printed for the file "f"
-};
-
-Parsed parse(const std::string& input) {
-  std::istringstream in(input);
-  List<ReadRecord> records;
-  List<ReadbackFinding> findings;
-  Parsed parsed{ReadbackStatus::READ, ReadbackFormat::HEX, {}, ""};
-  parsed.status = parse_readback(in, records, findings, parsed.format);
-  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
-    const HexRecord& record = node->element.record;
-    const std::vector<std::uint8_t> bytes(record.data, record.data + record.length);
-    parsed.runs.push_back(ReadRun{record.address, bytes, node->element.line});
-  }
-  std::ostringstream out;
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
-    print_finding(out, "f", node->element);
-  }
-  parsed.findings = out.str();
-  return parsed;
-}
-
-// One S-record: "S", type, count, address (2, 3 or 4 bytes by type), data,
-// checksum (ones' complement of the sum), CR LF.
-std::string srec(unsigned type, std::uint32_t address, const std::vector<std::uint8_t>& data) {
-  static const unsigned ADDRESS[10] = {2, 2, 3, 4, 2, 2, 3, 4, 3, 2};
-  static const char DIGITS[] = "0123456789ABCDEF";
-  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(ADDRESS[type] + data.size() + 1)};
-  for (unsigned k = ADDRESS[type]; k-- > 0;) {
-    bytes.push_back(static_cast<std::uint8_t>(address >> (8 * k)));
-  }
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  unsigned sum = 0;
-  for (std::uint8_t byte : bytes) sum += byte;
-  bytes.push_back(static_cast<std::uint8_t>(~sum & 0xFF));
-  std::string text = "S" + std::to_string(type);
-  for (std::uint8_t byte : bytes) {
-    text += DIGITS[byte >> 4];
-    text += DIGITS[byte & 15];
-  }
-  return text + "\r\n";
-}
 
 TEST(SRecords, TheEncoderWritesRecordsAsProgrammersDo) {
   // S1, count 07, address 0000, data 00 01 03 02, checksum FF - 0D.
-  EXPECT_EQ(srec(1, 0, {0x00, 0x01, 0x03, 0x02}), "S107000000010302F2\r\n");
+  EXPECT_EQ(srecord_line(1, 0, {0x00, 0x01, 0x03, 0x02}), "S107000000010302F2\r\n");
   // S0 header "HDR"; S9 with start address 0000; S5 counting one record.
-  EXPECT_EQ(srec(0, 0, {'H', 'D', 'R'}), "S00600004844521B\r\n");
-  EXPECT_EQ(srec(9, 0, {}), "S9030000FC\r\n");
-  EXPECT_EQ(srec(5, 1, {}), "S5030001FB\r\n");
+  EXPECT_EQ(srecord_line(0, 0, {'H', 'D', 'R'}), "S00600004844521B\r\n");
+  EXPECT_EQ(srecord_line(9, 0, {}), "S9030000FC\r\n");
+  EXPECT_EQ(srecord_line(5, 1, {}), "S5030001FB\r\n");
 }
 
 TEST(SRecords, FormatIsSRecordsWhenTheFirstNonBlankBytesAreSAndADigit) {
@@ -95,20 +36,20 @@ TEST(SRecords, FormatIsSRecordsWhenTheFirstNonBlankBytesAreSAndADigit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(parse(c.input).format, c.format);
+    EXPECT_EQ(parse_readback_text(c.input).format, c.format);
   }
 }
 
 TEST(SRecords, DataRecordsOfEveryAddressWidthComeSortedWithTheirLines) {
-  const Parsed parsed = parse(srec(0, 0, {'H', 'D', 'R'}) +           // 1: header, passed over
-                              srec(1, 0x0010, {0xAA, 0xBB}) +          // 2
+  const Parsed parsed = parse_readback_text(srecord_line(0, 0, {'H', 'D', 'R'}) +           // 1: header, passed over
+                              srecord_line(1, 0x0010, {0xAA, 0xBB}) +          // 2
                               "\r\n" +                                 // 3: a blank line
-                              "  " + srec(1, 0x0000, {0x00, 0x01}) +   // 4: indented
-                              srec(2, 0x012345, {0x11}) +              // 5: 24-bit address
-                              srec(3, 0x89ABCDEF, {0x22}) +            // 6: 32-bit address
-                              srec(3, 0xFFFFFFFF, {0x33, 0x44}) +      // 7: wraps to 0
-                              srec(5, 5, {}) +                         // 8: five data records
-                              srec(7, 0, {}));                         // 9: the end, no data
+                              "  " + srecord_line(1, 0x0000, {0x00, 0x01}) +   // 4: indented
+                              srecord_line(2, 0x012345, {0x11}) +              // 5: 24-bit address
+                              srecord_line(3, 0x89ABCDEF, {0x22}) +            // 6: 32-bit address
+                              srecord_line(3, 0xFFFFFFFF, {0x33, 0x44}) +      // 7: wraps to 0
+                              srecord_line(5, 5, {}) +                         // 8: five data records
+                              srecord_line(7, 0, {}));                         // 9: the end, no data
   EXPECT_EQ(parsed.status, ReadbackStatus::READ);
   EXPECT_EQ(parsed.format, ReadbackFormat::SRECORD);
   EXPECT_EQ(parsed.findings, "");
@@ -120,8 +61,8 @@ TEST(SRecords, DataRecordsOfEveryAddressWidthComeSortedWithTheirLines) {
 }
 
 TEST(SRecords, EachRefusalIsAnErrorAtItsLine) {
-  const std::string data = srec(1, 0, {0x00, 0x01});
-  const std::string end = srec(9, 0, {});
+  const std::string data = srecord_line(1, 0, {0x00, 0x01});
+  const std::string end = srecord_line(9, 0, {});
   struct Case {
     std::string input;
     const char* findings;
@@ -145,7 +86,7 @@ TEST(SRecords, EachRefusalIsAnErrorAtItsLine) {
                               "least 3\n",
        "too short for its address"},
       {data + "S9030000FD\r\n", "f:2: error: bad checksum FD, expected FC\n", "a bad checksum"},
-      {data + srec(5, 2, {}) + end,
+      {data + srecord_line(5, 2, {}) + end,
        "f:2: error: count record of 2 data records, but 1 comes before it\n",
        "a count record that disagrees"},
       {data, "f:1: error: missing end record (S7, S8 or S9)\n", "no end record"},
@@ -158,7 +99,7 @@ TEST(SRecords, EachRefusalIsAnErrorAtItsLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const Parsed parsed = parse(c.input);
+    const Parsed parsed = parse_readback_text(c.input);
     EXPECT_EQ(parsed.format, ReadbackFormat::SRECORD);
     EXPECT_EQ(parsed.findings, c.findings);
     const bool noted_only = std::string(c.findings).find("error") == std::string::npos;
@@ -170,14 +111,14 @@ TEST(SRecords, TextThatIsNeitherFormatIsNotedAsReadAsABinaryImage) {
   const char note[] =
       "f: note: read as a binary image, though it holds text alone: it is neither Intel HEX nor "
       "S-records, and its characters are taken as the bytes of the chip\n";
-  const Parsed dump = parse("0000: 00 01 03 02 06 07 05 04\r\n");  // an ASCII hex dump
+  const Parsed dump = parse_readback_text("0000: 00 01 03 02 06 07 05 04\r\n");  // an ASCII hex dump
   EXPECT_EQ(dump.format, ReadbackFormat::BINARY);
   EXPECT_EQ(dump.status, ReadbackStatus::READ);
   EXPECT_EQ(dump.findings, note);
-  EXPECT_EQ(parse("S").findings, note);
-  EXPECT_EQ(parse(std::string("00 01\0", 6)).findings, "");  // a NUL is no text
-  EXPECT_EQ(parse("00 01 \x80").findings, "");
-  EXPECT_EQ(parse("").findings, "");  // nothing to take for text
+  EXPECT_EQ(parse_readback_text("S").findings, note);
+  EXPECT_EQ(parse_readback_text(std::string("00 01\0", 6)).findings, "");  // a NUL is no text
+  EXPECT_EQ(parse_readback_text("00 01 \x80").findings, "");
+  EXPECT_EQ(parse_readback_text("").findings, "");  // nothing to take for text
 }
 
 }  // namespace

@@ -79,32 +79,50 @@ TEST(CheckInputFaults, AResponseFileThatIsAFifoIsReadOnce) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
-// A read-back is read a piece at a time and refused once it passes 16 MiB:
-// /dev/zero no longer takes all memory before a guard is reached.
-TEST(CheckInputFaults, AReadBackIsRefusedOnceItPasses16MiB) {
+// A read-back and a file of test vectors are read a piece at a time and
+// refused once they pass 16 MiB: /dev/zero no longer takes all memory
+// before a guard is reached.
+TEST(CheckInputFaults, AReadBackOrAFileOfTestVectorsIsRefusedOnceItPasses16MiB) {
   E2E_POSIX_ONLY("/dev/zero");
   const std::string refused =
       ": error: larger than 16 MiB, far more than any chip that an image of 16 address lines "
       "goes into holds: not read\n";
   E2eSandbox box;
-  const std::string limit(16u << 20, '\0');
-  ASSERT_TRUE(box.write("exact.bin", limit));
-  ASSERT_TRUE(box.write("over.bin", limit + '\0'));
+  const std::string zeros(16u << 20, '\0');
+  ASSERT_TRUE(box.write("exact.bin", zeros));
+  ASSERT_TRUE(box.write("over.bin", zeros + '\0'));
+  const std::string blank_lines(16u << 20, '\n');
+  ASSERT_TRUE(box.write("exact.txt", blank_lines));
+  ASSERT_TRUE(box.write("over.txt", blank_lines + '\n'));
   E2eRunOptions options;
 #ifndef FUSEMILL_UNDER_ASAN
   options.address_space = 512u << 20;  // the whole of /dev/zero never fits
 #endif
   struct Case {
+    const char* option;
     const char* file;
     bool read;
-  } cases[] = {{"/dev/zero", false}, {"over.bin", false}, {"exact.bin", true}};
+    int read_exit_code;
+    bool read_silently;
+  } cases[] = {
+      {"-v", "/dev/zero", false, 0, false},
+      {"-v", "over.bin", false, 0, false},
+      {"-v", "exact.bin", true, 1, false},  // address 0001 reads 00
+      {"-e", "/dev/zero", false, 0, false},
+      {"-e", "over.txt", false, 0, false},
+      {"-e", "exact.txt", true, 0, true},  // blank lines alone: nothing to tell
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(std::string(c.option) + c.file);
     E2eResult run = box.run_program(
-        e2e_check_binary(), {"-q", std::string("-v") + c.file, "A0 D0", "-iout.hex"}, options);
+        e2e_check_binary(), {"-q", std::string(c.option) + c.file, "A0 D0", "-iout.hex"},
+        options);
     if (c.read) {
       EXPECT_EQ(run.out.find(refused), std::string::npos) << run.out;
-      EXPECT_EQ(run.exit_code, 1);  // address 0001 reads 00
+      if (c.read_silently) {
+        EXPECT_EQ(run.out, "");
+      }
+      EXPECT_EQ(run.exit_code, c.read_exit_code);
     } else {
       EXPECT_EQ(run.out, c.file + refused);
       EXPECT_EQ(run.exit_code, 2);

@@ -42,30 +42,6 @@ std::string as_seen(const std::string& text) {
   return seen;
 }
 
-// What a terminal shows of console text: a carriage return goes back to
-// the start of the line, and what follows overwrites it.
-std::string on_terminal(const std::string& text) {
-  std::string shown, line;
-  std::size_t column = 0;
-  for (char c : text) {
-    if (c == '\n') {
-      shown += line + "\n";
-      line.clear();
-      column = 0;
-    } else if (c == '\r') {
-      column = 0;
-    } else {
-      if (column < line.size()) {
-        line[column] = c;
-      } else {
-        line += c;
-      }
-      ++column;
-    }
-  }
-  return shown + line;
-}
-
 // Every "C:\fusemill>" line of the README, with the indented lines after it
 // up to the next command or the first line of prose.
 std::vector<Example> examples_of(const std::string& readme) {
@@ -129,7 +105,7 @@ TEST(ZipReadme, TheExamplesRunInCmdAsWritten) {
     SCOPED_TRACE(example.command);
     ASSERT_TRUE(box.write("run.bat", "@echo off\r\n" + example.command + "\r\n"));
     const E2eResult run = box.run_program("cmd.exe", {"/c", "run.bat"});
-    EXPECT_EQ(as_seen(on_terminal(run.out)), example.shown);
+    EXPECT_EQ(as_seen(e2e_as_on_a_terminal(run.out)), example.shown);
     EXPECT_EQ(run.err, "");
     const bool finding = example.shown.find(": warning: ") != std::string::npos ||
                          example.shown.find(": error: ") != std::string::npos;
