@@ -1,7 +1,6 @@
 // derive_main.cc - the fusemill-derive entry point.
 #include <iostream>
 #include <new>
-#include <string>
 
 #include "derive/derive_run.h"
 #include "platform/checked_console.h"
@@ -16,23 +15,6 @@ namespace {
   exit_process(2);
 }
 
-// The response file on standard output is the product: one that didn't
-// reach its reader whole is not written, whatever the run found.
-int output_exit_code(int code) {
-  const char* reason = "";
-  switch (finish_console(reason)) {
-    case ConsoleEnd::WRITTEN:
-      return code;
-    case ConsoleEnd::CLOSED:
-      return 2;
-    case ConsoleEnd::FAILED:
-      break;
-  }
-  write_standard_error(
-      (std::string("fusemill-derive: error: can't write the output: ") + reason + "\n").c_str());
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,5 +22,5 @@ int main(int argc, char** argv) {
   check_console_writes();
   const int code = run_derive(argc, argv, console(), std::cerr);
   std::cerr.flush();
-  exit_process(output_exit_code(code));
+  exit_process(console_exit_code("fusemill-derive", code));
 }

@@ -127,7 +127,7 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
   out << "# " << VERSION_TEXT << " from " << printable(input, 120) << " (" << image.described
       << ")\n";
   out << "# " << image.size << " addresses, A0 to " << line_token(image.top_line()) << ", x "
-      << design.width << " bits\n";
+      << counted(design.width, "bit") << "\n";
   out << "# " << counted(design.cubes, "term") << ", " << counted(design.literals, "literal")
       << ", " << counted(design.length, "character") << " of strings\n";
   if (!image.chip.is_null()) out << "#chip " << printable(image.chip.text(), 200) << '\n';

@@ -112,7 +112,14 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& imag
   if (kind == InputKind::BINARY) {
     if (!read_raw_dump(name, records, findings)) return false;
   } else {
-    if (read_readback(name, records, findings, format) != ReadbackStatus::READ) return false;
+    List<ReadbackFinding> read;
+    const ReadbackStatus status = read_readback(name, records, read, format);
+    const bool refused = status == ReadbackStatus::READ &&
+                         ((kind == InputKind::HEX && format != ReadbackFormat::HEX) ||
+                          (kind == InputKind::SREC && format != ReadbackFormat::SRECORD));
+    // The notes of a reading as another kind tell of a reading that -k refuses.
+    if (!refused) findings.append_all(read);
+    if (status != ReadbackStatus::READ) return false;
     binary = format == ReadbackFormat::BINARY;
     if (kind == InputKind::HEX && format != ReadbackFormat::HEX) {
       add_finding(findings, Severity::ERROR, 0,

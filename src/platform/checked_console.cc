@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <streambuf>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/descriptor.h"
@@ -79,6 +80,20 @@ ConsoleEnd finish_console(const char*& reason) {
   if (g_buffer->error() == EPIPE) return ConsoleEnd::CLOSED;
   reason = std::strerror(g_buffer->error());
   return ConsoleEnd::FAILED;
+}
+
+int console_exit_code(const char* program, int code) {
+  const char* reason = "";
+  switch (finish_console(reason)) {
+    case ConsoleEnd::WRITTEN:
+      return code;
+    case ConsoleEnd::CLOSED:
+      return 2;
+    case ConsoleEnd::FAILED:
+      break;
+  }
+  write_standard_error((std::string(program) + ": error: can't write the output: " + reason + "\n").c_str());
+  return 2;
 }
 
 void write_standard_error(const char* text) {

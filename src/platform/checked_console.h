@@ -21,6 +21,13 @@ enum class ConsoleEnd {
 /// failure. Nothing may be written to the console afterwards.
 ConsoleEnd finish_console(const char*& reason);
 
+/// Finishes the checked console (finish_console) and returns the exit code
+/// of a program whose output is its product: `code` when every byte
+/// arrived, 2 when it didn't. A failure other than a reader gone away is
+/// told on standard error as "PROGRAM: error: can't write the output:
+/// REASON"; a reader gone away (the end of "| head") ends quietly.
+int console_exit_code(const char* program, int code);
+
 /// Writes the text to standard error as it is, unbuffered; a failure there
 /// is passed over, since there is nowhere left to tell of it.
 void write_standard_error(const char* text);

@@ -145,6 +145,18 @@ TEST(DeriveE2e, AnImageWithNoOneIsSizedByOneString) {
             "A1A1!&D0\n");
 }
 
+TEST(DeriveE2e, TheHeaderCountsOneInTheSingular) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("one.pla", ".i 1\n.o 1\n1 1\n.e\n"));  // one bit, one term, one literal
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"one.pla"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from one.pla (PLA table)\n"
+            "# 2 addresses, A0 to A0, x 1 bit\n"
+            "# 1 term, 1 literal, 4 characters of strings\n"
+            "# D0 = A0\nA0D0\n");
+}
+
 // Every function of the public set, a group of eight outputs at a time:
 // what fusemill makes of the strings is the table at every address that is
 // not a don't-care.
@@ -234,9 +246,7 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-ksrec", "good.hex"},
        "good.hex: error: not S-records: its first bytes that are not blank are no 'S' and a "
        "digit\n"},
-      {{"-khex", "three.bin"},  // "abc": text, and no ':'
-       "three.bin: note: read as a binary image, though it holds text alone: it is neither "
-       "Intel HEX nor S-records, and its characters are taken as the bytes of the chip\n"
+      {{"-khex", "three.bin"},  // "abc": text, and no ':'; no note of a binary reading
        "three.bin: error: not Intel HEX: its first byte that is not blank is no ':'\n"},
       {{"high.hex"},
        "high.hex: error: the dump reaches address 10001, beyond the 64 KiB of 16 address lines: "
