@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,44 @@ bool make_pipe(int ends[2]) {
     if (raised < 0) return false;
     close(ends[k]);
     ends[k] = raised;
+  }
+  return true;
+}
+
+// A pseudo-terminal whose two ends lie above the standard descriptors, the
+// other end's output processing off (no CR added before a line feed);
+// false with the reason in `why`.
+bool open_terminal(int& master, int& other, std::string& why) {
+  master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) {
+    why = std::string("posix_openpt: ") + std::strerror(errno);
+    return false;
+  }
+  const char* name = nullptr;
+  if (grantpt(master) != 0 || unlockpt(master) != 0 || !(name = ptsname(master))) {
+    why = std::string("grantpt, unlockpt or ptsname: ") + std::strerror(errno);
+    close(master);
+    return false;
+  }
+  other = open(name, O_RDWR | O_NOCTTY);
+  struct termios modes;
+  if (other < 0 || tcgetattr(other, &modes) != 0) {
+    why = std::string("the terminal's other end: ") + std::strerror(errno);
+    if (other >= 0) close(other);
+    close(master);
+    return false;
+  }
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(other, TCSANOW, &modes);
+  for (int* end : {&master, &other}) {
+    if (*end > 2) continue;
+    int raised = fcntl(*end, F_DUPFD, 3);
+    close(*end);
+    *end = raised;
+  }
+  if (master < 0 || other < 0) {
+    why = std::string("fcntl: ") + std::strerror(errno);
+    return false;
   }
   return true;
 }
@@ -158,6 +197,15 @@ std::string console_text(const std::string& bytes) {
 
 }  // namespace
 
+std::string e2e_terminal_missing() {
+  int master = -1, other = -1;
+  std::string why;
+  if (!open_terminal(master, other, why)) return why;
+  close(master);
+  close(other);
+  return "";
+}
+
 bool e2e_target_windows() { return is_windows_program(e2e_binary()); }
 
 bool e2e_skip_row(const std::string& why, const char* posix_only_reason) {
@@ -196,6 +244,20 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
   if (!make_pipe(in_pipe) || !make_pipe(out_pipe) || !make_pipe(err_pipe)) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return result;
+  }
+  // Standard error on a terminal instead: the master end is read as the
+  // pipe's would be, the child writes to the other end.
+  if (options.stderr_terminal) {
+    std::string why;
+    int master = -1, other = -1;
+    if (!open_terminal(master, other, why)) {
+      ADD_FAILURE() << "pseudo-terminal: " << why;
+      return result;
+    }
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    err_pipe[0] = master;
+    err_pipe[1] = other;
   }
 
   // The argument vector is built before the fork: the child only calls

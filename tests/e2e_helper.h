@@ -34,7 +34,12 @@ struct E2eRunOptions {
   int timeout_seconds = 300;  ///< hang guard: the child is killed with SIGKILL after it;
                               ///< 0 waits for ever
   bool raw_console = false;   ///< keeps a Windows build's console bytes as written, CR LF
+  bool stderr_terminal = false;  ///< standard error on a pseudo-terminal, its output processing
+                                 ///< off so that its bytes reach E2eResult::err as written
 };
+
+/// Why no pseudo-terminal can be had here, or "" when one can.
+std::string e2e_terminal_missing();
 
 /// A TempDir in which the binary runs: its working directory is the
 /// directory, so relative names in arguments and the files a test writes or

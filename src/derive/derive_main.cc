@@ -6,6 +6,7 @@
 #include "platform/checked_console.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ namespace {
 int main(int argc, char** argv) {
   std::set_new_handler(derive_out_of_memory);
   check_console_writes();
-  const int code = run_derive(argc, argv, console(), std::cerr);
+  // A progress line is for a person watching; a log or a pipe gets none.
+  std::ostream* progress = standard_error_is_terminal() ? &std::cerr : nullptr;
+  const int code = run_derive(argc, argv, console(), std::cerr, progress);
   std::cerr.flush();
   exit_process(console_exit_code("fusemill-derive", code));
 }

@@ -129,7 +129,8 @@ bool store(const char* name, const std::string& text) {
 
 }  // namespace
 
-int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               std::ostream* progress) {
   if (argc <= 1) {
     print_usage(out);
     return 0;
@@ -181,8 +182,9 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   mark_unused(switches, *image, err, counts);
 
   const unsigned workers = usable_processors();
+  ProgressLine line(progress);
   DerivedDesign design;
-  derive_design(*image, width, true, workers, design);
+  derive_design(*image, width, true, workers, design, &line);
   std::string text = write_response_file(*image, design, input);
   std::string why;
   if (!rebuilds(text, *image, why)) {
@@ -193,7 +195,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
             "): the terms are written in full; please report it");
     counts.count(Severity::NOTE);
     DerivedDesign plain;
-    derive_design(*image, width, false, workers, plain);
+    derive_design(*image, width, false, workers, plain, &line);
     text = write_response_file(*image, plain, input);
     if (!rebuilds(text, *image, why)) {
       say(err, Severity::ERROR,

@@ -12,6 +12,9 @@
 /// written: arguments or an input that can't be read, a store that fails,
 /// or strings that don't rebuild the image (an internal error). Without
 /// arguments, and with --help, writes the usage to `out` and returns 0.
-int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+/// A run that minimizes for over a second shows a progress line on
+/// `progress` (null: none), ended before anything else is written.
+int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               std::ostream* progress = nullptr);
 
 #endif

@@ -81,10 +81,20 @@ void write_equation(std::ostream& out, const std::string& head, const std::strin
   out << line << '\n';
 }
 
+struct ShownProgress {
+  ProgressLine* line;
+  unsigned bits;
+};
+
+void show_progress(void* context, unsigned done) {
+  const ShownProgress& shown = *static_cast<const ShownProgress*>(context);
+  shown.line->show(progress_text(done, shown.bits));
+}
+
 }  // namespace
 
 void derive_design(const TargetImage& image, unsigned width, bool factor, unsigned workers,
-                   DerivedDesign& design) {
+                   DerivedDesign& design, ProgressLine* progress) {
   design.width = width;
   const unsigned inputs = image.top_line() + 1;
   std::unique_ptr<TruthTable[]> on(new TruthTable[8]);
@@ -99,7 +109,13 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
     }
   }
   std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);
-  minimize_bits(on.get(), dc.get(), width, covers.get(), workers);
+  if (progress) {
+    ShownProgress shown{progress, width};
+    minimize_bits(on.get(), dc.get(), width, covers.get(), workers, show_progress, &shown);
+    progress->end();
+  } else {
+    minimize_bits(on.get(), dc.get(), width, covers.get(), workers);
+  }
   for (unsigned d = 0; d < width; ++d) {
     BitStrings ones;
     BitStrings zeros;

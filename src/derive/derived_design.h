@@ -6,6 +6,7 @@
 #include <string>
 
 #include "derive/bit_strings.h"
+#include "derive/progress_line.h"
 #include "derive/target_image.h"
 
 /// The strings that rebuild an image, bit by bit.
@@ -24,9 +25,11 @@ struct DerivedDesign {
 /// rule, the plain one on a tie; `factor` false writes every term in full.
 /// The strings are then sized by the image's top address line: where none
 /// uses it, one string is ANDed with "A<top>A<top>!|", or, with no room on
-/// any line, or no string at all, "A<top>A<top>!&D0" is added.
+/// any line, or no string at all, "A<top>A<top>!&D0" is added. A `progress`
+/// line tells how many covers are done while they are minimized, and is
+/// ended before this returns.
 void derive_design(const TargetImage& image, unsigned width, bool factor, unsigned workers,
-                   DerivedDesign& design);
+                   DerivedDesign& design, ProgressLine* progress = nullptr);
 
 /// The response file: the header comment (from `input`, what it was, size
 /// and width, the totals), the `#chip` and `#name` directives the image

@@ -2,6 +2,7 @@
 #include "derive/minimize.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "derive/cube_array.h"
 #include "derive/cube_words.h"
@@ -120,11 +121,14 @@ struct BitsJob {
   const TruthTable* on;
   const TruthTable* dc;
   PhaseCovers* results;
+  BitsProgress progress;
+  void* progress_context;
+  std::atomic<unsigned> done;  // covers finished, for the progress call alone
 };
 
 // Item 2i is bit i's cover of 1s, item 2i + 1 its cover of 0s.
 void minimize_item(void* context, unsigned item, unsigned) {
-  const BitsJob& job = *static_cast<const BitsJob*>(context);
+  BitsJob& job = *static_cast<BitsJob*>(context);
   unsigned bit = item / 2;
   const TruthTable& on = job.on[bit];
   const TruthTable& dc = job.dc[bit];
@@ -133,12 +137,24 @@ void minimize_item(void* context, unsigned item, unsigned) {
   } else {
     job.results[bit].zeros.append_all(minimize(~(on | dc), dc));
   }
+  job.done.fetch_add(1, std::memory_order_relaxed);
+}
+
+void report_bits(void* context) {
+  BitsJob& job = *static_cast<BitsJob*>(context);
+  job.progress(job.progress_context, job.done.load(std::memory_order_relaxed));
 }
 
 }  // namespace
 
 void minimize_bits(const TruthTable* on, const TruthTable* dc, unsigned count,
-                   PhaseCovers* results, unsigned workers) {
-  BitsJob job{on, dc, results};
-  run_parallel(2 * count, workers, minimize_item, &job);
+                   PhaseCovers* results, unsigned workers, BitsProgress progress,
+                   void* progress_context) {
+  BitsJob job{on, dc, results, progress, progress_context, {0}};
+  if (!progress) {
+    run_parallel(2 * count, workers, minimize_item, &job);
+    return;
+  }
+  run_parallel_watched(2 * count, workers, minimize_item, &job, report_bits,
+                       BITS_PROGRESS_INTERVAL_MS);
 }

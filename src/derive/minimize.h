@@ -21,9 +21,20 @@ struct PhaseCovers {
 /// Both covers of the bit whose 1s are `on`, with don't-cares `dc`.
 PhaseCovers minimize_phases(const TruthTable& on, const TruthTable& dc);
 
+/// A call that tells how far minimize_bits is: `done` of its 2 * count
+/// covers are done.
+typedef void (*BitsProgress)(void* context, unsigned done);
+
+/// How often minimize_bits calls a BitsProgress, about.
+const unsigned BITS_PROGRESS_INTERVAL_MS = 100;
+
 /// Both covers of each of `count` bits, bit i from on[i] and dc[i] into
 /// results[i] (whose covers are empty on entry), on up to `workers` threads.
+/// With a `progress` call, the caller's thread makes it every
+/// BITS_PROGRESS_INTERVAL_MS while the others minimize; the covers are the
+/// same either way.
 void minimize_bits(const TruthTable* on, const TruthTable* dc, unsigned count,
-                   PhaseCovers* results, unsigned workers);
+                   PhaseCovers* results, unsigned workers, BitsProgress progress = nullptr,
+                   void* progress_context = nullptr);
 
 #endif

@@ -20,4 +20,16 @@ typedef void (*ParallelTask)(void* context, unsigned item, unsigned worker);
 /// threads, everything runs on the caller's thread in item order.
 void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* context);
 
+/// A call on the caller's thread while a watched run goes on.
+typedef void (*ParallelWatch)(void* context);
+
+/// As run_parallel, but the caller's thread takes no item while a helper
+/// runs: the items go to up to `workers` started threads (workers 0 up),
+/// and the caller calls watch(context) about every `interval_ms`
+/// milliseconds until they are done, so that it can tell how far the run
+/// is. Where no thread starts (or threads are built out), the caller takes
+/// every item in order as worker 0 and calls watch after each.
+void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
+                          ParallelWatch watch, unsigned interval_ms);
+
 #endif

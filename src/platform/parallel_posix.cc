@@ -3,7 +3,9 @@
 #include "platform/parallel_run.h"
 
 #ifndef FUSEMILL_NO_THREADS
+#include <errno.h>
 #include <pthread.h>
+#include <time.h>
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -67,6 +69,43 @@ void let_helpers_leave(const Placement& placement) {
   (void)placement;
 #endif
 }
+
+// The helpers of a watched run, and the count of those still working,
+// which the last one to finish signals.
+struct Watched {
+  ParallelRun* run;
+  pthread_mutex_t lock;
+  pthread_cond_t ended;
+  unsigned working;
+};
+
+struct WatchedHelper {
+  Watched* watched;
+  unsigned index;
+};
+
+void* watched_main(void* argument) {
+  WatchedHelper* helper = static_cast<WatchedHelper*>(argument);
+  Watched& watched = *helper->watched;
+  parallel_work(*watched.run, helper->index);
+  pthread_mutex_lock(&watched.lock);
+  if (--watched.working == 0) pthread_cond_signal(&watched.ended);
+  pthread_mutex_unlock(&watched.lock);
+  return nullptr;
+}
+
+// The time `interval_ms` from now, on the clock a condition waits by.
+struct timespec after(unsigned interval_ms) {
+  struct timespec when;
+  clock_gettime(CLOCK_REALTIME, &when);
+  when.tv_sec += static_cast<time_t>(interval_ms / 1000);
+  when.tv_nsec += static_cast<long>(interval_ms % 1000) * 1000000L;
+  if (when.tv_nsec >= 1000000000L) {
+    when.tv_nsec -= 1000000000L;
+    ++when.tv_sec;
+  }
+  return when;
+}
 #endif
 
 }  // namespace
@@ -104,5 +143,46 @@ void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* con
 #else
   (void)workers;
   parallel_work(run, 0);
+#endif
+}
+
+void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
+                          ParallelWatch watch, unsigned interval_ms) {
+  ParallelRun run{task, context, items, {0}};
+  workers = parallel_workers(workers, items);
+#ifndef FUSEMILL_NO_THREADS
+  pthread_t threads[PARALLEL_MAX_WORKERS];
+  WatchedHelper helpers[PARALLEL_MAX_WORKERS];
+  Watched watched;
+  watched.run = &run;
+  watched.working = 0;
+  pthread_mutex_init(&watched.lock, nullptr);
+  pthread_cond_init(&watched.ended, nullptr);
+  unsigned started = 0;
+  pthread_mutex_lock(&watched.lock);
+  for (unsigned k = 0; k < workers; ++k) {
+    helpers[started] = WatchedHelper{&watched, started};
+    if (pthread_create(&threads[started], nullptr, watched_main, &helpers[started]) != 0) break;
+    ++started;
+    ++watched.working;
+  }
+  while (watched.working > 0) {
+    const struct timespec when = after(interval_ms);
+    if (pthread_cond_timedwait(&watched.ended, &watched.lock, &when) != ETIMEDOUT) continue;
+    // Not under the lock: the watch may take its time, and no helper waits for it.
+    pthread_mutex_unlock(&watched.lock);
+    watch(context);
+    pthread_mutex_lock(&watched.lock);
+  }
+  pthread_mutex_unlock(&watched.lock);
+  for (unsigned k = 0; k < started; ++k) pthread_join(threads[k], nullptr);
+  pthread_cond_destroy(&watched.ended);
+  pthread_mutex_destroy(&watched.lock);
+  // No helper started: the caller does the work itself.
+  if (started == 0) parallel_work_watched(run, watch);
+#else
+  (void)workers;
+  (void)interval_ms;
+  parallel_work_watched(run, watch);
 #endif
 }

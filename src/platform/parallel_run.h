@@ -34,6 +34,14 @@ inline void parallel_work(ParallelRun& run, unsigned worker) {
   }
 }
 
+/// Takes every item in order on the caller's thread, watching after each.
+inline void parallel_work_watched(ParallelRun& run, ParallelWatch watch) {
+  for (unsigned item = 0; item < run.items; ++item) {
+    run.task(run.context, item, 0);
+    watch(run.context);
+  }
+}
+
 /// The workers a run may use: no more than the items, nor the limit.
 inline unsigned parallel_workers(unsigned workers, unsigned items) {
   if (workers > PARALLEL_MAX_WORKERS) workers = PARALLEL_MAX_WORKERS;

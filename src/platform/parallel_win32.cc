@@ -56,3 +56,35 @@ void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* con
   parallel_work(run, 0);
 #endif
 }
+
+void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
+                          ParallelWatch watch, unsigned interval_ms) {
+  ParallelRun run{task, context, items, {0}};
+  workers = parallel_workers(workers, items);
+#ifndef FUSEMILL_NO_THREADS
+  // PARALLEL_MAX_WORKERS is within what one wait takes (MAXIMUM_WAIT_OBJECTS).
+  HANDLE threads[PARALLEL_MAX_WORKERS];
+  ParallelWorker helpers[PARALLEL_MAX_WORKERS];
+  unsigned started = 0;
+  for (unsigned k = 0; k < workers; ++k) {
+    helpers[started] = ParallelWorker{&run, started};
+    threads[started] = CreateThread(nullptr, 0, thread_main, &helpers[started], 0, nullptr);
+    if (!threads[started]) break;
+    ++started;
+  }
+  if (started == 0) {
+    parallel_work_watched(run, watch);
+    return;
+  }
+  while (WaitForMultipleObjects(started, threads, TRUE, interval_ms) == WAIT_TIMEOUT) watch(context);
+  // A failed wait too ends only when every helper has.
+  for (unsigned k = 0; k < started; ++k) {
+    WaitForSingleObject(threads[k], INFINITE);
+    CloseHandle(threads[k]);
+  }
+#else
+  (void)workers;
+  (void)interval_ms;
+  parallel_work_watched(run, watch);
+#endif
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "derive/pla_reader.h"
+#include "derive/progress_line.h"
 #include "dump/readback.h"
 #include "e2e_helper.h"
 #include "platform/file_stream.h"
@@ -473,6 +474,65 @@ TEST(DeriveE2e, TheSameInputGivesTheSameBytes) {
   EXPECT_EQ(first.exit_code, 0);
   EXPECT_FALSE(first.out.empty());
   EXPECT_EQ(second.out, first.out);
+}
+
+TEST(DeriveE2e, ALongRunShowsAProgressLineOnATerminalAlone) {
+  E2E_POSIX_ONLY("a pseudo-terminal is no Windows console");
+  const std::string missing = e2e_terminal_missing();
+  if (!missing.empty()) GTEST_SKIP() << "no pseudo-terminal here: " << missing;
+  // Dense random data: thousands of terms a bit, well over a second.
+  std::mt19937 random(64);
+  std::string dump(65536, '\0');
+  for (char& byte : dump) byte = static_cast<char>(random() & 0xFF);
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("dump.bin", dump));
+  const E2eResult piped = box.run_program(e2e_derive_binary(), {"dump.bin"});
+  E2eRunOptions terminal;
+  terminal.stderr_terminal = true;
+  const E2eResult shown = box.run_program(e2e_derive_binary(), {"dump.bin"}, terminal);
+
+  // Standard output and the exit code are the same with and without one,
+  // and a pipe gets the note alone.
+  EXPECT_EQ(piped.exit_code, 0);
+  EXPECT_EQ(shown.exit_code, piped.exit_code);
+  EXPECT_FALSE(piped.out.empty());
+  EXPECT_EQ(shown.out, piped.out);
+  const std::string note = "fusemill-derive: note: D0 takes ";
+  ASSERT_EQ(piped.err.compare(0, note.size(), note), 0) << piped.err;
+  EXPECT_EQ(piped.err.find('\r'), std::string::npos);
+
+  // On the terminal: progress lines, each from the start of the line, then
+  // blanks over the longest and a return before the same note.
+  const std::size_t at = shown.err.rfind(note);
+  ASSERT_NE(at, std::string::npos) << shown.err;
+  EXPECT_EQ(shown.err.substr(at), piped.err);
+  const std::string before = shown.err.substr(0, at);
+  ASSERT_FALSE(before.empty()) << "no progress line";
+  ASSERT_EQ(before.front(), '\r');
+  ASSERT_EQ(before.back(), '\r');
+  std::vector<std::string> pieces;
+  for (std::size_t start = 1; start < before.size();) {
+    const std::size_t end = before.find('\r', start);
+    pieces.push_back(before.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_GE(pieces.size(), 2u);
+  const std::string blanks = pieces.back();
+  pieces.pop_back();
+  unsigned last = 0;
+  for (const std::string& piece : pieces) {
+    SCOPED_TRACE(piece);
+    bool known = false;
+    for (unsigned done = last; done <= 16 && !known; ++done) {
+      if (piece != progress_text(done, 8)) continue;
+      known = true;
+      last = done;
+    }
+    EXPECT_TRUE(known) << "not a progress line of a count at or above the one before";
+    EXPECT_LE(piece.size(), blanks.size());
+  }
+  EXPECT_EQ(blanks, std::string(blanks.size(), ' '));
+  EXPECT_EQ(e2e_as_on_a_terminal(shown.err), piped.err);
 }
 
 }  // namespace

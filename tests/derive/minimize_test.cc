@@ -82,6 +82,18 @@ TEST(DeriveMinimize, RandomFunctionsAreRebuiltInBothPhases) {
   }
 }
 
+// What a progress call saw: every count within the covers, none going back.
+struct SeenProgress {
+  unsigned last = 0;
+  bool in_order = true;
+};
+
+void see_progress(void* context, unsigned done) {
+  SeenProgress& seen = *static_cast<SeenProgress*>(context);
+  if (done < seen.last || done > 16) seen.in_order = false;
+  seen.last = done;
+}
+
 TEST(DeriveMinimize, BitsOnThreadsEqualEachBitAlone) {
   std::mt19937 random(5);
   const unsigned BITS = 8;
@@ -94,15 +106,27 @@ TEST(DeriveMinimize, BitsOnThreadsEqualEachBitAlone) {
       dc[bit].set(a, random() % 16 == 0);
     }
   }
-  PhaseCovers results[BITS];
-  minimize_bits(on, dc, BITS, results, 4);
-  for (unsigned bit = 0; bit < BITS; ++bit) {
-    SCOPED_TRACE(bit);
-    PhaseCovers alone = minimize_phases(on[bit], dc[bit]);
-    ASSERT_EQ(results[bit].ones.count(), alone.ones.count());
-    ASSERT_EQ(results[bit].zeros.count(), alone.zeros.count());
-    Cover::Node* a = results[bit].ones.head();
-    for (Cover::Node* b = alone.ones.head(); b; b = b->next, a = a->next) EXPECT_EQ(a->element, b->element);
+  // Watched, the caller's thread takes no bit; the covers stay the same.
+  for (const bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "with a progress call" : "without");
+    PhaseCovers results[BITS];
+    SeenProgress seen;
+    if (watched) {
+      minimize_bits(on, dc, BITS, results, 4, see_progress, &seen);
+    } else {
+      minimize_bits(on, dc, BITS, results, 4);
+    }
+    EXPECT_TRUE(seen.in_order);
+    for (unsigned bit = 0; bit < BITS; ++bit) {
+      SCOPED_TRACE(bit);
+      PhaseCovers alone = minimize_phases(on[bit], dc[bit]);
+      ASSERT_EQ(results[bit].ones.count(), alone.ones.count());
+      ASSERT_EQ(results[bit].zeros.count(), alone.zeros.count());
+      Cover::Node* a = results[bit].ones.head();
+      for (Cover::Node* b = alone.ones.head(); b; b = b->next, a = a->next) EXPECT_EQ(a->element, b->element);
+      a = results[bit].zeros.head();
+      for (Cover::Node* b = alone.zeros.head(); b; b = b->next, a = a->next) EXPECT_EQ(a->element, b->element);
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,6 +46,57 @@ TEST(RunParallel, EveryItemOnceOnAWorkerInRange) {
     if (c.workers == 1) {
       EXPECT_EQ(tally.by_worker[0].load(), c.items);
     }
+  }
+}
+
+struct Watching {
+  Tally tally;
+  std::thread::id caller = std::this_thread::get_id();
+  std::atomic<unsigned> watches{0};
+  std::atomic<bool> caller_took_an_item{false};
+  std::atomic<bool> watched_elsewhere{false};
+  std::atomic<bool> watched_during_item{false};
+  Watching(unsigned items, unsigned workers) : tally(items, workers) {}
+};
+
+// Item 0 waits for a watch, so that one falls inside the run; the wait is
+// bounded, so that a watch that never comes fails the test, not hangs it.
+void watched_call(void* context, unsigned item, unsigned worker) {
+  Watching& watching = *static_cast<Watching*>(context);
+  if (std::this_thread::get_id() == watching.caller) watching.caller_took_an_item = true;
+  count_call(&watching.tally, item, worker);
+  if (item != 0) return;
+  for (int wait = 0; wait < 3000 && watching.watches.load() == 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (watching.watches.load() > 0) watching.watched_during_item = true;
+}
+
+void watch_call(void* context) {
+  Watching& watching = *static_cast<Watching*>(context);
+  if (std::this_thread::get_id() != watching.caller) watching.watched_elsewhere = true;
+  watching.watches.fetch_add(1);
+}
+
+TEST(RunParallelWatched, EveryItemOnceWhileTheCallerWatches) {
+  const struct Case {
+    unsigned items;
+    unsigned workers;
+    const char* why;
+  } cases[] = {
+      {1, 1, "one item on the one helper"},
+      {16, 4, "more items than workers"},
+      {3, 8, "more workers than items"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Watching watching(c.items, c.workers);
+    run_parallel_watched(c.items, c.workers, watched_call, &watching, watch_call, 5);
+    for (unsigned item = 0; item < c.items; ++item)
+      EXPECT_EQ(watching.tally.calls[item].load(), 1u) << item;
+    EXPECT_EQ(watching.tally.by_worker[c.workers].load(), 0u);
+    EXPECT_FALSE(watching.caller_took_an_item);
+    EXPECT_FALSE(watching.watched_elsewhere);
+    EXPECT_TRUE(watching.watched_during_item);
   }
 }
 
