@@ -22,9 +22,7 @@ bool read_hex_address(const char* text, const char* end, std::uint32_t& value) {
   if (text == end || end - text > 8) return false;
   std::uint32_t result = 0;
   for (const char* p = text; p != end; ++p) {
-    const bool digit = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F') ||
-                       (*p >= 'a' && *p <= 'f');
-    if (!digit) return false;
+    if (!is_hex_digit(*p)) return false;
     result = result << 4 | static_cast<std::uint32_t>(hex_digit_value(*p));
   }
   value = result;

@@ -34,10 +34,6 @@ List<Word> split_words(const char* text) {
 
 char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-bool is_hex_digit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
-}
-
 bool equals(const char* text, std::size_t length, const char* word) {
   return std::strlen(word) == length && std::strncmp(text, word, length) == 0;
 }

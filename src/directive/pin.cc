@@ -10,9 +10,7 @@ bool read_pin(const char* text, std::size_t length, Pin& pin) {
   const char letter = text[0];
   if (letter != 'A' && letter != 'D') return false;
   const char digit = text[1];
-  const bool is_hex = (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f') ||
-                      (digit >= 'A' && digit <= 'F');
-  if (!is_hex) return false;
+  if (!is_hex_digit(digit)) return false;
   unsigned bit = static_cast<unsigned>(hex_digit_value(digit));
   if (length == 3) {
     // A10 to A15: "1" and a decimal digit, as a schematic writes them.

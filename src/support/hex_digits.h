@@ -7,6 +7,11 @@
 inline constexpr char UPPER_HEX_DIGITS[] = "0123456789ABCDEF";
 inline constexpr char LOWER_HEX_DIGITS[] = "0123456789abcdef";
 
+/// True for "0".."9", "A".."F" and "a".."f".
+inline bool is_hex_digit(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
 /// The value of a character read as a hexadecimal digit, the character taken
 /// as a signed 8-bit number: ch - 87 from "a" up, ch - 55 from "A" up, ch - 48
 /// below. "0".."9", "A".."F" and "a".."f" give 0 to 15; no character is
