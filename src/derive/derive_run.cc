@@ -212,6 +212,14 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     say(err, Severity::NOTE, note.str());
     counts.count(Severity::NOTE);
   }
+  if (design.unkept_phase < 8) {
+    std::ostringstream note;
+    note << "D" << design.unkept_phase
+         << " is marked for a cover of its 0s, which takes more than one line: it is given by "
+            "its 1s";
+    say(err, Severity::NOTE, note.str());
+    counts.count(Severity::NOTE);
+  }
   if (switches.output.is_null()) {
     out << text;
   } else if (!store(switches.output.text(), text)) {

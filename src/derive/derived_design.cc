@@ -121,7 +121,11 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
     BitStrings zeros;
     write_bit(covers[d].ones, false, d, image.top_line(), factor, ones);
     write_bit(covers[d].zeros, true, d, image.top_line(), factor, zeros);
-    const bool inverted = zeros.fits && zeros.length < ones.length;
+    // A table's phase mark of 0 asks for the cover of the 0s; it is kept
+    // where that fits one line, since an inverted cover can't be split.
+    const bool asked = image.phase_zero >> d & 1u;
+    const bool inverted = zeros.fits && (asked || zeros.length < ones.length);
+    if (asked && !inverted && design.unkept_phase == 8) design.unkept_phase = d;
     copy_bit(inverted ? zeros : ones, design.bits[d]);
     design.cubes += design.bits[d].cubes;
     design.literals += design.bits[d].literals;

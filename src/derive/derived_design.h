@@ -18,11 +18,13 @@ struct DerivedDesign {
   std::size_t literals = 0;
   std::size_t length = 0;  ///< characters of every string
   unsigned dense_bit = 8;  ///< a bit whose cover looks like data, not logic; 8 for none
+  unsigned unkept_phase = 8;  ///< a bit marked 0 whose 0s don't fit one line; 8 for none
 };
 
 /// Minimizes each data bit below `width` in both phases (on up to `workers`
 /// threads) and keeps the phase whose strings are shorter and fit the line
-/// rule, the plain one on a tie; `factor` false writes every term in full.
+/// rule, the plain one on a tie; a bit the image's `phase_zero` marks takes
+/// its 0s wherever they fit one line. `factor` false writes every term in full.
 /// The strings are then sized by the image's top address line: where none
 /// uses it, one string is ANDed with "A<top>A<top>!|", or, with no room on
 /// any line, or no string at all, "A<top>A<top>!&D0" is added. A `progress`

@@ -83,6 +83,7 @@ bool load_pla(const DeriveSwitches& switches, TargetImage& image, unsigned& widt
       if (!output.dc.get(address)) image.care[address] |= mask;
     }
     if (!output.name.is_null()) image.data_names[bit] = output.name;
+    if (output.phase_zero) image.phase_zero |= static_cast<std::uint8_t>(1u << bit);
   }
   unsigned j = 0;
   for (ListNode<String>* node = table.input_names.head(); node; node = node->next, ++j) {

@@ -27,7 +27,7 @@ struct PlaOutput {
 
   TruthTable on;            ///< where the output is 1 (never where it is a don't-care)
   TruthTable dc;            ///< where it is a don't-care
-  bool phase_zero = false;  ///< a phase mark of 0; read and checked, the minimizer picks the phase
+  bool phase_zero = false;  ///< a phase mark of 0: the output is to be given by a cover of its 0s
   String name;              ///< from `.ob`; null without one
 };
 

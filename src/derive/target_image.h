@@ -29,6 +29,7 @@ struct TargetImage {
   const char* described = "";        ///< what it was read from: "Intel HEX dump", ...
   bool dump = false;                 ///< a chip's dump: it has the chip's size
   bool sparse = false;               ///< records at addresses: the ones they miss are free
+  std::uint8_t phase_zero = 0;       ///< bit d set: the table asks for D<d> as a cover of its 0s
 
   /// The highest address line of the image: 0 for 2 addresses, 15 for 65536.
   unsigned top_line() const {

@@ -463,6 +463,46 @@ TEST(DeriveE2e, APlaRowReadsAsAPromTableIsWritten) {
             "# D7 s7 = A1 & !A0\nA1A0!&D7\n");
 }
 
+TEST(DeriveE2e, APhaseMarkOfZeroIsGivenByACoverOfTheZeros) {
+  // Both columns are A1 & A0; the left one (D1) is marked 0, so it comes as
+  // the negated cover of its 0s although the plain term is shorter.
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("and.pla", ".i 2\n.o 2\n#.phase 01\n11 11\n.e\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"and.pla"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from and.pla (PLA table)\n"
+            "# 4 addresses, A0 to A1, x 2 bits\n"
+            "# 3 terms, 4 literals, 17 characters of strings\n"
+            "# D0 = A1 & A0\nA1A0&D0\n"
+            "# D1 = !(!A1 | !A0)\nA1!A0!|!D1\n");
+  EXPECT_EQ(round_trip(box, {"and.pla"}), std::vector<std::uint8_t>({0, 0, 0, 3}));
+
+  // The parity of seven lines has 64 terms in either phase: its 0s don't
+  // fit one line, so the mark can't be kept, and a note says so.
+  std::string parity = ".i 7\n.o 1\n#.phase 0\n";
+  for (unsigned row = 0; row < 128; ++row) {
+    unsigned ones = 0;
+    for (unsigned line = 0; line < 7; ++line) ones += row >> line & 1u;
+    if (ones % 2 == 0) continue;
+    for (unsigned line = 7; line-- > 0;) parity += (row >> line & 1u) ? '1' : '0';
+    parity += " 1\n";
+  }
+  ASSERT_TRUE(box.write("parity.pla", parity + ".e\n"));
+  const E2eResult marked = box.run_program(e2e_derive_binary(), {"parity.pla"});
+  EXPECT_EQ(marked.exit_code, 0);
+  EXPECT_EQ(marked.err,
+            "fusemill-derive: note: D0 is marked for a cover of its 0s, which takes more than "
+            "one line: it is given by its 1s\n");
+  const std::vector<std::uint8_t> image = round_trip(box, {"parity.pla"});
+  ASSERT_EQ(image.size(), 128u);
+  for (unsigned address = 0; address < 128; ++address) {
+    unsigned ones = 0;
+    for (unsigned line = 0; line < 7; ++line) ones += address >> line & 1u;
+    EXPECT_EQ(image[address], ones % 2) << address;
+  }
+}
+
 TEST(DeriveE2e, TheSameInputGivesTheSameBytes) {
   std::mt19937 random(7);
   std::string dump(4096, '\0');
