@@ -8,6 +8,7 @@
 #include "derive/minimize.h"
 #include "driver/image_generation.h"
 #include "dump/hex_number.h"
+#include "platform/parallel.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -86,6 +87,26 @@ struct ShownProgress {
   unsigned bits;
 };
 
+// Each bit's strings in both phases, one item a phase: the factoring of
+// a long cover costs as much as minimizing it, and the bits don't meet.
+struct WrittenBits {
+  const PhaseCovers* covers;
+  unsigned top;
+  bool factor;
+  BitStrings* ones;
+  BitStrings* zeros;
+};
+
+void write_item(void* context, unsigned item, unsigned) {
+  const WrittenBits& job = *static_cast<const WrittenBits*>(context);
+  const unsigned d = item / 2;
+  if (item % 2 == 0) {
+    write_bit(job.covers[d].ones, false, d, job.top, job.factor, job.ones[d]);
+  } else {
+    write_bit(job.covers[d].zeros, true, d, job.top, job.factor, job.zeros[d]);
+  }
+}
+
 void show_progress(void* context, unsigned done) {
   const ShownProgress& shown = *static_cast<const ShownProgress*>(context);
   shown.line->show(progress_text(done, shown.bits));
@@ -116,17 +137,17 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
   } else {
     minimize_bits(on.get(), dc.get(), width, covers.get(), workers);
   }
+  std::unique_ptr<BitStrings[]> ones(new BitStrings[8]);
+  std::unique_ptr<BitStrings[]> zeros(new BitStrings[8]);
+  WrittenBits written{covers.get(), image.top_line(), factor, ones.get(), zeros.get()};
+  run_parallel(2 * width, workers, write_item, &written);
   for (unsigned d = 0; d < width; ++d) {
-    BitStrings ones;
-    BitStrings zeros;
-    write_bit(covers[d].ones, false, d, image.top_line(), factor, ones);
-    write_bit(covers[d].zeros, true, d, image.top_line(), factor, zeros);
     // A table's phase mark of 0 asks for the cover of the 0s; it is kept
     // where that fits one line, since an inverted cover can't be split.
     const bool asked = image.phase_zero >> d & 1u;
-    const bool inverted = zeros.fits && (asked || zeros.length < ones.length);
+    const bool inverted = zeros[d].fits && (asked || zeros[d].length < ones[d].length);
     if (asked && !inverted && design.unkept_phase == 8) design.unkept_phase = d;
-    copy_bit(inverted ? zeros : ones, design.bits[d]);
+    copy_bit(inverted ? zeros[d] : ones[d], design.bits[d]);
     design.cubes += design.bits[d].cubes;
     design.literals += design.bits[d].literals;
     // Thousands of terms for a bit: a table of values, not a function.
