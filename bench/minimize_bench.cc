@@ -171,9 +171,10 @@ int run_decoder(unsigned workers) {
   return exact ? 0 : 1;
 }
 
-int run_random(const char* spec) {
-  unsigned inputs = static_cast<unsigned>(std::atoi(spec));
-  const char* comma = std::strchr(spec, ',');
+// `shape` is "-r"'s value: the inputs, then optionally "," and the percent of 1s.
+int run_random(const char* shape) {
+  unsigned inputs = static_cast<unsigned>(std::atoi(shape));
+  const char* comma = std::strchr(shape, ',');
   unsigned percent = comma ? static_cast<unsigned>(std::atoi(comma + 1)) : 50;
   TruthTable on(inputs), dc(inputs);
   std::uint32_t state = 12345;
