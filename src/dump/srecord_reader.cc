@@ -44,6 +44,8 @@ class SRecordReader {
   std::uint32_t line_number_ = 0;
   std::uint32_t first_record_line_ = 0;
   std::uint32_t data_records_ = 0;  // S1, S2 and S3 records so far
+  // A count record that matches follows the last data record: the file is whole.
+  bool counted_ = false;
   // The record of the line: its type, address, and data bytes.
   unsigned type_ = 0;
   std::uint32_t address_ = 0;
@@ -66,15 +68,20 @@ ReadbackStatus SRecordReader::read() {
     }
     if (type_ == 5 || type_ == 6) {
       if (!check_count()) return ReadbackStatus::BAD;
+      counted_ = true;
     } else if (type_ != 0) {
       add_data();
+      counted_ = false;
     }
   }
-  Message message;
-  message.out() << "missing end record (S7, S8 or S9)";
-  line_number_ = last_record_line;
-  error(0, message);
-  return ReadbackStatus::BAD;
+  // A writer that has no start address may end with the count record alone;
+  // with neither, the file is read as it is: its writer can't be asked again.
+  if (!counted_) {
+    add_finding(findings_, Severity::NOTE, last_record_line,
+                "no end record (S7, S8 or S9) and no count record (S5 or S6) after the last data "
+                "record: read as it is, though a file cut short can't be told from a whole one");
+  }
+  return ReadbackStatus::READ;
 }
 
 bool SRecordReader::read_record() {

@@ -16,8 +16,10 @@
 /// S1, S2 and S3 place their data at 16-, 24- and 32-bit addresses (a
 /// record whose addresses pass FFFFFFFF is split there); S5 and S6 must
 /// give the number of data records before them; S7, S8 and S9 end the
-/// image, and a note tells of text after them; input that ends without one
-/// is an error. The first error ends the read with BAD (with a note that
+/// image, and a note tells of text after them. Input may end without an end
+/// record: after a count record that follows the last data record it is
+/// whole, with no finding; otherwise a note at the last record says that a
+/// cut file can't be told from a whole one. The first error ends the read with BAD (with a note that
 /// says why the input was read as S-records when it is in the first
 /// record's characters), `records` then holding what came before it;
 /// otherwise the result is READ, the records unsorted.

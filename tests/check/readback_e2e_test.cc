@@ -142,7 +142,12 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        "                  ^\n",
        2},
       {"S-records without an end record", {{"dump.s19", srecord_line(1, 0, kGray)}}, {"-vdump.s19"},
-       "dump.s19:1: error: missing end record (S7, S8 or S9)\n", 2},
+       "dump.s19:1: note: no end record (S7, S8 or S9) and no count record (S5 or S6) after the "
+       "last data record: read as it is, though a file cut short can't be told from a whole one\n"
+       "dump.s19" + kHolds, 0},
+      {"S-records that end on their count record",
+       {{"dump.s19", srecord_line(1, 0, kGray) + srecord_line(5, 1, {})}}, {"-vdump.s19"},
+       "dump.s19" + kHolds, 0},
       {"a binary image that starts with ':'",
        {{"dump.bin", ":\x01\x03\x02" + binary(slice(4, 12))}},
        {"-vdump.bin"},
@@ -351,6 +356,39 @@ TEST(ReadbackE2e, WhatFusemillWritesVerifies) {
   const E2eResult checked = run_check(box, {"-q", "-vout.hex"});
   EXPECT_EQ(checked.out, "out.hex: note: holds the image: 16 bytes, 0000 to 000F\n");
   EXPECT_EQ(checked.exit_code, 0);
+}
+
+// srecord's converter ends its S-records with a count record and no end
+// record unless it is given a start address; each of its forms verifies,
+// the one with neither record with its note.
+TEST(ReadbackE2e, WhatSrecCatWritesVerifies) {
+  if (e2e_find_program("srec_cat").empty()) GTEST_SKIP() << "srecord (srec_cat) is not installed";
+  // At line 2, its one data record, after the header.
+  const std::string note =
+      "out.s19:2: note: no end record (S7, S8 or S9) and no count record (S5 or S6) after the "
+      "last data record: read as it is, though a file cut short can't be told from a whole one\n";
+  const struct {
+    std::vector<std::string> options;
+    std::string findings;
+    const char* why;
+  } cases[] = {
+      {{}, "", "its default: a header, the data, a count record"},
+      {{"-Address_Length=3"}, "", "24-bit addresses"},
+      {{"-disable=data-count"}, note,
+       "no count record: read, with a note"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_EQ(box.run(kDesign).exit_code, 0);
+    std::vector<std::string> convert = {"out.hex", "-Intel", "-o", "out.s19", "-Motorola"};
+    convert.insert(convert.end(), c.options.begin(), c.options.end());
+    const E2eResult converted = box.run_program("srec_cat", convert);
+    ASSERT_EQ(converted.exit_code, 0) << converted.err;
+    const E2eResult checked = run_check(box, {"-q", "-vout.s19"});
+    EXPECT_EQ(checked.out, c.findings + "out.s19: note: holds the image: 16 bytes, 0000 to 000F\n");
+    expect_clean_exit(checked, 0);
+  }
 }
 
 TEST(ReadbackE2e, TruthTableByteForByte) {

@@ -405,6 +405,24 @@ TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
   }
 }
 
+// srecord's converter writes a count record and no end record: its dump
+// is whole, and derives as the same bytes in Intel HEX do.
+TEST(DeriveE2e, WhatSrecCatWritesIsAWholeDump) {
+  if (e2e_find_program("srec_cat").empty()) GTEST_SKIP() << "srecord (srec_cat) is not installed";
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("and.hex", ":0400000000000001FB\r\n:00000001FF\r\n"));
+  const E2eResult converted =
+      box.run_program("srec_cat", {"and.hex", "-Intel", "-o", "and.s19", "-Motorola"});
+  ASSERT_EQ(converted.exit_code, 0) << converted.err;
+  const E2eResult from_hex = box.run_program(e2e_derive_binary(), {"and.hex"});
+  expect_clean_exit(from_hex, 0);
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"and.s19"});
+  expect_clean_exit(run, 0);
+  const std::string header = "# fusemill-derive 1.0 from and.s19 (S-record dump)\n";
+  ASSERT_EQ(run.out.substr(0, header.size()), header);
+  EXPECT_EQ(run.out.substr(header.size()), from_hex.out.substr(from_hex.out.find('\n') + 1));
+}
+
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("four.bin", "abcd"));

@@ -89,7 +89,18 @@ TEST(SRecords, EachRefusalIsAnErrorAtItsLine) {
       {data + srecord_line(5, 2, {}) + end,
        "f:2: error: count record of 2 data records, but 1 comes before it\n",
        "a count record that disagrees"},
-      {data, "f:1: error: missing end record (S7, S8 or S9)\n", "no end record"},
+      {data,
+       "f:1: note: no end record (S7, S8 or S9) and no count record (S5 or S6) after the last "
+       "data record: read as it is, though a file cut short can't be told from a whole one\n",
+       "neither an end nor a count record: read, with a note"},
+      {data + srecord_line(5, 1, {}), "", "a count record that matches, as the end: whole"},
+      {data + srecord_line(5, 1, {}) + srecord_line(1, 2, {0x03}),
+       "f:3: note: no end record (S7, S8 or S9) and no count record (S5 or S6) after the last "
+       "data record: read as it is, though a file cut short can't be told from a whole one\n",
+       "a data record after the count: not proved whole"},
+      {data + srecord_line(5, 3, {}), "f:2: error: count record of 3 data records, but 1 comes "
+                                      "before it\n",
+       "a count record that disagrees, with no end record: still an error"},
       {data + end + "\x1A", "f:3: note: ignored: text after the end record\n",
        "text after the end: a note"},
       {"S1\x01\x02\x03", "f:1:3: error: bad digit byte 01\nS1???\n  ^\n"
