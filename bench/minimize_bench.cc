@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "derive/bit_strings.h"
-#include "derive/minimize.h"
+#include "logic/minimize.h"
 #include "derive/pla_reader.h"
 #include "platform/parallel.h"
 

@@ -23,7 +23,7 @@
 #include "check/directive_check.h"
 #include "check/memory_map.h"
 #include "check/readback_run.h"
-#include "check/truth_table.h"
+#include "check/table_printer.h"
 #include "cmdline/command_line.h"
 #include "driver/eval_stack.h"
 #include "fuzz_check.h"

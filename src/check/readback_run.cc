@@ -9,7 +9,7 @@
 #include "check/image_compare.h"
 #include "check/memory_map.h"
 #include "check/setter_places.h"
-#include "check/truth_table.h"
+#include "check/table_printer.h"
 #include "check/verify.h"
 #include "dump/hex_number.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "derive/cube.h"
+#include "logic/cube.h"
 #include "support/list.h"
 #include "support/string.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "derive/fusemill_reading.h"
-#include "derive/minimize.h"
+#include "logic/minimize.h"
 #include "driver/image_generation.h"
 #include "dump/hex_number.h"
 #include "platform/parallel.h"

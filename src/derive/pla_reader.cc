@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "derive/cube.h"
+#include "logic/cube.h"
 #include "platform/heap_allocator.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <istream>
 
-#include "derive/truth_table.h"
+#include "logic/truth_table.h"
 #include "dump/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "derive/minimize.h"
+#include "logic/minimize.h"
 #include "derive/pla_reader.h"
 #include "platform/parallel.h"
 

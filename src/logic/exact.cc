@@ -1,12 +1,12 @@
 // exact.cc - primes by the ternary table of implicants, and the covering
 // problem over them: essentials, dominance, then branch and bound.
-#include "derive/exact.h"
+#include "logic/exact.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "derive/cube_words.h"
+#include "logic/cube_words.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// truth_table.cc - one line per run of equal bytes of the image.
-#include "check/truth_table.h"
+// table_printer.cc - one line per run of equal bytes of the image.
+#include "check/table_printer.h"
 
 #include "support/hex_digits.h"
 

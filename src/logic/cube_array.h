@@ -1,10 +1,10 @@
 // cube_array.h - the minimizer's working cover: cubes in an array.
-#ifndef FUSEMILL_DERIVE_CUBE_ARRAY_H
-#define FUSEMILL_DERIVE_CUBE_ARRAY_H
+#ifndef FUSEMILL_LOGIC_CUBE_ARRAY_H
+#define FUSEMILL_LOGIC_CUBE_ARRAY_H
 
 #include <vector>
 
-#include "derive/cube.h"
+#include "logic/cube.h"
 #include "platform/heap_allocator.h"
 
 /// The steps reach cubes by their position (flags, orders and the covering

@@ -1,6 +1,6 @@
 // truth_table.h - a Boolean function of up to 16 address lines, one bit per address.
-#ifndef FUSEMILL_DERIVE_TRUTH_TABLE_H
-#define FUSEMILL_DERIVE_TRUTH_TABLE_H
+#ifndef FUSEMILL_LOGIC_TRUTH_TABLE_H
+#define FUSEMILL_LOGIC_TRUTH_TABLE_H
 
 #include <cstdint>
 #include <ostream>

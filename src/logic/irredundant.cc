@@ -1,9 +1,9 @@
 // irredundant.cc - dropping cubes that the rest of the cover makes unneeded.
-#include "derive/irredundant.h"
+#include "logic/irredundant.h"
 
 #include <algorithm>
 
-#include "derive/region.h"
+#include "logic/region.h"
 
 CubeArray irredundant(const CubeArray& cover, const TruthTable& need) {
   std::size_t n = cover.size();

@@ -1,17 +1,17 @@
 // minimize.cc - one data bit from its tables to a cover, both phases, all bits.
-#include "derive/minimize.h"
+#include "logic/minimize.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "derive/cube_array.h"
-#include "derive/cube_words.h"
-#include "derive/exact.h"
-#include "derive/expand.h"
-#include "derive/irredundant.h"
-#include "derive/isop.h"
-#include "derive/reduce.h"
-#include "derive/region.h"
+#include "logic/cube_array.h"
+#include "logic/cube_words.h"
+#include "logic/exact.h"
+#include "logic/expand.h"
+#include "logic/irredundant.h"
+#include "logic/isop.h"
+#include "logic/reduce.h"
+#include "logic/region.h"
 #include "platform/parallel.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // exact.h - every prime of a small function, and a cover of them with the fewest cubes.
-#ifndef FUSEMILL_DERIVE_EXACT_H
-#define FUSEMILL_DERIVE_EXACT_H
+#ifndef FUSEMILL_LOGIC_EXACT_H
+#define FUSEMILL_LOGIC_EXACT_H
 
 #include <cstddef>
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// The most inputs all_primes() takes: its work and memory grow as 3^inputs.
 constexpr unsigned PRIMES_MAX_INPUTS = 12;

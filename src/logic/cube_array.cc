@@ -1,5 +1,5 @@
 // cube_array.cc - the working cover handed out and measured.
-#include "derive/cube_array.h"
+#include "logic/cube_array.h"
 
 Cover to_cover(const CubeArray& cubes) {
   Cover cover;

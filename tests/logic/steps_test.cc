@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <random>
 
-#include "derive/cube_array.h"
-#include "derive/exact.h"
-#include "derive/expand.h"
-#include "derive/irredundant.h"
-#include "derive/isop.h"
-#include "derive/reduce.h"
+#include "logic/cube_array.h"
+#include "logic/exact.h"
+#include "logic/expand.h"
+#include "logic/irredundant.h"
+#include "logic/isop.h"
+#include "logic/reduce.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ testing::AssertionResult irredundant_cover(const CubeArray& cover, const TruthTa
 
 const unsigned WIDTHS[] = {1, 3, 5, 6, 7, 9, 12};
 
-TEST(DeriveSteps, EachStepKeepsTheFunction) {
+TEST(LogicSteps, EachStepKeepsTheFunction) {
   std::mt19937 random(6);
   for (unsigned inputs : WIDTHS) {
     for (int round = 0; round < 6; ++round) {
@@ -116,7 +116,7 @@ bool same_set(CubeArray a, CubeArray b) {
   return a == b;
 }
 
-TEST(DeriveSteps, AllPrimesAreThePrimesByDefinition) {
+TEST(LogicSteps, AllPrimesAreThePrimesByDefinition) {
   std::mt19937 random(7);
   for (unsigned inputs : {1u, 2u, 4u, 6u, 7u}) {
     for (int round = 0; round < 5; ++round) {
@@ -149,7 +149,7 @@ std::size_t fewest_by_trying(const CubeArray& primes, const TruthTable& need) {
   return fewest;
 }
 
-TEST(DeriveSteps, ExactCoverHasTheFewestCubes) {
+TEST(LogicSteps, ExactCoverHasTheFewestCubes) {
   std::mt19937 random(8);
   int tried = 0;
   for (int round = 0; round < 200 && tried < 25; ++round) {

@@ -1,11 +1,11 @@
 // cube_words.h - the words of a table that a product touches, for the word loops.
-#ifndef FUSEMILL_DERIVE_CUBE_WORDS_H
-#define FUSEMILL_DERIVE_CUBE_WORDS_H
+#ifndef FUSEMILL_LOGIC_CUBE_WORDS_H
+#define FUSEMILL_LOGIC_CUBE_WORDS_H
 
 #include <cstdint>
 
-#include "derive/cube.h"
-#include "derive/truth_table.h"
+#include "logic/cube.h"
+#include "logic/truth_table.h"
 
 /// The number of 1 bits, without the library call a compiler makes of its
 /// builtin where the processor's own instruction can't be assumed.

@@ -1,9 +1,9 @@
 // isop.h - the first cover: an irredundant sum of products between two tables.
-#ifndef FUSEMILL_DERIVE_ISOP_H
-#define FUSEMILL_DERIVE_ISOP_H
+#ifndef FUSEMILL_LOGIC_ISOP_H
+#define FUSEMILL_LOGIC_ISOP_H
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// An irredundant sum of products that holds every 1 of `lower` and no
 /// address outside `upper` (lower within upper, same inputs), built by

@@ -1,7 +1,7 @@
 // region.cc - the open part of a product, and the product around it.
-#include "derive/region.h"
+#include "logic/region.h"
 
-#include "derive/cube_words.h"
+#include "logic/cube_words.h"
 
 bool open_part(Cube region, const TruthTable& need, const CubeArray& cover, std::size_t skip,
                const char* alive, TruthTable& scratch) {

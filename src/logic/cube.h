@@ -1,12 +1,12 @@
 // cube.h - a product term of address lines, and a cover: a sum of them.
-#ifndef FUSEMILL_DERIVE_CUBE_H
-#define FUSEMILL_DERIVE_CUBE_H
+#ifndef FUSEMILL_LOGIC_CUBE_H
+#define FUSEMILL_LOGIC_CUBE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 
-#include "derive/truth_table.h"
+#include "logic/truth_table.h"
 #include "support/list.h"
 
 /// A product of literals: mask bit i set means address line Ai is a

@@ -1,5 +1,5 @@
 // truth_table_test.cc - the table operations against a bit-by-bit reference.
-#include "derive/truth_table.h"
+#include "logic/truth_table.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TruthTable random_table(unsigned inputs, std::mt19937& random) {
 // Widths around the word boundary (6) and the largest.
 const unsigned WIDTHS[] = {0, 1, 3, 5, 6, 7, 10, 16};
 
-TEST(DeriveTruthTable, OperatorsAgreeWithEachAddress) {
+TEST(LogicTruthTable, OperatorsAgreeWithEachAddress) {
   std::mt19937 random(1);
   for (unsigned inputs : WIDTHS) {
     SCOPED_TRACE(inputs);
@@ -42,7 +42,7 @@ TEST(DeriveTruthTable, OperatorsAgreeWithEachAddress) {
   }
 }
 
-TEST(DeriveTruthTable, CofactorsHoldOneLineAtEachValue) {
+TEST(LogicTruthTable, CofactorsHoldOneLineAtEachValue) {
   std::mt19937 random(2);
   for (unsigned inputs : WIDTHS) {
     TruthTable table = random_table(inputs, random);
@@ -62,7 +62,7 @@ TEST(DeriveTruthTable, CofactorsHoldOneLineAtEachValue) {
   }
 }
 
-TEST(DeriveTruthTable, EqualityNeedsTheSameInputs) {
+TEST(LogicTruthTable, EqualityNeedsTheSameInputs) {
   EXPECT_NE(TruthTable(3), TruthTable(4));
   EXPECT_EQ(TruthTable(20).inputs(), 16u);
   TruthTable a(4);
@@ -72,7 +72,7 @@ TEST(DeriveTruthTable, EqualityNeedsTheSameInputs) {
   EXPECT_EQ(a, TruthTable(4));
 }
 
-TEST(DeriveTruthTable, PrintsTheOnesInHexadecimal) {
+TEST(LogicTruthTable, PrintsTheOnesInHexadecimal) {
   TruthTable table(16);
   table.set(0);
   table.set(0xabcd);

@@ -1,9 +1,9 @@
 // reduce.cc - shrinking cubes to what only they hold.
-#include "derive/reduce.h"
+#include "logic/reduce.h"
 
 #include <algorithm>
 
-#include "derive/region.h"
+#include "logic/region.h"
 
 CubeArray reduce(const CubeArray& cover, const TruthTable& need) {
   std::size_t n = cover.size();

@@ -1,5 +1,5 @@
-// truth_table_test.cc - the -t table of an image, byte for byte.
-#include "check/truth_table.h"
+// table_printer_test.cc - the -t table of an image, byte for byte.
+#include "check/table_printer.h"
 
 #include <gtest/gtest.h>
 

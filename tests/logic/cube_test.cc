@@ -1,5 +1,5 @@
 // cube_test.cc - products as tables, against each address.
-#include "derive/cube.h"
+#include "logic/cube.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(DeriveCube, TablesHoldExactlyTheAddressesOfTheProduct) {
+TEST(LogicCube, TablesHoldExactlyTheAddressesOfTheProduct) {
   std::mt19937 random(3);
   for (unsigned inputs : {0u, 2u, 6u, 7u, 9u, 16u}) {
     for (int round = 0; round < 40; ++round) {
@@ -31,7 +31,7 @@ TEST(DeriveCube, TablesHoldExactlyTheAddressesOfTheProduct) {
   }
 }
 
-TEST(DeriveCube, CoversAndIntersectionsByTheMasks) {
+TEST(LogicCube, CoversAndIntersectionsByTheMasks) {
   const Cube a3(0x8, 0x8);          // A3
   const Cube a3_not_a1(0x8, 0xA);   // A3&!A1
   const Cube not_a3(0x0, 0x8);      // !A3
@@ -43,13 +43,13 @@ TEST(DeriveCube, CoversAndIntersectionsByTheMasks) {
   EXPECT_EQ(Cube(0xFF, 0x0F), Cube(0x0F, 0x0F));  // value bits outside the mask dropped
 }
 
-TEST(DeriveCube, PrintsLiteralsFromTheHighestLine) {
+TEST(LogicCube, PrintsLiteralsFromTheHighestLine) {
   std::ostringstream out;
   out << Cube(0x8001, 0x8403) << ' ' << Cube();
   EXPECT_EQ(out.str(), "Af&!Aa&!A1&A0 1");
 }
 
-TEST(DeriveCube, CoverTableIsTheSumAndLiteralsAddUp) {
+TEST(LogicCube, CoverTableIsTheSumAndLiteralsAddUp) {
   Cover cover;
   cover.append(Cube(0x1, 0x3));  // !A1&A0
   cover.append(Cube(0x4, 0x4));  // A2

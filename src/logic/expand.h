@@ -1,9 +1,9 @@
 // expand.h - every cube of a cover grown into a prime of the function.
-#ifndef FUSEMILL_DERIVE_EXPAND_H
-#define FUSEMILL_DERIVE_EXPAND_H
+#ifndef FUSEMILL_LOGIC_EXPAND_H
+#define FUSEMILL_LOGIC_EXPAND_H
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// Grows each cube of the cover, largest first, by dropping literals until
 /// every further drop would reach an address of `off`, preferring the drops

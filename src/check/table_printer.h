@@ -1,6 +1,6 @@
-// truth_table.h - the image as a table: address, byte and its bits.
-#ifndef FUSEMILL_CHECK_TRUTH_TABLE_H
-#define FUSEMILL_CHECK_TRUTH_TABLE_H
+// table_printer.h - the image printed as a table: address, byte and its bits.
+#ifndef FUSEMILL_CHECK_TABLE_PRINTER_H
+#define FUSEMILL_CHECK_TABLE_PRINTER_H
 
 #include <cstdint>
 #include <ostream>

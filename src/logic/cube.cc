@@ -1,7 +1,7 @@
 // cube.cc - products and covers measured and turned into tables.
-#include "derive/cube.h"
+#include "logic/cube.h"
 
-#include "derive/cube_words.h"
+#include "logic/cube_words.h"
 
 
 unsigned Cube::literal_count() const { return ones_in(mask); }

@@ -1,5 +1,5 @@
 // minimize_test.cc - covers that hold every 1 and no 0, and their size on known functions.
-#include "derive/minimize.h"
+#include "logic/minimize.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ const KnownCase KNOWN[] = {
      6},
 };
 
-TEST(DeriveMinimize, KnownFunctionsTakeTheirFewestTerms) {
+TEST(LogicMinimize, KnownFunctionsTakeTheirFewestTerms) {
   for (const KnownCase& known : KNOWN) {
     SCOPED_TRACE(known.what);
     TruthTable on = table_of(known.inputs, known.on), dc = table_of(known.inputs, known.dc);
@@ -63,7 +63,7 @@ TEST(DeriveMinimize, KnownFunctionsTakeTheirFewestTerms) {
   }
 }
 
-TEST(DeriveMinimize, RandomFunctionsAreRebuiltInBothPhases) {
+TEST(LogicMinimize, RandomFunctionsAreRebuiltInBothPhases) {
   std::mt19937 random(4);
   for (unsigned inputs : {0u, 1u, 4u, 6u, 7u, 9u, 12u, 16u}) {
     for (unsigned density : {2u, 8u, 50u}) {  // ones among 100 addresses
@@ -94,7 +94,7 @@ void see_progress(void* context, unsigned done) {
   seen.last = done;
 }
 
-TEST(DeriveMinimize, BitsOnThreadsEqualEachBitAlone) {
+TEST(LogicMinimize, BitsOnThreadsEqualEachBitAlone) {
   std::mt19937 random(5);
   const unsigned BITS = 8;
   TruthTable on[BITS], dc[BITS];

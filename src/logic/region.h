@@ -1,11 +1,11 @@
 // region.h - what of a product's addresses the other cubes of a cover leave open.
-#ifndef FUSEMILL_DERIVE_REGION_H
-#define FUSEMILL_DERIVE_REGION_H
+#ifndef FUSEMILL_LOGIC_REGION_H
+#define FUSEMILL_LOGIC_REGION_H
 
 #include <cstddef>
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// No cube of the cover is skipped.
 constexpr std::size_t SKIP_NONE = static_cast<std::size_t>(-1);

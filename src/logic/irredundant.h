@@ -1,9 +1,9 @@
 // irredundant.h - a cover without the cubes that others make unneeded.
-#ifndef FUSEMILL_DERIVE_IRREDUNDANT_H
-#define FUSEMILL_DERIVE_IRREDUNDANT_H
+#ifndef FUSEMILL_LOGIC_IRREDUNDANT_H
+#define FUSEMILL_LOGIC_IRREDUNDANT_H
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// Leaves out cubes whose 1s of `need` the others hold, until none can be
 /// left out: the cubes that alone hold some 1 stay, and of the rest the

@@ -1,9 +1,9 @@
 // expand.cc - growing cubes into primes, by the literals that swallow most.
-#include "derive/expand.h"
+#include "logic/expand.h"
 
 #include <algorithm>
 
-#include "derive/cube.h"
+#include "logic/cube.h"
 
 namespace {
 

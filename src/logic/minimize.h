@@ -1,9 +1,9 @@
 // minimize.h - a two-level cover of one data bit, fewest terms then fewest literals.
-#ifndef FUSEMILL_DERIVE_MINIMIZE_H
-#define FUSEMILL_DERIVE_MINIMIZE_H
+#ifndef FUSEMILL_LOGIC_MINIMIZE_H
+#define FUSEMILL_LOGIC_MINIMIZE_H
 
-#include "derive/cube.h"
-#include "derive/truth_table.h"
+#include "logic/cube.h"
+#include "logic/truth_table.h"
 
 /// A sum of products that is 1 at every address of `on` outside `dc` and 0
 /// at every address outside on | dc, with as few products as found, then as

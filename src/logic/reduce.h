@@ -1,9 +1,9 @@
 // reduce.h - every cube of a cover shrunk to what only it has to hold.
-#ifndef FUSEMILL_DERIVE_REDUCE_H
-#define FUSEMILL_DERIVE_REDUCE_H
+#ifndef FUSEMILL_LOGIC_REDUCE_H
+#define FUSEMILL_LOGIC_REDUCE_H
 
-#include "derive/cube_array.h"
-#include "derive/truth_table.h"
+#include "logic/cube_array.h"
+#include "logic/truth_table.h"
 
 /// Shrinks each cube, largest first, to the smallest cube that holds the
 /// 1s of `need` in it that no other cube (as shrunk so far) holds; a cube

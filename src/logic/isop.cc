@@ -1,5 +1,5 @@
 // isop.cc - the irredundant sum of products, by recursion on the table's halves.
-#include "derive/isop.h"
+#include "logic/isop.h"
 
 #include <cstdint>
 

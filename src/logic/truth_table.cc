@@ -1,9 +1,9 @@
 // truth_table.cc - the word loops of the table operations.
-#include "derive/truth_table.h"
+#include "logic/truth_table.h"
 
 #include <cstring>
 
-#include "derive/cube_words.h"
+#include "logic/cube_words.h"
 
 namespace {
 
