@@ -165,6 +165,16 @@ void read_vector_file(const char* name, std::size_t& order, DesignDirectives& di
   }
 }
 
+// A flash part larger than 16 address lines reach: the lines above are the
+// board's to hold low, so that the design's addresses are its low 64 KiB.
+std::string beyond_lines(const Chip& chip) {
+  const unsigned lines = chip.address_lines();
+  if (lines <= 16) return std::string();
+  return "; a design's 16 address lines reach its low 64 KiB: " +
+         (lines == 17 ? std::string("A16 is") : "A16 to A" + std::to_string(lines - 1) + " are") +
+         " held low on the board";
+}
+
 void check_chip(const Design& design, Findings& findings) {
   const DesignDirectives& directives = design.directives;
   const Chip& chip = *directives.chip;
@@ -193,7 +203,7 @@ void check_chip(const Design& design, Findings& findings) {
     add(Severity::NOTE, "the image fills addresses 0000 to " + hex(design.image_size - 1, 4) +
                             " of " + name +
                             ": the rest reads blank (" + blank_text(chip.blank) +
-                            ") on a chip programmed with the image alone");
+                            ") on a chip programmed with the image alone" + beyond_lines(chip));
   }
   for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
     const DesignString& string = node->element;

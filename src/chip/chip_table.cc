@@ -41,7 +41,8 @@ const char* after_number(const char* given, const char* number) {
 }  // namespace
 
 // Every part number ends in a digit and no whole one is another's start
-// followed by letters, so at most one row matches a name.
+// followed by letters, so at most one row matches a name by its number,
+// and one by its maker's letters and number.
 const Chip CHIP_TABLE[] = {
     {"2716", 2048, 8, FF, "EPROM"},
     {"2732", 4096, 8, FF, "EPROM"},
@@ -58,6 +59,27 @@ const Chip CHIP_TABLE[] = {
     {"28C16", 2048, 8, FF, "EEPROM"},
     {"28C64", 8192, 8, FF, "EEPROM"},
     {"28C256", 32768, 8, FF, "EEPROM"},
+    // Parts sold today to burn in place of an EPROM: EEPROMs, and flash whose
+    // first 64 KiB, the most 16 address lines reach, a design goes into.
+    {"2816", 2048, 8, FF, "EEPROM"},
+    {"2817", 2048, 8, FF, "EEPROM"},
+    {"28C17", 2048, 8, FF, "EEPROM"},
+    {"2864", 8192, 8, FF, "EEPROM"},
+    {"28HC64", 8192, 8, FF, "EEPROM"},
+    {"28HC256", 32768, 8, FF, "EEPROM"},
+    {"W27E257", 32768, 8, FF, "EEPROM"},
+    {"W27C512", 65536, 8, FF, "EEPROM"},
+    {"SST27SF256", 32768, 8, FF, "flash"},
+    {"SST27SF512", 65536, 8, FF, "flash"},
+    {"AT29C256", 32768, 8, FF, "flash"},
+    {"AT29C512", 65536, 8, FF, "flash"},
+    {"AT29C010", 131072, 8, FF, "flash"},
+    {"AT29C020", 262144, 8, FF, "flash"},
+    {"AT29C040", 524288, 8, FF, "flash"},
+    {"SST39SF512", 65536, 8, FF, "flash"},
+    {"SST39SF010", 131072, 8, FF, "flash"},
+    {"SST39SF020", 262144, 8, FF, "flash"},
+    {"SST39SF040", 524288, 8, FF, "flash"},
     // Bipolar PROMs sold for logic. Signetics' 82S parts are supplied with
     // every output 0; the other makers' are taken as either.
     {"82S123", 32, 8, ZERO, "bipolar PROM"},
@@ -116,6 +138,13 @@ const Chip* find_chip(const char* name) {
   if (!name) return nullptr;
   const char* number = skip_prefix(name);
   if (!is_digit(*number)) return nullptr;
+  // A row named with its maker's letters, given with them, is that maker's
+  // part: W27C512 is Winbond's EEPROM, 27C512 the EPROM it replaces.
+  for (std::size_t k = 0; k < CHIP_COUNT; ++k) {
+    const char* rest = after_number(name, CHIP_TABLE[k].name);
+    if (rest && skip_prefix(CHIP_TABLE[k].name) != CHIP_TABLE[k].name && is_suffix(rest))
+      return &CHIP_TABLE[k];
+  }
   for (std::size_t k = 0; k < CHIP_COUNT; ++k) {
     const char* rest = after_number(number, skip_prefix(CHIP_TABLE[k].name));
     if (rest && is_suffix(rest)) return &CHIP_TABLE[k];

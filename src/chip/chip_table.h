@@ -21,10 +21,13 @@ std::ostream& operator<<(std::ostream& out, BlankState blank);
 /// One part of the table.
 struct Chip {
   const char* name;    ///< the part number as printed on the part: "27C256", "Am27S21"
-  std::uint32_t size;  ///< addresses: 32 to 65536, a power of two
+  /// Addresses: a power of two from 32 up. A flash part may hold more than
+  /// 65536, the most a design's 16 address lines reach: a design goes into
+  /// its low 64 KiB.
+  std::uint32_t size;
   unsigned width;      ///< data bits: 4 or 8
   BlankState blank;
-  const char* kind;    ///< "EPROM", "CMOS EPROM", "EEPROM" or "bipolar PROM"
+  const char* kind;    ///< "EPROM", "CMOS EPROM", "EEPROM", "flash" or "bipolar PROM"
 
   /// The data bits the chip has, D0 up: 0F for a 4-bit chip, FF for 8.
   std::uint8_t data_mask() const {
@@ -45,14 +48,17 @@ void put_shape(std::ostream& out, const Chip& chip);
 /// Writes "NAME, " and the shape: "27C256, 32K x 8", "82S129, 256 x 4".
 std::ostream& operator<<(std::ostream& out, const Chip& chip);
 
-/// The table, in the order it is listed: EPROMs, CMOS EPROMs, EEPROMs, then
-/// the bipolar PROMs by size. CHIP_COUNT entries; static, never freed.
+/// The table, in the order it is listed: EPROMs, CMOS EPROMs, EEPROMs, the
+/// EEPROMs and flash parts sold in their place, then the bipolar PROMs by
+/// size. CHIP_COUNT entries; static, never freed.
 extern const Chip CHIP_TABLE[];
 extern const std::size_t CHIP_COUNT;
 
 /// The chip that a name given by a user means, or null when the table has
 /// none. Case doesn't count, nor the letters of a maker's prefix before the
-/// part number ("TMS", "AM", "N"), nor a suffix after it: package letters
+/// part number ("TMS", "AM", "N"), nor a suffix after it (a row named with
+/// its maker's letters, "W27C512", is found by them first, before a row of
+/// the same number alone): package letters
 /// ("N82S129N") or "-" and a speed grade ("TMS27C256-20"). Only whole part
 /// numbers match: "2716" is no "27160", "27C25" no "27C256".
 const Chip* find_chip(const char* name);

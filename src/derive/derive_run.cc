@@ -60,12 +60,16 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     return false;
   }
   // A dump is of the whole chip; a HEX dump's highest record may lie
-  // below the chip's top, the rest then free.
-  const bool fills = image.sparse && image.size < chip->size;
-  if (image.size > chip->size || (image.dump && !fills && image.size != chip->size)) {
+  // below the chip's top, the rest then free. Of a flash part larger than
+  // 16 address lines reach, a design takes the low 64 KiB.
+  const std::uint32_t reach =
+      chip->size < TargetImage::MAX_SIZE ? chip->size : TargetImage::MAX_SIZE;
+  const bool fills = image.sparse && image.size < reach;
+  if (image.size > reach || (image.dump && !fills && image.size != reach)) {
     std::ostringstream text;
     text << (image.dump ? "the dump holds " : "the image holds ") << image.size
          << " addresses and the " << chip->name << ' ' << chip->size;
+    if (reach < chip->size) text << ", of which a design takes the low " << reach;
     say(err, Severity::ERROR, text.str());
     counts.count(Severity::ERROR);
     return false;
@@ -73,11 +77,11 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
   if (fills) {
     std::ostringstream text;
     text << "the dump's records lie below " << address_text(image.size) << "; the "
-         << chip->name << "'s addresses from there to " << address_text(chip->size - 1)
+         << chip->name << "'s addresses from there to " << address_text(reach - 1)
          << " are taken as don't-cares";
     say(err, Severity::NOTE, text.str());
     counts.count(Severity::NOTE);
-    image.size = chip->size;
+    image.size = reach;
   }
   image.chip = String(name);
   if (chip->width < width) width = chip->width;

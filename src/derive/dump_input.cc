@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "chip/chip_table.h"
 #include "dump/hex_number.h"
 #include "dump/readback.h"
 #include "platform/file_stream.h"
@@ -79,6 +80,18 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
     return true;
   }
   base = 0;
+  // A flash part's dump is larger than 16 address lines reach: a design
+  // goes into its low 64 KiB, and that is taken.
+  const Chip* chip = switches.chip.is_null() ? nullptr : find_chip(switches.chip.text());
+  if (chip && chip->size > TargetImage::MAX_SIZE && end > TargetImage::MAX_SIZE &&
+      end <= chip->size && (!binary || end == chip->size)) {
+    text << "the dump of the " << chip->name << " holds " << end
+         << " bytes: its low 65536, the most 16 address lines reach, are taken, as -r0-FFFF "
+            "would; -r10000-1FFFF takes the next 64 KiB";
+    add_finding(findings, Severity::NOTE, 0, text.str().c_str());
+    size = TargetImage::MAX_SIZE;
+    return true;
+  }
   if (binary) {
     if (!is_chip_size(end)) {
       text << "a binary dump of " << end

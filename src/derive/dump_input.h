@@ -12,7 +12,9 @@
 /// it. Without a slice a binary dump's size must be that of a chip, and a
 /// HEX dump is as large as the smallest chip size that holds its highest
 /// address; with `switches.sliced` the slice's addresses are taken, re-based
-/// at 0, and its length must be that of a chip. Every byte read is cared
+/// at 0, and its length must be that of a chip. Without a slice, the dump
+/// of a chip of `switches.chip` larger than 64 KiB (a flash part) gives its
+/// low 64 KiB, with a note. Every byte read is cared
 /// for; addresses no record covers are don't-cares (a note counts them).
 /// Adds every finding, at its line where it has one; returns false after an
 /// error (the file can't be read, isn't a dump, or holds no chip's image).

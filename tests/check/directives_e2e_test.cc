@@ -229,6 +229,21 @@ const Case CASES[] = {
      "chip: 2716, 2K x 8, blank FF, EPROM, from -c\n"
      "chip checksums over its 2048 bytes: byte sum F603, CRC-32 ",
      0},
+    {"a flash part sold in place of a 27C512, by its maker's letters",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-xs.xcl", "-cSST27SF512"},
+     "fusemill-check: note: the image fills addresses 0000 to 0001 of the SST27SF512 (64K x 8): "
+     "the rest reads blank (FF) on a chip programmed with the image alone\n"
+     "image: 2 bytes",
+     0},
+    {"a flash part larger than 16 address lines reach: the image is its low part",
+     {{"s.xcl", "A0 D0\n-is.hex\n"}},
+     {"-xs.xcl", "-cSST39SF010A"},
+     "fusemill-check: note: the image fills addresses 0000 to 0001 of the SST39SF010 (128K x 8): "
+     "the rest reads blank (FF) on a chip programmed with the image alone; a design's 16 "
+     "address lines reach its low 64 KiB: A16 is held low on the board\n"
+     "image: 2 bytes",
+     0},
     {"a chip blank as FF or 00 with a smaller image: the checksums of both",
      {{"e.xcl", "A6 D0\n-ie.hex\n"}},
      {"-xe.xcl", "-c74S287"},

@@ -43,7 +43,25 @@ TEST(ChipTable, NamesMatchWithoutCasePrefixOrSuffix) {
       {"27C256-X", nullptr},         // a grade starts with a digit
       {"27C256-20/883", nullptr},
       {"27C256 ", nullptr},
-      {"27C010", nullptr},           // larger than 16 address lines
+      {"27C010", nullptr},           // larger than 16 address lines, and no flash
+      {"W27C512", "W27C512"},        // a maker's letters name its own row first
+      {"w27c512-45", "W27C512"},
+      {"27C512", "27C512"},          // and the number alone the EPROM
+      {"TMS27C512", "27C512"},
+      {"W27E257", "W27E257"},
+      {"SST27SF512", "SST27SF512"},  // a flash part replacing a 27C512
+      {"27SF256", "SST27SF256"},
+      {"AT28C64B", "28C64"},         // the B revision is a suffix
+      {"AT28C256-15PU", "28C256"},
+      {"AT28HC64B", "28HC64"},       // the faster 28HC parts have rows of their own
+      {"AT28HC256", "28HC256"},
+      {"X2816B", "2816"},
+      {"2817A", "2817"},
+      {"AT28C17", "28C17"},
+      {"2864", "2864"},
+      {"AT29C010A", "AT29C010"},
+      {"SST39SF040", "SST39SF040"},
+      {"39SF010A-70", "SST39SF010"},
       {"TMS", nullptr},
       {"", nullptr},
       {"PAL16L8", nullptr},
@@ -69,12 +87,21 @@ TEST(ChipTable, EveryRowIsFoundByItsOwnNameAlone) {
     EXPECT_EQ(find_chip(chip.name), &chip);
     std::string lower(chip.name);
     for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    EXPECT_EQ(find_chip(("x" + lower + "n").c_str()), &chip);
+    EXPECT_EQ(find_chip((lower + "n").c_str()), &chip);
     EXPECT_EQ(find_chip((std::string(chip.name) + "-45").c_str()), &chip);
-    // A size of 2^n addresses, 16 address lines at most, 4 or 8 bits.
+    // Another maker's letters: the row of the number, the first with it.
+    const Chip* by_number = find_chip(("x" + lower + "n").c_str());
+    ASSERT_NE(by_number, nullptr);
+    EXPECT_LE(by_number, &chip);
+    EXPECT_EQ(find_chip(by_number->name), by_number);
+    // A size of 2^n addresses, 4 or 8 bits; beyond the 16 address lines of
+    // a design, flash parts alone, of 19 lines at most.
     EXPECT_EQ(chip.size & (chip.size - 1), 0u);
     EXPECT_GE(chip.size, 32u);
-    EXPECT_LE(chip.size, 65536u);
+    EXPECT_LE(chip.size, chip.size > 65536u ? 524288u : 65536u);
+    if (chip.size > 65536u) {
+      EXPECT_STREQ(chip.kind, "flash");
+    }
     EXPECT_EQ(std::uint32_t{1} << chip.address_lines(), chip.size);
     EXPECT_TRUE(chip.width == 4 || chip.width == 8);
   }
@@ -98,6 +125,26 @@ TEST(ChipTable, RowsOfTheIssuedParts) {
       {"6331", 32, 8, BlankState::EITHER},
       {"74S472", 512, 8, BlankState::EITHER},
       {"82S137", 1024, 4, BlankState::ZEROS},
+      // Parts sold today in place of EPROMs, all erased to FF.
+      {"W27E257", 32768, 8, BlankState::ONES},
+      {"W27C512", 65536, 8, BlankState::ONES},
+      {"SST27SF256", 32768, 8, BlankState::ONES},
+      {"SST27SF512", 65536, 8, BlankState::ONES},
+      {"2816", 2048, 8, BlankState::ONES},
+      {"2817", 2048, 8, BlankState::ONES},
+      {"28C17", 2048, 8, BlankState::ONES},
+      {"2864", 8192, 8, BlankState::ONES},
+      {"28HC64", 8192, 8, BlankState::ONES},
+      {"28HC256", 32768, 8, BlankState::ONES},
+      {"AT29C256", 32768, 8, BlankState::ONES},
+      {"AT29C512", 65536, 8, BlankState::ONES},
+      {"AT29C010A", 131072, 8, BlankState::ONES},  // flash larger than a design
+      {"AT29C020", 262144, 8, BlankState::ONES},
+      {"AT29C040A", 524288, 8, BlankState::ONES},
+      {"SST39SF512", 65536, 8, BlankState::ONES},
+      {"SST39SF010A", 131072, 8, BlankState::ONES},
+      {"SST39SF020A", 262144, 8, BlankState::ONES},
+      {"SST39SF040", 524288, 8, BlankState::ONES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

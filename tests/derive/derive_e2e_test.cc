@@ -423,6 +423,35 @@ TEST(DeriveE2e, WhatSrecCatWritesIsAWholeDump) {
   EXPECT_EQ(run.out.substr(header.size()), from_hex.out.substr(from_hex.out.find('\n') + 1));
 }
 
+// A flash part's dump is larger than 16 address lines reach: its low
+// 64 KiB are the design's, said so; a smaller dump is no dump of that chip.
+TEST(DeriveE2e, AFlashPartsDumpGivesItsLow64KiB) {
+  E2eSandbox box;
+  std::string flash(131072, '\xFF');
+  for (std::size_t address = 0; address < 65536; ++address) flash[address] = address & 1 ? 1 : 0;
+  ASSERT_TRUE(box.write("flash.bin", flash));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-cSST39SF010A", "flash.bin"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "flash.bin: note: the dump of the SST39SF010 holds 131072 bytes: its low 65536, the "
+            "most 16 address lines reach, are taken, as -r0-FFFF would; -r10000-1FFFF takes the "
+            "next 64 KiB\n");
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from flash.bin (binary dump)\n"
+            "# 65536 addresses, A0 to Af, x 8 bits\n"
+            "# 1 term, 1 literal, 11 characters of strings\n"
+            "#chip SST39SF010A\n"
+            "# D0 = A0\n"
+            "A0AfAf!|&D0\n"
+            "# D1 = 0\n# D2 = 0\n# D3 = 0\n# D4 = 0\n# D5 = 0\n# D6 = 0\n# D7 = 0\n");
+  ASSERT_TRUE(box.write("low.bin", flash.substr(0, 8192)));
+  const E2eResult small = box.run_program(e2e_derive_binary(), {"-cAT29C040", "low.bin"});
+  EXPECT_EQ(small.exit_code, 2);
+  EXPECT_EQ(small.err,
+            "fusemill-derive: error: the dump holds 8192 addresses and the AT29C040 524288, of "
+            "which a design takes the low 65536\n");
+}
+
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("four.bin", "abcd"));
