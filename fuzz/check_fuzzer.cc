@@ -28,6 +28,7 @@
 #include "driver/eval_stack.h"
 #include "fuzz_check.h"
 #include "scratch_dir.h"
+#include "support/address_range.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void check_table_and_map(const Design& design, const CheckSwitches& switches) {
   range.last = design.image.size() - 1;
   if (switches.ranges.head()) {
     AddressRange asked;
-    if (!read_address_range(switches.ranges.head()->element.text(), asked)) return;
+    if (read_address_range(switches.ranges.head()->element.text(), asked) >= 0) return;
     if (asked.first > range.last) return;
     range.first = asked.first;
     if (asked.last < range.last) range.last = asked.last;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "cmdline/command_line.h"
-#include "support/hex_digits.h"
 
 const char* const CHECK_SWITCH_LETTERS = "qtm";
 const char* const CHECK_VALUE_LETTERS = "vrce";
@@ -16,32 +15,7 @@ bool is_value_switch(const char* argument) {
          std::strchr(CHECK_VALUE_LETTERS, argument[1]);
 }
 
-// Reads one to eight hexadecimal digits up to `end`; false for none, more,
-// or any other byte.
-bool read_hex_address(const char* text, const char* end, std::uint32_t& value) {
-  if (text == end || end - text > 8) return false;
-  std::uint32_t result = 0;
-  for (const char* p = text; p != end; ++p) {
-    if (!is_hex_digit(*p)) return false;
-    result = result << 4 | static_cast<std::uint32_t>(hex_digit_value(*p));
-  }
-  value = result;
-  return true;
-}
-
 }  // namespace
-
-bool read_address_range(const char* text, AddressRange& range) {
-  if (!text) return false;
-  const char* dash = std::strchr(text, '-');
-  if (!dash) return false;
-  AddressRange read;
-  if (!read_hex_address(text, dash, read.first)) return false;
-  if (!read_hex_address(dash + 1, dash + 1 + std::strlen(dash + 1), read.last)) return false;
-  if (read.first > read.last) return false;
-  range = read;
-  return true;
-}
 
 bool is_check_switch(const char* argument) {
   if (!argument || argument[0] != '-' || argument[1] == '\0') return false;

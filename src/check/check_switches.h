@@ -2,8 +2,6 @@
 #ifndef FUSEMILL_CHECK_CHECK_SWITCHES_H
 #define FUSEMILL_CHECK_CHECK_SWITCHES_H
 
-#include <cstdint>
-
 #include "support/list.h"
 #include "support/string.h"
 
@@ -28,17 +26,6 @@ struct CheckSwitches {
   List<String> detached_chips;         ///< names typed apart from their -c ("-c 27C256")
   List<String> detached_vector_files;  ///< names typed apart from their -e ("-e bench.vec")
 };
-
-/// Addresses `first` to `last`, both included.
-struct AddressRange {
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;
-};
-
-/// Reads "FROM-TO", two hexadecimal addresses of one to eight digits
-/// (either case) with "-" between, FROM not above TO. False, and `range`
-/// untouched, for any other text.
-bool read_address_range(const char* text, AddressRange& range);
 
 /// True when the argument is one of the checker's switches: "-" and one or
 /// more switch letters, nothing else; or "-" and a value letter, then anything.

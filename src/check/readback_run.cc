@@ -12,6 +12,7 @@
 #include "check/table_printer.h"
 #include "check/verify.h"
 #include "dump/hex_number.h"
+#include "support/address_range.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool read_range(const CheckSwitches& switches, const Design& design, std::ostrea
                     quoted(given) + " limits -t and -m, and neither is given", counts);
   }
   AddressRange asked;
-  if (!read_address_range(first->element.text(), asked)) {
+  if (read_address_range(first->element.text(), asked) >= 0) {
     program_finding(out, Severity::ERROR,
                     quoted(given) + " is no address range: write -r<from>-<to>, two hexadecimal "
                                     "addresses, the first not above the second",

@@ -94,16 +94,16 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
                  FindingCounts& counts) {
   for (ListNode<AddressRange>* node = switches.unused.head(); node; node = node->next) {
     const AddressRange& range = node->element;
-    if (range.from >= image.size) {
+    if (range.first >= image.size) {
       say(err, Severity::WARNING,
-          "-u" + address_text(range.from) + "-" + address_text(range.to) +
+          "-u" + address_text(range.first) + "-" + address_text(range.last) +
               " lies beyond the image's last address " + address_text(image.size - 1) +
               ": nothing marked (its addresses count from the chip's 0)");
       counts.count(Severity::WARNING);
       continue;
     }
-    const std::uint32_t last = range.to < image.size ? range.to : image.size - 1;
-    for (std::uint32_t address = range.from; address <= last; ++address) image.care[address] = 0;
+    const std::uint32_t last = range.last < image.size ? range.last : image.size - 1;
+    for (std::uint32_t address = range.first; address <= last; ++address) image.care[address] = 0;
   }
 }
 

@@ -5,25 +5,8 @@
 #include <sstream>
 
 #include "dump/diagnostic.h"
-#include "support/hex_digits.h"
 
 namespace {
-
-// One hexadecimal number of 1 to 8 digits from `text`; the end of the
-// digits in `end`. False when there is no digit or too many.
-bool read_hex(const char* text, std::uint32_t& value, const char*& end) {
-  value = 0;
-  end = text;
-  // hex_digit_value reads any byte, ":" as 10: the digits are told apart first.
-  while ((*end >= '0' && *end <= '9') || (*end >= 'a' && *end <= 'f') ||
-         (*end >= 'A' && *end <= 'F')) {
-    const int digit = hex_digit_value(*end);
-    if (end - text == 8) return false;
-    value = value << 4 | static_cast<std::uint32_t>(digit);
-    ++end;
-  }
-  return end != text;
-}
 
 // One decimal number below 1000 from the whole text.
 bool read_column(const char* text, unsigned& value) {
@@ -72,19 +55,6 @@ bool once(String& field, const char* value, std::ostream& err, int index, const 
 
 }  // namespace
 
-int read_address_range(const char* text, AddressRange& range) {
-  const char* end = nullptr;
-  if (!read_hex(text, range.from, end)) return static_cast<int>(end - text);
-  range.to = range.from;
-  if (*end == '-') {
-    const char* second = end + 1;
-    if (!read_hex(second, range.to, end)) return static_cast<int>(end - text);
-  }
-  if (*end) return static_cast<int>(end - text);
-  if (range.to < range.from) return 0;
-  return -1;
-}
-
 bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& switches,
                           std::ostream& err) {
   for (int k = 1; k < argc; ++k) {
@@ -124,7 +94,7 @@ bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& swi
         break;
       case 'r':
       case 'u':
-        wrong = read_address_range(value, range);
+        wrong = read_address_range(value, range, SingleAddress::TAKEN);
         if (wrong >= 0) {
           complain(err, k, argument, static_cast<std::size_t>(wrong) + 3,
                    "not an address range: give FROM-TO in hexadecimal, FROM at most TO");

@@ -5,17 +5,13 @@
 #include <cstdint>
 #include <ostream>
 
+#include "support/address_range.h"
 #include "support/list.h"
 #include "support/string.h"
 
 /// What the input is taken for: found from its content, or forced by -k.
 enum class InputKind : std::uint8_t { FROM_CONTENT, PLA, HEX, SREC, BINARY };
 
-/// The addresses `from` to `to`, both included.
-struct AddressRange {
-  std::uint32_t from = 0;
-  std::uint32_t to = 0;
-};
 
 /// Everything the command line asks for. Texts are null where not given.
 struct DeriveSwitches {
@@ -40,10 +36,5 @@ struct DeriveSwitches {
 /// input: the run does, after --help and --version.
 bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& switches,
                           std::ostream& err);
-
-/// Reads "FROM-TO" or one address "AT", in hexadecimal (1 to 8 digits),
-/// FROM at most TO. Returns the offset of the first byte that is wrong, or
-/// -1 when the whole text was read into `range`.
-int read_address_range(const char* text, AddressRange& range);
 
 #endif

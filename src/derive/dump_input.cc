@@ -61,22 +61,22 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
            std::uint32_t& base, List<ReadbackFinding>& findings) {
   std::ostringstream text;
   if (switches.sliced) {
-    const std::uint64_t length = std::uint64_t{switches.slice.to} - switches.slice.from + 1;
+    const std::uint64_t length = std::uint64_t{switches.slice.last} - switches.slice.first + 1;
     if (!is_chip_size(length)) {
-      text << "the slice -r" << address_text(switches.slice.from) << '-'
-           << address_text(switches.slice.to) << " holds " << length
+      text << "the slice -r" << address_text(switches.slice.first) << '-'
+           << address_text(switches.slice.last) << " holds " << length
            << " addresses; a chip holds a power of two from 2 to 65536";
       add_finding(findings, Severity::ERROR, 0, text.str().c_str());
       return false;
     }
-    if (binary && switches.slice.to >= end) {
-      text << "the slice ends at " << address_text(switches.slice.to)
+    if (binary && switches.slice.last >= end) {
+      text << "the slice ends at " << address_text(switches.slice.last)
            << ", beyond the dump's last address " << address_text(static_cast<std::uint32_t>(end - 1));
       add_finding(findings, Severity::ERROR, 0, text.str().c_str());
       return false;
     }
     size = static_cast<std::uint32_t>(length);
-    base = switches.slice.from;
+    base = switches.slice.first;
     return true;
   }
   base = 0;

@@ -2,6 +2,8 @@
 #ifndef FUSEMILL_SUPPORT_HEX_DIGITS_H
 #define FUSEMILL_SUPPORT_HEX_DIGITS_H
 
+#include <cstdint>
+
 /// The digit of each value 0 to 15: uppercase as files take them, lowercase
 /// as the console and the address-bit needles write them.
 inline constexpr char UPPER_HEX_DIGITS[] = "0123456789ABCDEF";
@@ -22,6 +24,20 @@ inline int hex_digit_value(char ch) {
   if (c >= 'a') return c - 87;
   if (c >= 'A') return c - 55;
   return c - 48;
+}
+
+/// Reads the hexadecimal digits (either case) that `text` starts with, at
+/// most `most` of them (1 to 8): their value into `value`, and returns how
+/// many were read, 0 when the text starts with none (`value` then 0). Reading
+/// stops at the first byte that is no digit, the text's end among them.
+inline unsigned read_hex_digits(const char* text, unsigned most, std::uint32_t& value) {
+  value = 0;
+  unsigned count = 0;
+  while (count < most && is_hex_digit(text[count])) {
+    value = value << 4 | static_cast<std::uint32_t>(hex_digit_value(text[count]));
+    ++count;
+  }
+  return count;
 }
 
 #endif
