@@ -152,6 +152,14 @@ const Chip* find_chip(const char* name) {
   return nullptr;
 }
 
+bool names_part(const char* name, const char* number) {
+  if (!name) return false;
+  const char* digits = skip_prefix(name);
+  if (!is_digit(*digits)) return false;
+  const char* rest = after_number(digits, number);
+  return rest && is_suffix(rest);
+}
+
 bool reads_blank(const Chip& chip, std::uint8_t byte) {
   const std::uint8_t mask = chip.data_mask();
   const std::uint8_t bits = static_cast<std::uint8_t>(byte & mask);

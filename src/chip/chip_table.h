@@ -63,6 +63,10 @@ extern const std::size_t CHIP_COUNT;
 /// numbers match: "2716" is no "27160", "27C25" no "27C256".
 const Chip* find_chip(const char* name);
 
+/// Whether a name given by a user means the part number `number` (which
+/// starts with a digit), as find_chip matches a name against a row.
+bool names_part(const char* name, const char* number);
+
 /// True when the byte, read from the chip, is blank in the bits the chip has
 /// (a 4-bit dump may read its upper bits as F or 0): all 1 for ONES, all 0
 /// for ZEROS, either for EITHER.
