@@ -240,6 +240,11 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
   // then fail with EPIPE here instead of killing the test process.
   signal(SIGPIPE, SIG_IGN);
 
+  const std::string fifo = options.fifo_name.empty() ? "" : file(options.fifo_name);
+  if (!fifo.empty() && mkfifo(fifo.c_str(), 0600) != 0) {
+    ADD_FAILURE() << "mkfifo: " << std::strerror(errno);
+    return result;
+  }
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (!make_pipe(in_pipe) || !make_pipe(out_pipe) || !make_pipe(err_pipe)) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -302,7 +307,10 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
   int out_fd = out_pipe[0];
   int err_fd = err_pipe[0];
   size_t fed = 0;
-  if (options.stdin_bytes.empty()) {
+  // The FIFO is fed once it has a reader; till then it is asked again
+  // every few milliseconds.
+  bool fifo_waits = !fifo.empty();
+  if (options.stdin_bytes.empty() || fifo_waits) {
     close(in_fd);
     in_fd = -1;
   } else {
@@ -314,6 +322,16 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.timeout_seconds);
   while (out_fd >= 0 || err_fd >= 0 || in_fd >= 0) {
+    if (fifo_waits) {
+      in_fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (in_fd >= 0) {
+        fifo_waits = false;
+        if (options.stdin_bytes.empty()) {
+          close(in_fd);
+          in_fd = -1;
+        }
+      }
+    }
     int wait_ms = -1;
     if (options.timeout_seconds > 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -324,6 +342,7 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
       }
       wait_ms = static_cast<int>(left.count());
     }
+    if (fifo_waits && (wait_ms < 0 || wait_ms > 10)) wait_ms = 10;
     struct pollfd fds[3];
     nfds_t count = 0;
     if (out_fd >= 0) fds[count++] = {out_fd, POLLIN, 0};

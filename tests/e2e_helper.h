@@ -25,6 +25,9 @@
 /// allowed (root), else is cut to it.
 struct E2eRunOptions {
   std::string stdin_bytes;  ///< fed to standard input, which is then closed
+  std::string fifo_name;    ///< when given: a FIFO of that name is made in the directory and
+                            ///< takes `stdin_bytes` instead, once, from the moment the program
+                            ///< opens it to read; standard input is then empty
   unsigned umask_bits = 022;  ///< the child's umask, so file modes are predictable
   std::uint64_t address_space = 0;  ///< RLIMIT_AS, bytes
   std::uint64_t file_size = 0;      ///< RLIMIT_FSIZE, bytes; the child starts with

@@ -163,7 +163,13 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   List<ReadbackFinding> findings;
   bool read = false;
   InputKind kind = switches.kind;
-  if (switches.design.is_null() && kind == InputKind::FROM_CONTENT) kind = input_kind_of(input);
+  // Read once: a pipe or a FIFO gives its bytes only once, and the kind is
+  // found in the same bytes that are then read as it.
+  std::unique_ptr<InputBytes> bytes;
+  if (switches.design.is_null()) {
+    bytes.reset(new InputBytes(input, MAX_PLA_TABLE));
+    if (kind == InputKind::FROM_CONTENT) kind = kind_of_content(bytes->data(), bytes->size());
+  }
   const std::string idle = idle_option(switches, kind);
   if (!idle.empty()) {
     say(err, Severity::ERROR, idle + "; " + input + " is " + kind_name(switches, kind) +
@@ -173,8 +179,9 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   if (!switches.design.is_null()) {
     read = load_design(input, *image, findings);
   } else {
-    read = kind == InputKind::PLA ? load_pla(switches, *image, width, findings)
-                                  : load_dump(switches, kind, *image, findings);
+    read = kind == InputKind::PLA ? load_pla(switches, *bytes, *image, width, findings)
+                                  : load_dump(switches, kind, *bytes, *image, findings);
+    bytes.reset();
   }
   for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next)
     print_finding(err, input, node->element);

@@ -6,7 +6,6 @@
 #include "chip/chip_table.h"
 #include "dump/hex_number.h"
 #include "dump/readback.h"
-#include "platform/file_stream.h"
 
 namespace {
 
@@ -15,27 +14,39 @@ const std::uint32_t CHUNK = 255;
 const std::uint64_t MAX_DUMP = 16u << 20;
 
 // A binary dump read as it is, whatever its first byte: for -kbin.
-bool read_raw_dump(const char* name, List<ReadRecord>& records, List<ReadbackFinding>& findings) {
-  BoundedInputFile file(name, MAX_DUMP);
-  if (!file.is_open()) {
+bool read_raw_dump(const InputBytes& input, List<ReadRecord>& records,
+                   List<ReadbackFinding>& findings) {
+  if (input.status() == InputRead::UNREADABLE) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return false;
   }
-  std::uint8_t chunk[CHUNK];
-  std::uint64_t address = 0;
-  for (;;) {
-    file.stream().read(reinterpret_cast<char*>(chunk), CHUNK);
-    const std::streamsize got = file.stream().gcount();
-    if (file.read_failed() || file.passed_limit()) {
-      add_finding(findings, Severity::ERROR, 0,
-                  file.read_failed() ? "can't read the file" : "larger than 16 MiB: no chip's dump");
-      return false;
-    }
-    if (got <= 0) return true;
-    records.append_new(static_cast<std::uint32_t>(address), static_cast<std::uint8_t>(got), chunk,
-                       0u);
-    address += static_cast<std::uint64_t>(got);
+  if (input.status() == InputRead::TOO_LARGE || input.size() > MAX_DUMP) {
+    add_finding(findings, Severity::ERROR, 0, "larger than 16 MiB: no chip's dump");
+    return false;
   }
+  const std::uint8_t* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+  for (std::size_t address = 0; address < input.size(); address += CHUNK) {
+    const std::size_t left = input.size() - address;
+    records.append_new(static_cast<std::uint32_t>(address),
+                       static_cast<std::uint8_t>(left < CHUNK ? left : CHUNK), bytes + address,
+                       0u);
+  }
+  return true;
+}
+
+// A read-back's records from the bytes, as the checker reads a read-back's
+// file: its findings only when the file ends within the limit.
+ReadbackStatus read_records(InputBytes& input, List<ReadRecord>& records,
+                            List<ReadbackFinding>& findings, ReadbackFormat& format) {
+  if (input.status() == InputRead::UNREADABLE) {
+    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    return ReadbackStatus::UNREADABLE;
+  }
+  if (input.status() == InputRead::TOO_LARGE || input.size() > MAX_INPUT_FILE_SIZE) {
+    add_finding(findings, Severity::ERROR, 0, INPUT_FILE_TOO_LARGE);
+    return ReadbackStatus::UNREADABLE;
+  }
+  return parse_readback(input.stream(), records, findings, format);
 }
 
 std::string address_text(std::uint32_t address) {
@@ -116,17 +127,16 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
 
 }  // namespace
 
-bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& image,
-               List<ReadbackFinding>& findings) {
-  const char* name = switches.input.text();
+bool load_dump(const DeriveSwitches& switches, InputKind kind, InputBytes& input,
+               TargetImage& image, List<ReadbackFinding>& findings) {
   List<ReadRecord> records;
   bool binary = true;
   ReadbackFormat format = ReadbackFormat::BINARY;
   if (kind == InputKind::BINARY) {
-    if (!read_raw_dump(name, records, findings)) return false;
+    if (!read_raw_dump(input, records, findings)) return false;
   } else {
     List<ReadbackFinding> read;
-    const ReadbackStatus status = read_readback(name, records, read, format);
+    const ReadbackStatus status = read_records(input, records, read, format);
     const bool refused = status == ReadbackStatus::READ &&
                          ((kind == InputKind::HEX && format != ReadbackFormat::HEX) ||
                           (kind == InputKind::SREC && format != ReadbackFormat::SRECORD));

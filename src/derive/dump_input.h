@@ -3,11 +3,12 @@
 #define FUSEMILL_DERIVE_DUMP_INPUT_H
 
 #include "derive/derive_switches.h"
+#include "derive/input_bytes.h"
 #include "derive/target_image.h"
 #include "dump/readback_finding.h"
 #include "support/list.h"
 
-/// Reads the dump named `switches.input` into the image, as `kind` says
+/// Reads the dump, the bytes of `switches.input`, into the image, as `kind` says
 /// (HEX, SREC or BINARY) or, for FROM_CONTENT, as the read-back reader finds
 /// it. Without a slice a binary dump's size must be that of a chip, and a
 /// HEX dump is as large as the smallest chip size that holds its highest
@@ -18,7 +19,7 @@
 /// for; addresses no record covers are don't-cares (a note counts them).
 /// Adds every finding, at its line where it has one; returns false after an
 /// error (the file can't be read, isn't a dump, or holds no chip's image).
-bool load_dump(const DeriveSwitches& switches, InputKind kind, TargetImage& image,
-               List<ReadbackFinding>& findings);
+bool load_dump(const DeriveSwitches& switches, InputKind kind, InputBytes& input,
+               TargetImage& image, List<ReadbackFinding>& findings);
 
 #endif

@@ -1,9 +1,6 @@
 // input_kind.cc - telling a PLA table, Intel HEX, S-records and binary apart.
 #include "derive/input_kind.h"
 
-#include <string>
-
-#include "platform/file_stream.h"
 #include "support/whitespace.h"
 
 namespace {
@@ -41,13 +38,4 @@ InputKind kind_of_content(const char* bytes, std::size_t size) {
   if (first + 1 < size && bytes[first] == 'S' && bytes[first + 1] >= '0' && bytes[first + 1] <= '9')
     return InputKind::SREC;
   return InputKind::BINARY;
-}
-
-InputKind input_kind_of(const char* name) {
-  BoundedInputFile file(name, PLA_SEARCH);
-  if (!file.is_open()) return InputKind::BINARY;
-  std::string bytes(PLA_SEARCH, '\0');
-  file.stream().read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-  const std::streamsize got = file.stream().gcount();
-  return kind_of_content(bytes.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
 }

@@ -12,8 +12,4 @@
 /// digit, BINARY otherwise. Never FROM_CONTENT.
 InputKind kind_of_content(const char* bytes, std::size_t size);
 
-/// The kind of the named file's content; BINARY for a file that can't be
-/// read (its reader then says so).
-InputKind input_kind_of(const char* name);
-
 #endif

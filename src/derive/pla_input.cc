@@ -5,13 +5,12 @@
 #include <string>
 
 #include "derive/pla_reader.h"
-#include "platform/file_stream.h"
+
+// Input digits, a blank, output digits and CR LF.
+const std::uint64_t LONGEST_ROW = 16 + 1 + 256 + 2;
+const std::uint64_t MAX_PLA_TABLE = (std::uint64_t{1} << 16) * LONGEST_ROW + (1u << 20);
 
 namespace {
-
-// A row for every address of 16 inputs and 8 outputs, with blanks and a
-// comment, is far below it; /dev/zero never ends.
-const std::uint64_t MAX_TABLE = 16u << 20;
 
 void add(List<ReadbackFinding>& findings, const std::string& text) {
   add_finding(findings, Severity::ERROR, 0, text.c_str());
@@ -19,21 +18,21 @@ void add(List<ReadbackFinding>& findings, const std::string& text) {
 
 }  // namespace
 
-bool load_pla(const DeriveSwitches& switches, TargetImage& image, unsigned& width,
-              List<ReadbackFinding>& findings) {
-  BoundedInputFile file(switches.input.text(), MAX_TABLE);
-  if (!file.is_open()) {
-    add(findings, "can't read the file");
+bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& image,
+              unsigned& width, List<ReadbackFinding>& findings) {
+  if (input.status() != InputRead::READ || input.size() > MAX_PLA_TABLE) {
+    std::ostringstream text;
+    if (input.status() == InputRead::UNREADABLE)
+      text << "can't read the file";
+    else
+      text << "larger than " << MAX_PLA_TABLE
+           << " bytes: more than a complete table of 16 inputs and 256 outputs needs";
+    add(findings, text.str());
     return false;
   }
   PlaTable table;
   List<PlaFinding> read;
-  const bool sound = read_pla(file.stream(), table, read);
-  if (file.read_failed() || file.passed_limit()) {
-    add(findings, file.read_failed() ? "can't read the file"
-                                     : "larger than 16 MiB: more than a table of 16 inputs needs");
-    return false;
-  }
+  const bool sound = read_pla(input.stream(), table, read);
   for (ListNode<PlaFinding>* node = read.head(); node; node = node->next) {
     const PlaFinding& finding = node->element;
     const char* text = finding.text.is_null() ? "" : finding.text.text();

@@ -466,6 +466,149 @@ TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   EXPECT_EQ(full.err, "fusemill-derive: error: can't write the output: No space left on device\n");
 }
 
+// Intel HEX or S-records (S1, S9) of the image, 16 bytes a line.
+std::string dump_text(const std::vector<std::uint8_t>& image, bool srecords) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  const auto put = [&](unsigned byte, unsigned& sum) {
+    text += digits[(byte >> 4) & 15];
+    text += digits[byte & 15];
+    sum += byte;
+  };
+  for (std::size_t at = 0; at < image.size(); at += 16) {
+    const unsigned length = image.size() - at < 16 ? static_cast<unsigned>(image.size() - at) : 16;
+    unsigned sum = 0;
+    text += srecords ? "S1" : ":";
+    put(srecords ? length + 3 : length, sum);
+    put(static_cast<unsigned>(at >> 8), sum);
+    put(static_cast<unsigned>(at & 0xFF), sum);
+    if (!srecords) put(0, sum);
+    for (unsigned i = 0; i < length; ++i) put(image[at + i], sum);
+    unsigned check = 0;
+    put(srecords ? ~sum & 0xFF : (0x100 - (sum & 0xFF)) & 0xFF, check);
+    text += '\n';
+  }
+  text += srecords ? "S9030000FC\n" : ":00000001FF\n";
+  return text;
+}
+
+TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
+  E2E_POSIX_ONLY("pipes and FIFOs named as files");
+  // Byte a of a counting image is a: D0 = A0 and so on, quick to derive,
+  // and every record tells where it lies.
+  std::vector<std::uint8_t> count(65536);
+  for (std::size_t at = 0; at < count.size(); ++at) count[at] = static_cast<std::uint8_t>(at);
+  const std::vector<std::uint8_t> small(count.begin(), count.begin() + 4);
+  std::string two_halves(65536, '\x01');
+  two_halves += std::string(65536, '\x02');
+  std::string table = ".i 16\n.o 1\n";
+  for (unsigned address = 0; address < 8192; ++address) {
+    for (int bit = 15; bit >= 0; --bit) table += (address >> bit) & 1 ? '1' : '0';
+    table += address & 1 ? " 1\n" : " 0\n";
+  }
+  table += ".e\n";
+  const struct {
+    const char* why;
+    std::vector<std::string> options;  // before the input's name
+    std::string bytes;
+    const char* shows;  // a line of the output that only the whole input gives
+  } cases[] = {
+      {"binary beyond the first 64 KiB", {"-r0-FFFF"}, two_halves, "# D0 = 1\n"},
+      {"a small binary", {}, as_text(small), "# D1 = A1\n"},
+      {"HEX whose lines go past 64 KiB", {}, dump_text(count, false), "# D7 = A7\n"},
+      {"a small HEX", {}, dump_text(small, false), "# D1 = A1\n"},
+      {"S-records past 64 KiB", {}, dump_text(count, true), "# D7 = A7\n"},
+      {"a small S-record dump", {"-ksrec"}, dump_text(small, true), "# D1 = A1\n"},
+      {"a PLA past 64 KiB", {}, table, "# D0 = !(Af | Ae | Ad | !A0)\n"},
+      {"a small PLA", {"-kpla"}, ".i 2\n.o 1\n01 1\n11 1\n.e\n", "# D0 = A0\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("dump.in", row.bytes));
+    std::vector<std::string> args = row.options;
+    args.push_back("dump.in");
+    const E2eResult named = box.run_program(e2e_derive_binary(), args);
+    expect_clean_exit(named, 0);
+    EXPECT_NE(named.out.find(row.shows), std::string::npos) << named.out;
+
+    E2eRunOptions feed;
+    feed.stdin_bytes = row.bytes;
+    feed.timeout_seconds = 60;  // a second open of a FIFO waits for ever
+    args.back() = "/dev/stdin";
+    const E2eResult piped = box.run_program(e2e_derive_binary(), args, feed);
+    expect_clean_exit(piped, 0);
+    std::string expected = named.out;
+    const std::size_t name = expected.find("dump.in");
+    ASSERT_NE(name, std::string::npos);
+    expected.replace(name, 7, "/dev/stdin");
+    EXPECT_EQ(piped.out, expected);
+
+    E2eSandbox fifo_box;
+    feed.fifo_name = "dump.in";
+    args.back() = "dump.in";
+    const E2eResult fed = fifo_box.run_program(e2e_derive_binary(), args, feed);
+    expect_clean_exit(fed, 0);
+    EXPECT_EQ(fed.out, named.out);
+  }
+}
+
+TEST(DeriveE2e, ADesignReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
+  E2E_POSIX_ONLY("pipes and FIFOs named as files");
+  const std::string design = "# a comment\nA0 A1 & D0\n#name D0 both\nA1 D1\n";
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("design.in", design));
+  const E2eResult named = box.run_program(e2e_derive_binary(), {"-xdesign.in"});
+  expect_clean_exit(named, 0);
+  EXPECT_NE(named.out.find("#name D0 both\n"), std::string::npos) << named.out;
+  E2eRunOptions feed;
+  feed.stdin_bytes = design;
+  feed.timeout_seconds = 60;
+  const E2eResult piped = box.run_program(e2e_derive_binary(), {"-x/dev/stdin"}, feed);
+  expect_clean_exit(piped, 0);
+  std::string expected = named.out;
+  expected.replace(expected.find("design.in"), 9, "/dev/stdin");
+  EXPECT_EQ(piped.out, expected);
+  E2eSandbox fifo_box;
+  feed.fifo_name = "design.in";
+  const E2eResult fed = fifo_box.run_program(e2e_derive_binary(), {"-xdesign.in"}, feed);
+  expect_clean_exit(fed, 0);
+  EXPECT_EQ(fed.out, named.out);
+}
+
+TEST(DeriveE2e, ACompleteTableOfSixteenInputsAndAllItsOutputsIsRead) {
+  // Every row, CR LF ends: over 17 MiB. Column c is input c % 16, so the
+  // last eight columns are A7 down to A0.
+  std::string table = ".i 16\r\n.o 256\r\n";
+  table.reserve(65536 * 275 + 64);
+  for (unsigned address = 0; address < 65536; ++address) {
+    std::string inputs;
+    for (int bit = 15; bit >= 0; --bit) inputs += (address >> bit) & 1 ? '1' : '0';
+    table += inputs;
+    table += ' ';
+    for (unsigned column = 0; column < 256; ++column) table += inputs[column % 16];
+    table += "\r\n";
+  }
+  table += ".e\r\n";
+  ASSERT_GT(table.size(), 17u << 20);
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("full.pla", table));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-b248", "full.pla"});
+  expect_clean_exit(run, 0);
+  std::string expected =
+      "# fusemill-derive 1.0 from full.pla (PLA table)\n"
+      "# 65536 addresses, A0 to Af, x 8 bits\n"
+      "# 8 terms, 8 literals, 39 characters of strings\n"
+      "# D0 = A0\n"
+      "A0AfAf!|&D0\n";  // Af named, so that fusemill sizes the image to 64 KiB
+  for (unsigned bit = 1; bit < 8; ++bit) {
+    const std::string line = "A" + std::to_string(bit);
+    expected += "# D" + std::to_string(bit) + " = " + line + "\n" + line + "D" +
+                std::to_string(bit) + "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {
   E2E_POSIX_ONLY("/dev/zero");
   const struct {
@@ -473,7 +616,9 @@ TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {
     const char* err;
   } cases[] = {
       {"-kbin", "/dev/zero: error: larger than 16 MiB: no chip's dump\n"},
-      {"-kpla", "/dev/zero: error: larger than 16 MiB: more than a table of 16 inputs needs\n"},
+      {"-kpla",
+       "/dev/zero: error: larger than 19070976 bytes: more than a complete table of 16 inputs "
+       "and 256 outputs needs\n"},
       {"-khex",
        "/dev/zero: error: larger than 16 MiB, far more than any chip that an image of 16 address "
        "lines goes into holds: not read\n"},
