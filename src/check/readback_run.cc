@@ -125,7 +125,9 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
   if (!in_range) return;
   const DataBitNames names = design.directives.data_bit_names();
   if (switches.truth_table) {
-    print_truth_table(out, design.image.bytes(), range.first, range.last, names);
+    const Chip* chip = design.directives.chip;
+    print_truth_table(out, design.image.bytes(), range.first, range.last, names,
+                      chip ? chip->width : 8);
   }
   if (switches.memory_map) {
     unsigned bits = 0;

@@ -13,10 +13,13 @@ char* put_address(char* p, std::uint32_t address) {
 }  // namespace
 
 void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
-                       std::uint32_t last, const DataBitNames& names) {
-  out << "address  byte  D7..D0";
+                       std::uint32_t last, const DataBitNames& names, unsigned width) {
+  if (width == 0 || width > 8) width = 8;
+  const int top = static_cast<int>(width) - 1;
+  const unsigned mask = (1u << width) - 1u;
+  out << "address  byte  D" << top << "..D0";
   const char* separator = "  (";
-  for (int bit = 7; bit >= 0; --bit) {
+  for (int bit = top; bit >= 0; --bit) {
     if (names.label[bit].empty()) continue;
     out << separator << names.label[bit];
     separator = ", ";
@@ -24,9 +27,9 @@ void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32
   out << (*separator == ',' ? ")\n" : "\n");
   // Counted in 64 bits, so that a range ending at the last address ends.
   for (std::uint64_t start = first; start <= last;) {
-    const unsigned byte = bytes[start];
+    const unsigned byte = bytes[start] & mask;
     std::uint64_t end = start;
-    while (end < last && bytes[end + 1] == byte) ++end;
+    while (end < last && (bytes[end + 1] & mask) == byte) ++end;
     // Built whole: one stream write a line, not six formatted inserts.
     char line[4 + 1 + 4 + 2 + 2 + 2 + 8 + 1];
     char* p = put_address(line, static_cast<std::uint32_t>(start));
@@ -40,7 +43,7 @@ void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32
     *p++ = UPPER_HEX_DIGITS[byte & 0xFu];
     *p++ = ' ';
     *p++ = ' ';
-    for (int bit = 7; bit >= 0; --bit) *p++ = ((byte >> bit) & 1u) ? '1' : '0';
+    for (int bit = top; bit >= 0; --bit) *p++ = ((byte >> bit) & 1u) ? '1' : '0';
     *p++ = '\n';
     out.write(line, p - line);
     start = end + 1;

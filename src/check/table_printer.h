@@ -16,7 +16,11 @@
 ///
 /// With `names`, the header ends with the named bits, D7 first:
 /// "address  byte  D7..D0  (D2 /ROM_CS, D0 /RAM_CS)".
+///
+/// A chip of fewer than 8 data bits (`width` 4) shows its own bits alone:
+/// "D3..D0", the byte taken in those bits, and the names of those bits.
 void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
-                       std::uint32_t last, const DataBitNames& names = DataBitNames());
+                       std::uint32_t last, const DataBitNames& names = DataBitNames(),
+                       unsigned width = 8);
 
 #endif

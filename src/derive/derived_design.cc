@@ -62,21 +62,24 @@ std::string printable(const char* text, std::size_t room) {
   return out;
 }
 
-// The equation's words, after `head`, in lines of about COMMENT_WIDTH.
+// The equation after `head`, in lines of about COMMENT_WIDTH: broken only
+// at a blank, which the line break replaces; every other blank is kept.
 void write_equation(std::ostream& out, const std::string& head, const std::string& equation) {
   std::string line = head;
+  bool opened = false;  // the line holds a word of the equation
   std::size_t start = 0;
   while (start <= equation.size()) {
     std::size_t end = equation.find(' ', start);
     if (end == std::string::npos) end = equation.size();
     const std::string word = equation.substr(start, end - start);
-    if (line.size() > head.size() && line.size() + 1 + word.size() > COMMENT_WIDTH) {
+    if (opened && line.size() + 1 + word.size() > COMMENT_WIDTH) {
       out << line << '\n';
       line = "#    ";
-    } else if (line.size() > head.size()) {
+    } else if (opened) {
       line += ' ';
     }
     line += word;
+    opened = true;
     start = end + 1;
   }
   out << line << '\n';

@@ -413,6 +413,15 @@ TEST(ReadbackE2e, TruthTableByteForByte) {
             "000E  09  00001001\n"
             "000F  08  00001000\n");
   expect_clean_exit(result, 0);
+  // On a 4-bit chip the table shows the chip's bits alone.
+  const E2eResult chip = run_check(box, {"-qt", "-c82S129", "-r8-b"});
+  EXPECT_EQ(chip.out,
+            "address  byte  D3..D0\n"
+            "0008  0C  1100\n"
+            "0009  0D  1101\n"
+            "000A  0F  1111\n"
+            "000B  0E  1110\n");
+  expect_clean_exit(chip, 0);
 }
 
 // A 64 KiB decoder: D1 low half, D7 top quarter, nothing between; its

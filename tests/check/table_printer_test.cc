@@ -67,4 +67,21 @@ TEST(TruthTable, TheHeaderNamesTheNamedBits) {
   EXPECT_EQ(out.str(), "address  byte  D7..D0  (D2 ROM, D0 /RAM_CS)\n0000-0001  05  00000101\n");
 }
 
+// A 4-bit chip's table: its bits D3 to D0 alone, bytes taken in them (a
+// string that sets D4 is warned of, not shown), runs joined by those bits,
+// and the names of those bits alone.
+TEST(TruthTable, AFourBitChipShowsItsOwnBits) {
+  const std::vector<std::uint8_t> image = {0x05, 0x15, 0x0A, 0xFF};
+  DataBitNames names;
+  names.label[0] = "D0 /RAM_CS";
+  names.label[5] = "D5 NONE";
+  std::ostringstream out;
+  print_truth_table(out, image.data(), 0, 3, names, 4);
+  EXPECT_EQ(out.str(),
+            "address  byte  D3..D0  (D0 /RAM_CS)\n"
+            "0000-0001  05  0101\n"
+            "0002  0A  1010\n"
+            "0003  0F  1111\n");
+}
+
 }  // namespace
