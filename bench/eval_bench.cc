@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "driver/eval_stack.h"
-#include "driver/row_ops.h"
-#include "driver/sliced_eval.h"
-#include "driver/sliced_program.h"
+#include "reading/eval_stack.h"
+#include "reading/row_ops.h"
+#include "reading/sliced_eval.h"
+#include "reading/sliced_program.h"
 #include "workload.h"
 
 namespace {

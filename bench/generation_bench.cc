@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/image_generation.h"
+#include "reading/image_size.h"
 #include "test_support.h"
 #include "workload.h"
 

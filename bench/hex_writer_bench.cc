@@ -8,6 +8,7 @@
 
 #include "driver/image_generation.h"
 #include "hex/list_storage.h"
+#include "reading/image_size.h"
 #include "test_support.h"
 #include "workload.h"
 

@@ -25,8 +25,8 @@
 #include "check/readback_run.h"
 #include "check/table_printer.h"
 #include "cmdline/command_line.h"
-#include "driver/eval_stack.h"
 #include "fuzz_check.h"
+#include "reading/eval_stack.h"
 #include "scratch_dir.h"
 #include "support/address_range.h"
 

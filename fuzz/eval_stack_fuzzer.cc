@@ -10,8 +10,8 @@
 #include <string>
 
 #include "caught_exit.h"
-#include "driver/eval_stack.h"
 #include "fuzz_check.h"
+#include "reading/eval_stack.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "caught_exit.h"
-#include "driver/eval_stack.h"
-#include "driver/sliced_eval.h"
 #include "fuzz_check.h"
+#include "reading/eval_stack.h"
+#include "reading/sliced_eval.h"
 
 namespace {
 

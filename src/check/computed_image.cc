@@ -1,11 +1,8 @@
 // computed_image.cc - the image by blocks of the sliced evaluator.
 #include "check/computed_image.h"
 
-#include <cstring>
-
-#include "driver/sliced_eval.h"
-#include "driver/sliced_program.h"
 #include "platform/heap.h"
+#include "reading/image_blocks.h"
 
 namespace {
 
@@ -27,6 +24,26 @@ bool any_one(const std::uint64_t* plane, std::uint32_t count) {
   return rest != 0 && (plane[full] & ((std::uint64_t{1} << rest) - 1)) != 0;
 }
 
+// The strings that are run, in list order: the program of each in turn.
+struct RunStrings {
+  List<DesignString>* strings;
+  ListNode<DesignString>* at = nullptr;  // the string of the program told last
+};
+
+// Every string that sets a bit is a program; its own bits tell its `ever_one`.
+void note_ones(void* context, std::size_t program, const SlicedEval::DataPlanes& planes,
+               std::uint32_t count) {
+  RunStrings& run = *static_cast<RunStrings*>(context);
+  run.at = program == 0 ? run.strings->head() : run.at->next;
+  while (!run.at->element.sets) run.at = run.at->next;
+  DesignString& string = run.at->element;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    if ((string.sets & (1u << bit)) && any_one(planes[bit], count)) {
+      string.ever_one = static_cast<std::uint8_t>(string.ever_one | (1u << bit));
+    }
+  }
+}
+
 }  // namespace
 
 ComputedImage::~ComputedImage() { object_free(bytes_); }
@@ -40,44 +57,14 @@ void ComputedImage::compute(List<DesignString>& strings, std::uint32_t size) {
   }
 
   // Each text read once, for every block. Only texts that set a data bit
-  // are run, in list order.
+  // are run (no D0 to D7 token: it sets nothing), in list order; all are
+  // sound, as the check found no stack fault.
   List<SlicedProgram> programs;
   for (ListNode<DesignString>* node = strings.head(); node; node = node->next) {
     if (node->element.sets && !programs.append_new(node->element.text.text())) heap_exhausted();
   }
-
-  // About 50 KiB of evaluator and planes: off the stack.
-  typedef SlicedEval::DataPlanes Planes;
-  SlicedEval* sliced = new (needed(sizeof(SlicedEval))) SlicedEval();
-  Planes* own = static_cast<Planes*>(needed(sizeof(Planes)));
-  Planes* all = static_cast<Planes*>(needed(sizeof(Planes)));
-  for (std::uint32_t first = 0; first < size; first += SlicedEval::BLOCK_ADDRESSES) {
-    const std::uint32_t count =
-        size - first < SlicedEval::BLOCK_ADDRESSES ? size - first : SlicedEval::BLOCK_ADDRESSES;
-    const unsigned words = (count + 63) / 64;
-    sliced->start_block(first, count);
-    std::memset(*all, 0, sizeof *all);
-    ListNode<SlicedProgram>* program = programs.head();
-    for (ListNode<DesignString>* node = strings.head(); node; node = node->next) {
-      DesignString& string = node->element;
-      if (!string.sets) continue;  // no D0 to D7 token: it sets nothing
-      std::memset(*own, 0, sizeof *own);
-      sliced->run(program->element, *own);  // sound: the check found no stack fault
-      program = program->next;
-      for (unsigned bit = 0; bit < 8; ++bit) {
-        if (!(string.sets & (1u << bit))) continue;
-        if (any_one((*own)[bit], count)) {
-          string.ever_one = static_cast<std::uint8_t>(string.ever_one | (1u << bit));
-        }
-        for (unsigned w = 0; w < words; ++w) (*all)[bit][w] |= (*own)[bit][w];
-      }
-    }
-    sliced->unpack(*all, bytes_ + first);
-  }
-  sliced->~SlicedEval();
-  object_free(sliced);
-  object_free(own);
-  object_free(all);
+  RunStrings run{&strings};
+  evaluate_image(programs, size, bytes_, note_ones, &run);
 
   for (unsigned bit = 0; bit < 8; ++bit) ones_[bit] = 0;
   for (std::uint32_t a = 0; a < size; ++a) {

@@ -10,9 +10,9 @@
 #include "check/name_match.h"
 #include "check/string_scan.h"
 #include "cmdline/command_line.h"
-#include "driver/image_generation.h"
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
+#include "reading/image_size.h"
 #include "support/hex_digits.h"
 #include "support/whitespace.h"
 

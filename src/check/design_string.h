@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "check/origin.h"
-#include "driver/sliced_eval.h"
+#include "reading/sliced_eval.h"
 #include "support/string.h"
 
 /// A string as fusemill evaluates it (one element of `plain_strings`), the

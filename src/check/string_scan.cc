@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 #include "support/hex_digits.h"
 #include "support/whitespace.h"
 

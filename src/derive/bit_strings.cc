@@ -1,7 +1,7 @@
 // bit_strings.cc - terms to RPN text and infix, factored, split into lines.
 #include "derive/bit_strings.h"
 
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 #include "support/hex_digits.h"
 #include "support/list_sort.h"
 

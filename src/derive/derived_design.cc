@@ -5,10 +5,11 @@
 #include <sstream>
 
 #include "derive/fusemill_reading.h"
-#include "logic/minimize.h"
-#include "driver/image_generation.h"
 #include "dump/hex_number.h"
+#include "logic/minimize.h"
 #include "platform/parallel.h"
+#include "reading/image_blocks.h"
+#include "reading/image_size.h"
 #include "support/hex_digits.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include "derive/fusemill_reading.h"
 #include "directive/directive.h"
-#include "driver/image_generation.h"
+#include "reading/image_blocks.h"
+#include "reading/image_size.h"
 
 namespace {
 

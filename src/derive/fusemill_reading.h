@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cmdline/command_line.h"
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -21,13 +21,5 @@ class FusemillArguments : public CommandLine {
   /// The options fusemill doesn't know.
   List<String> unknown() { return unrecognised_options("ix"); }
 };
-
-/// Evaluates every string at every address below `size` (2 to 65536) with
-/// fusemill's evaluator, ORing the data bits into bytes[0] to
-/// bytes[size - 1], which the caller zeroes. Returns the stack fault of the
-/// first string that has one, with its place in the list (from 0) in
-/// `failed`; STACK_SOUND when none has.
-StackFault evaluate_strings(const List<String>& strings, std::uint32_t size, std::uint8_t* bytes,
-                            std::size_t& failed);
 
 #endif

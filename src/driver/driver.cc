@@ -9,6 +9,7 @@
 #include "hex/list_storage.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "reading/image_size.h"
 #include "support/list.h"
 #include "support/string.h"
 

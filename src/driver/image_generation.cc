@@ -1,33 +1,22 @@
-// image_generation.cc - the address range, the address loop and the records.
+// image_generation.cc - the range line, the blocks on threads, the progress lines and the records.
 #include "driver/image_generation.h"
 
 #include <atomic>
-#include <cstring>
 #include <iomanip>
-#include <new>
 
-#include "driver/eval_stack.h"
-#include "driver/sliced_eval.h"
-#include "driver/sliced_program.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/parallel.h"
 #include "platform/process.h"
+#include "reading/eval_stack.h"
+#include "reading/image_blocks.h"
+#include "reading/sliced_eval.h"
+#include "reading/sliced_program.h"
 #include "support/hex_digits.h"
 
 namespace {
 
-const char* const NEEDLES[16] = {"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A7",
-                                 "A8", "A9", "Aa", "Ab", "Ac", "Ad", "Ae", "Af"};
 const std::uint16_t MAX_RECORD_LENGTH = 16;
-
-bool any_holds(List<String>& strings, const char* needle) {
-  for (strings.rewind(); strings.cursor(); strings.advance()) {
-    const char* text = strings.current().text();
-    if (text && std::strstr(text, needle)) return true;
-  }
-  return false;
-}
 
 // The progress line, flushed at once so that it shows while the run goes on.
 // Every address is below 0x10000, so four lowercase digits are what the
@@ -69,8 +58,7 @@ struct Evaluation {
   std::uint32_t image_size;
   std::uint8_t* bytes;          // the data bytes from address `bytes_first` on
   std::uint32_t bytes_first;
-  SlicedEval* evals[MAX_BLOCKS];
-  SlicedEval::DataPlanes* planes[MAX_BLOCKS];
+  BlockEvaluator* evaluators[MAX_BLOCKS];
 
   // On threads, the caller's own (worker 0) appends the records of the
   // blocks finished so far, in address order, after each block of its own:
@@ -92,9 +80,8 @@ void append_finished(Evaluation& evaluation) {
   while (evaluation.appended < evaluation.blocks &&
          evaluation.finished[evaluation.appended].load(std::memory_order_acquire)) {
     const std::uint32_t first = evaluation.appended * SlicedEval::BLOCK_ADDRESSES;
-    const std::uint32_t left = evaluation.image_size - first;
     append_records(*evaluation.out, evaluation.bytes + first, first,
-                   left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES,
+                   block_addresses(evaluation.image_size, evaluation.appended),
                    evaluation.record_length, *evaluation.records);
     ++evaluation.appended;
   }
@@ -104,17 +91,8 @@ void append_finished(Evaluation& evaluation) {
 void evaluate_block(void* context, unsigned block, unsigned worker) {
   Evaluation& evaluation = *static_cast<Evaluation*>(context);
   const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
-  const std::uint32_t left = evaluation.image_size - first;
-  const std::uint32_t count =
-      left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES;
-  SlicedEval& sliced = *evaluation.evals[worker];
-  SlicedEval::DataPlanes& planes = *evaluation.planes[worker];
-  sliced.start_block(first, count);
-  std::memset(planes, 0, sizeof planes);
-  for (ListNode<SlicedProgram>* node = evaluation.programs->head(); node; node = node->next) {
-    sliced.run(node->element, planes);
-  }
-  sliced.unpack(planes, evaluation.bytes + (first - evaluation.bytes_first));
+  evaluation.evaluators[worker]->evaluate(*evaluation.programs, evaluation.image_size, block,
+                                          evaluation.bytes + (first - evaluation.bytes_first));
   if (!evaluation.records) return;
   evaluation.finished[block].store(true, std::memory_order_release);
   if (worker == 0) append_finished(evaluation);
@@ -155,13 +133,6 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
-std::uint32_t find_image_size(List<String>& strings) {
-  for (int bit = 15; bit >= 0; --bit) {
-    if (any_holds(strings, NEEDLES[bit])) return std::uint32_t{2} << bit;
-  }
-  return 0;
-}
-
 void generate_image(List<String>& strings, std::uint32_t image_size,
                     List<HexRecord>& records) {
   std::ostream& out = console();
@@ -176,25 +147,21 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
   // first failing text in list order ends the run here, before any record
   // exists and right after the progress line of address 0.
   List<SlicedProgram> programs;
-  for (strings.rewind(); strings.cursor(); strings.advance()) {
-    const char* text = strings.current().text();
-    if (!programs.append_new(text)) heap_exhausted();
-    const StackFault fault = programs.tail()->element.fault();
-    if (fault != STACK_SOUND) end_with_stack_fault(text, fault);
+  std::size_t failed = 0;
+  const StackFault fault = read_programs(strings, programs, failed);
+  if (fault != STACK_SOUND) {
+    ListNode<String>* node = strings.head();
+    for (std::size_t k = 0; k < failed; ++k) node = node->next;
+    end_with_stack_fault(node->element.text(), fault);
   }
 
   const std::uint32_t record_length =
       image_size < MAX_RECORD_LENGTH ? image_size : MAX_RECORD_LENGTH;
-  const unsigned blocks =
-      (image_size + SlicedEval::BLOCK_ADDRESSES - 1) / SlicedEval::BLOCK_ADDRESSES;
+  const unsigned blocks = image_blocks(image_size);
   const unsigned workers = workers_for(programs, blocks);
-  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, {}, nullptr, &out,
+  Evaluation evaluation{&programs, image_size, nullptr, 0, {}, nullptr, &out,
                         record_length, blocks, 0, {}};
-  for (unsigned k = 0; k < workers; ++k) {
-    evaluation.evals[k] = new (allocate(sizeof(SlicedEval))) SlicedEval;
-    evaluation.planes[k] =
-        static_cast<SlicedEval::DataPlanes*>(allocate(sizeof(SlicedEval::DataPlanes)));
-  }
+  for (unsigned k = 0; k < workers; ++k) evaluation.evaluators[k] = BlockEvaluator::make();
   if (workers == 1) {
     // A block at a time, its records at once: the image never lies in
     // memory whole.
@@ -202,12 +169,10 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     evaluation.bytes = bytes;
     for (unsigned block = 0; block < blocks; ++block) {
       const std::uint32_t first = block * SlicedEval::BLOCK_ADDRESSES;
-      const std::uint32_t left = image_size - first;
       evaluation.bytes_first = first;
       evaluate_block(&evaluation, block, 0);
-      append_records(out, bytes, first,
-                     left < SlicedEval::BLOCK_ADDRESSES ? left : SlicedEval::BLOCK_ADDRESSES,
-                     record_length, records);
+      append_records(out, bytes, first, block_addresses(image_size, block), record_length,
+                     records);
     }
   } else {
     evaluation.bytes = static_cast<std::uint8_t*>(allocate(image_size));
@@ -216,10 +181,6 @@ void generate_image(List<String>& strings, std::uint32_t image_size,
     append_finished(evaluation);  // every block has finished: the rest
     object_free(evaluation.bytes);
   }
-  for (unsigned k = 0; k < workers; ++k) {
-    evaluation.evals[k]->~SlicedEval();
-    object_free(evaluation.evals[k]);
-    object_free(evaluation.planes[k]);
-  }
+  for (unsigned k = 0; k < workers; ++k) BlockEvaluator::release(evaluation.evaluators[k]);
   records.append_new(0, 0, nullptr, RECORD_END);
 }

@@ -1,4 +1,4 @@
-// image_generation.h - from RPN strings to the list of Intel HEX records.
+// image_generation.h - fusemill's run from its strings to the list of Intel HEX records.
 #ifndef FUSEMILL_DRIVER_IMAGE_GENERATION_H
 #define FUSEMILL_DRIVER_IMAGE_GENERATION_H
 
@@ -7,11 +7,6 @@
 #include "hex/hex_record.h"
 #include "support/list.h"
 #include "support/string.h"
-
-/// The image size that the highest needle "A0".."Af" found anywhere in the
-/// strings gives (2 to 65536 bytes), or 0 when no string holds a needle. The
-/// search reads the texts as characters only: "AF" is no needle.
-std::uint32_t find_image_size(List<String>& strings);
 
 /// Prints the range line and the listing of the strings on the console,
 /// evaluates every string at every address (printing a progress line every

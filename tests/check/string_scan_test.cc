@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 
 namespace {
 

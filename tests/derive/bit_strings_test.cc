@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "derive/fusemill_reading.h"
+#include "reading/image_blocks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// image_generation_test.cc - image size, console lines and the records.
+// image_generation_test.cc - the console lines and the records of a run.
 #include "driver/image_generation.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "support/hex_digits.h"
 #include "test_support.h"
@@ -24,30 +23,6 @@ std::string lines_of(const List<HexRecord>& records) {
   std::ostringstream out;
   out << records;
   return out.str();
-}
-
-TEST(FindImageSize, TheHighestNeedleAnywhereDecides) {
-  struct Case {
-    std::vector<const char*> strings;
-    std::uint32_t size;
-    const char* why;
-  } cases[] = {
-      {{"A0D0"}, 2, "bit 0"},
-      {{"A3D0"}, 16, "bit 3"},
-      {{"A4D0"}, 32, "bit 4"},
-      {{"A0D0", "A9D1"}, 1024, "the second string holds the highest"},
-      {{"AfD0"}, 65536, "lowercase needle for bit 15"},
-      {{"AFD0"}, 0, "uppercase digits are no needles"},
-      {{"A3D0", "AFD1"}, 16, "AF does not count"},
-      {{"A0DA5"}, 64, "a needle where the A is another token's digit"},
-      {{"xyz", "D0"}, 0, "no needle at all"},
-      {{}, 0, "no strings"},
-  };
-  for (Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    List<String> strings = string_list(c.strings);
-    EXPECT_EQ(find_image_size(strings), c.size);
-  }
 }
 
 TEST(GenerateImage, SmallestImageGivesOneRecordAndTheConsoleLines) {

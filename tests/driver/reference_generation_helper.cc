@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iomanip>
 
-#include "driver/eval_stack.h"
 #include "platform/console.h"
+#include "reading/eval_stack.h"
 
 void reference_generate_image(List<String>& strings, std::uint32_t image_size,
                               List<HexRecord>& records) {

@@ -1,6 +1,6 @@
 // row_ops.cc - the portable and the AVX2 row loops and unpacking, chosen at run
 // time.
-#include "driver/row_ops.h"
+#include "reading/row_ops.h"
 
 #include <cstring>
 
@@ -85,7 +85,7 @@ namespace {
 namespace portable {
 #define ROW_OPS_TARGET
 #define UNPACK_WORDS unpack_words_portable
-#include "driver/row_ops_loops.inc"
+#include "reading/row_ops_loops.inc"
 #undef UNPACK_WORDS
 #undef ROW_OPS_TARGET
 }  // namespace portable
@@ -132,7 +132,7 @@ __attribute__((target("avx2"))) void unpack_words(const std::uint64_t* plane0, u
 
 #define ROW_OPS_TARGET __attribute__((target("avx2")))
 #define UNPACK_WORDS unpack_words
-#include "driver/row_ops_loops.inc"
+#include "reading/row_ops_loops.inc"
 #undef UNPACK_WORDS
 #undef ROW_OPS_TARGET
 }  // namespace avx2

@@ -1,11 +1,11 @@
 // sliced_program.h - SlicedProgram, an RPN text read once into steps over rows.
-#ifndef FUSEMILL_DRIVER_SLICED_PROGRAM_H
-#define FUSEMILL_DRIVER_SLICED_PROGRAM_H
+#ifndef FUSEMILL_READING_SLICED_PROGRAM_H
+#define FUSEMILL_READING_SLICED_PROGRAM_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 
 /// One operation on whole values. An operand names a stack entry
 /// (0 to 15) or, from ADDRESS_BIT up, the value of an address bit

@@ -1,5 +1,5 @@
 // eval_stack.cc - the stack operations, the tokens and the walk of a text.
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // eval_stack_test.cc - the tokens, the digits and the three stack failures.
-#include "driver/eval_stack.h"
+#include "reading/eval_stack.h"
 
 #include <gtest/gtest.h>
 

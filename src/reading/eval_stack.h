@@ -1,6 +1,6 @@
 // eval_stack.h - EvalStack, the RPN evaluator of one string at one address.
-#ifndef FUSEMILL_DRIVER_EVAL_STACK_H
-#define FUSEMILL_DRIVER_EVAL_STACK_H
+#ifndef FUSEMILL_READING_EVAL_STACK_H
+#define FUSEMILL_READING_EVAL_STACK_H
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // sliced_program.cc - the walk of a text into its steps.
-#include "driver/sliced_program.h"
+#include "reading/sliced_program.h"
 
 #include <cstring>
 
-#include "driver/eval_stack.h"
 #include "platform/heap.h"
+#include "reading/eval_stack.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // row_ops.h - RowOps, the word loops of the sliced evaluator, and their choice.
-#ifndef FUSEMILL_DRIVER_ROW_OPS_H
-#define FUSEMILL_DRIVER_ROW_OPS_H
+#ifndef FUSEMILL_READING_ROW_OPS_H
+#define FUSEMILL_READING_ROW_OPS_H
 
 #include <cstdint>
 

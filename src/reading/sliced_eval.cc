@@ -1,9 +1,9 @@
 // sliced_eval.cc - the sliced walk of a text and the transpose into bytes.
-#include "driver/sliced_eval.h"
+#include "reading/sliced_eval.h"
 
 #include <cstring>
 
-#include "driver/row_ops.h"
+#include "reading/row_ops.h"
 
 namespace {
 

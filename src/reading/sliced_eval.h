@@ -1,11 +1,11 @@
 // sliced_eval.h - SlicedEval, RPN texts evaluated at 8192 addresses at once.
-#ifndef FUSEMILL_DRIVER_SLICED_EVAL_H
-#define FUSEMILL_DRIVER_SLICED_EVAL_H
+#ifndef FUSEMILL_READING_SLICED_EVAL_H
+#define FUSEMILL_READING_SLICED_EVAL_H
 
 #include <cstdint>
 
-#include "driver/eval_stack.h"
-#include "driver/sliced_program.h"
+#include "reading/eval_stack.h"
+#include "reading/sliced_program.h"
 
 /// The evaluator of a block of consecutive addresses, bit-sliced: every stack
 /// entry holds one truth value per address, 64 addresses to a word, so each
