@@ -219,8 +219,30 @@ E2eResult E2eSandbox::run(const std::vector<std::string>& args,
   return run_program(e2e_binary(), args, options);
 }
 
+namespace {
+
+// The programs this suite was built with, for this machine.
+bool is_native_program_under_test(const std::string& name) {
+  return name == FUSEMILL_BINARY || name == FUSEMILL_CHECK_BINARY || name == FUSEMILL_DERIVE_BINARY;
+}
+
+}  // namespace
+
 E2eResult E2eSandbox::run_program(const std::string& program, const std::vector<std::string>& args,
                                   const E2eRunOptions& options) const {
+  // Against a Windows build, a run of the native programs, itself or
+  // through a shell or a tool that starts it, would pass whatever the .exe
+  // does: it is refused, and nothing runs.
+  if (e2e_target_windows()) {
+    bool direct = is_native_program_under_test(program);
+    for (const std::string& arg : args) direct = direct || is_native_program_under_test(arg);
+    if (direct) {
+      ADD_FAILURE() << "refused: a run of a native program under test (" << program
+                    << ") against a Windows build; run e2e_binary(), e2e_check_binary() "
+                       "or e2e_derive_binary()";
+      return E2eResult();
+    }
+  }
   if (!is_windows_program(program)) return run_native(program, args, options);
   const char* given = std::getenv("FUSEMILL_E2E_WINE");
   const std::string wrapper = given && *given ? given : FUSEMILL_SOURCE_DIR "/tools/wine_run.sh";

@@ -63,6 +63,9 @@ class E2eSandbox : public TempDir {
                 const E2eRunOptions& options = E2eRunOptions()) const;
   /// The same for another program, looked up in PATH when it has no "/". A
   /// name that ends in ".exe" runs under Wine as `e2e_binary()` says.
+  /// Against a Windows build (`e2e_target_windows()`), a run that names one
+  /// of the native programs this suite was built with, as the program or
+  /// as an argument, adds a test failure and runs nothing (exit code -1).
   E2eResult run_program(const std::string& program, const std::vector<std::string>& args,
                         const E2eRunOptions& options = E2eRunOptions()) const;
 

@@ -15,10 +15,6 @@
 #include "dump/readback_samples.h"
 #include "e2e_helper.h"
 
-#ifndef FUSEMILL_CHECK_BINARY
-#error "FUSEMILL_CHECK_BINARY must name the fusemill-check binary under test"
-#endif
-
 namespace {
 
 const std::vector<std::string> kDesign = {
@@ -86,7 +82,7 @@ struct File {
 E2eResult run_check(const E2eSandbox& box, const std::vector<std::string>& switches) {
   std::vector<std::string> args = kDesign;
   args.insert(args.end(), switches.begin(), switches.end());
-  return box.run_program(FUSEMILL_CHECK_BINARY, args);
+  return box.run_program(e2e_check_binary(), args);
 }
 
 TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
@@ -337,7 +333,7 @@ TEST(ReadbackE2e, ReadBacksDiagnosed) {
     SCOPED_TRACE(c.why);
     E2eSandbox box;
     ASSERT_TRUE(box.write("dump.bin", c.dump));
-    const E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, design);
+    const E2eResult result = box.run_program(e2e_check_binary(), design);
     std::string out = "dump.bin: " + c.out;
     // The lines of one case all name the file.
     for (std::size_t at = out.find("\n"); at + 1 < out.size(); at = out.find("\n", at + 1)) {
@@ -472,7 +468,7 @@ TEST(ReadbackE2e, TableMapAndRangeByteForByte) {
     std::vector<std::string> args = design;
     args.push_back("-q");
     args.insert(args.end(), c.switches.begin(), c.switches.end());
-    const E2eResult result = box.run_program(FUSEMILL_CHECK_BINARY, args);
+    const E2eResult result = box.run_program(e2e_check_binary(), args);
     EXPECT_EQ(result.out, c.out);
     expect_clean_exit(result, c.exit_code);
   }
@@ -515,7 +511,7 @@ TEST(ReadbackE2e, ADifferingBitNamesSixteenStringsByPlaceThenTheirNumber) {
   ASSERT_TRUE(box.write("chip.bin", std::string(2, '\0')));
   std::vector<std::string> args = {"-q", "-vchip.bin", "-iout.hex"};
   for (int k = 0; k < 20; ++k) args.push_back("A0 D0");
-  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  const E2eResult run = box.run_program(e2e_check_binary(), args);
   std::string places;
   for (int k = 4; k < 20; ++k) places += "argument " + std::to_string(k) + ", ";
   places.resize(places.size() - 2);
@@ -530,8 +526,8 @@ TEST(ReadbackE2e, DesignWithoutAnImageVerifiesNothing) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("dump.bin", binary(kGray)));
   const E2eResult result =
-      box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});
-  const E2eResult map = box.run_program(FUSEMILL_CHECK_BINARY, {"-q", "-m", "A0A0&&D0", "-iout.hex"});
+      box.run_program(e2e_check_binary(), {"-q", "-t", "-vdump.bin", "A0A0&&D0", "-iout.hex"});
+  const E2eResult map = box.run_program(e2e_check_binary(), {"-q", "-m", "A0A0&&D0", "-iout.hex"});
   const std::string note =
       "fusemill-check: note: no image to verify or show: the design has errors\n";
   ASSERT_GE(result.out.size(), note.size());

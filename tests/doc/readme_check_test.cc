@@ -115,7 +115,7 @@ TEST(ReadmeCheck, ReadBackRunsAsShown) {
     SCOPED_TRACE(c.command);
     std::vector<std::string> args = design;
     args.push_back(c.check_switch);
-    const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+    const E2eResult run = box.run_program(e2e_check_binary(), args);
     std::string shown = shown_output(readme, c.command);
     // A table cut short in the README ends with "...": the lines above it
     // must open the real one.

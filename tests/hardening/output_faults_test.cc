@@ -165,10 +165,11 @@ TEST(OutputFaults, TheFileOfStandardOutputIsWrittenInPlace) {
   // the file's start and the console's last line at the console's own
   // offset, past a gap; a replacement would have cut the console off into
   // a file without a name.
+  E2E_POSIX_ONLY("the console's bytes in the file are a POSIX console's, without CR");
   E2eSandbox dir;
   ASSERT_TRUE(dir.write("out.hex", "old"));
   E2eResult run =
-      dir.run_program("sh", {"-c", "exec \"$0\" A0D0 -iout.hex >out.hex", FUSEMILL_BINARY});
+      dir.run_program("sh", {"-c", "exec \"$0\" A0D0 -iout.hex >out.hex", e2e_binary()});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, "");
   const std::string closing = "\rData written to out.hex\n";
@@ -184,6 +185,7 @@ TEST(OutputFaults, AMountPointIsWrittenInPlaceOnlyOnceTheWholeImageIsStored) {
   // A file mounted over the target can't be renamed over; the image is then
   // copied into it, after the new file was stored whole. The mount lives in
   // a mount namespace of the run alone, which needs root and unshare.
+  E2E_POSIX_ONLY("mount namespaces");
   E2eSandbox dir;
   ASSERT_TRUE(dir.write("mounted", "old"));
   ASSERT_TRUE(dir.write("out.hex", "covered"));
@@ -197,7 +199,7 @@ TEST(OutputFaults, AMountPointIsWrittenInPlaceOnlyOnceTheWholeImageIsStored) {
     const std::string rpn = cut_short ? "AfD0" : "A0D0";
     const std::string script = mount + " && exec \"$0\" " + rpn + " -iout.hex";
     E2eResult run =
-        dir.run_program("unshare", {"-m", "sh", "-c", script, FUSEMILL_BINARY}, size_limit());
+        dir.run_program("unshare", {"-m", "sh", "-c", script, e2e_binary()}, size_limit());
     expect_clean_exit(run, cut_short ? 1 : 0);
     EXPECT_EQ(run.out, cut_short ? write_error_out(65536, {rpn}, "out.hex")
                                  : success_out(2, {rpn}, "out.hex"));
@@ -211,6 +213,7 @@ TEST(OutputFaults, ATargetWhoseOwnerCantBeKeptIsWrittenInPlace) {
   // A file of the user's own but of a group the user isn't in: a new file
   // could only have the user's group. Root lays this out, and runs the
   // binary as that user.
+  E2E_POSIX_ONLY("file owners and groups, and setpriv");
   if (!e2e_running_as_root() || e2e_find_program("setpriv").empty())
     GTEST_SKIP() << "needs root to lay out a file of a group its owner isn't in";
   for (bool cut_short : {true, false}) {
@@ -222,7 +225,7 @@ TEST(OutputFaults, ATargetWhoseOwnerCantBeKeptIsWrittenInPlace) {
     ASSERT_EQ(dir.run_program("chown", {"65534:0", "out.hex"}).exit_code, 0);
     const std::string rpn = cut_short ? "AfD0" : "A0D0";
     E2eResult run = dir.run_program(
-        "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", FUSEMILL_BINARY, rpn,
+        "setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", e2e_binary(), rpn,
                     "-iout.hex"},
         size_limit());
     expect_clean_exit(run, cut_short ? 1 : 0);
