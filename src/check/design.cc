@@ -415,7 +415,9 @@ class Reader {
     if (std::strcmp(text, name) != 0 && !name_matches(text, name)) return;
     findings_.add(Severity::WARNING, string.origin, string.offset,
                   std::string("this string ") +
-                      (std::strcmp(text, name) == 0 ? "names" : "matches") + " the output file " +
+                      (std::strcmp(text, name) == 0 || !std::strpbrk(text, "*?") ? "names"
+                                                                                : "matches") +
+                      " the output file " +
                       quoted(name) +
                       ": once a run has written it, fusemill takes this argument for a file and "
                       "drops the string; name the output file otherwise");

@@ -59,4 +59,14 @@ class DirSearch {
 /// True when at least one entry matches the pattern with the mask.
 bool dir_entry_exists(const char* pattern, std::uint16_t mask);
 
+/// How a platform's searches compare names, for code that must agree with
+/// them without searching.
+struct NameRules {
+  bool fold_case;            ///< A-Z equal a-z
+  bool backslash_separates;  ///< "\" separates components as "/" does
+};
+
+/// The rules of DirSearch on the platform built for.
+NameRules dir_name_rules();
+
 #endif

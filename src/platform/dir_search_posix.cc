@@ -103,3 +103,5 @@ bool dir_entry_exists(const char* pattern, std::uint16_t mask) {
   DirSearch search(pattern, mask);
   return search.next() != nullptr;
 }
+
+NameRules dir_name_rules() { return NameRules{false, false}; }

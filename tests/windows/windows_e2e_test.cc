@@ -82,6 +82,21 @@ TEST(WindowsE2e, NamesMatchWithoutRegardToCase) {
   EXPECT_FALSE(box.exists("Out.Hex"));
 }
 
+// The checker compares a string with the output file's name as the next
+// run's search would: without regard to case.
+TEST(WindowsE2e, TheCheckerFindsTheOutputFileInAnotherCase) {
+  E2E_WINDOWS_ONLY("names without case");
+  E2eSandbox box;
+  expect_run(box.run_program(e2e_check_binary(), {"A0D0", "-ia0d0", "-q"}),
+             "argument 1:1: warning: this string names the output file \"a0d0\": once a run "
+             "has written it, fusemill takes this argument for a file and drops the string; name "
+             "the output file otherwise\n"
+             "A0D0\n"
+             "^\n",
+             1);
+  EXPECT_TRUE(box.entries().empty());
+}
+
 // Windows matches patterns against the 8.3 short names too, and takes "<",
 // ">" and '"' as wildcards: none of that makes a string a file name.
 TEST(WindowsE2e, ShortNamesAndDosWildcardsMatchNothing) {
