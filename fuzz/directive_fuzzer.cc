@@ -44,12 +44,30 @@ void check(const char* text, bool hash_optional) {
       FUZZ_CHECK(directive.active_low == is_active_low(directive.signal.text()));
       break;
     case DirectiveKind::EXPECT:
-      FUZZ_CHECK(directive.from <= directive.to && directive.to <= 0xFFFF);
-      FUZZ_CHECK(directive.has_byte != !directive.bits.is_empty());
+      FUZZ_CHECK(directive.from <= directive.to && (directive.cpu || directive.to <= 0xFFFF));
+      FUZZ_CHECK(directive.cpu || directive.has_byte != !directive.bits.is_empty());
+      FUZZ_CHECK((directive.from & directive.free_bits) == 0);
       for (ListNode<ExpectBit>* node = directive.bits.head(); node; node = node->next) {
         FUZZ_CHECK(node->element.offset < length);
         FUZZ_CHECK(*node->element.word.text());
       }
+      break;
+    case DirectiveKind::BUS:
+      FUZZ_CHECK(!directive.bus.is_empty());
+      for (ListNode<BusLine>* node = directive.bus.head(); node; node = node->next) {
+        FUZZ_CHECK(node->element.chip < 16 && node->element.cpu < 32);
+        FUZZ_CHECK(node->element.offset < length);
+      }
+      break;
+    case DirectiveKind::MAP:
+      FUZZ_CHECK(!directive.signals.is_empty());
+      FUZZ_CHECK(directive.from <= directive.to);
+      for (ListNode<MapSignal>* node = directive.signals.head(); node; node = node->next)
+        FUZZ_CHECK(node->element.offset < length && *node->element.word.text());
+      break;
+    case DirectiveKind::FREE:
+      FUZZ_CHECK(directive.from <= directive.to);
+      FUZZ_CHECK(!directive.chip_range || directive.to <= 0xFFFF);
       break;
   }
   // Written back, the line reads into a directive that is written the same.

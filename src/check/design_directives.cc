@@ -121,6 +121,11 @@ void read_comment(const char* head, std::size_t lead, const ArgOrigin& origin, b
     case DirectiveKind::NAME:
       add_name(directive, lead, origin, directives, findings);
       return;
+    case DirectiveKind::BUS:
+    case DirectiveKind::MAP:
+    case DirectiveKind::FREE:
+      directives.map_lines.append(TestVector{directive, origin, lead, false, false});
+      return;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "check/finding.h"
@@ -11,6 +12,7 @@
 #include "chip/chip_table.h"
 #include "directive/directive.h"
 #include "directive/pin.h"
+#include "memmap/memory_map.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -48,6 +50,12 @@ struct DesignDirectives {
   bool chip_given = false;      ///< a #chip was read
   List<SignalName> names;       ///< every readable #name, in order
   List<TestVector> vectors;     ///< every readable #expect, the design's then the "-e" files'
+  /// Every readable #bus, #map and #free, in order; a #map's `checked` and
+  /// `passed` as a vector's.
+  List<TestVector> map_lines;
+  /// The map they make, once the checks have read it; null before, and
+  /// for a design with none of them.
+  std::shared_ptr<const MemoryMap> map;
 
   /// The first name given to the pin, or null.
   const SignalName* name_of(Pin pin) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/checksum.h"
+#include "check/map_check.h"
 #include "check/setter_places.h"
 #include "dump/hex_number.h"
 #include "dump/readback.h"
@@ -112,9 +113,12 @@ void read_vector_line(const std::string& line, const ArgOrigin& origin,
       return;
     case DirectiveKind::CHIP:
     case DirectiveKind::NAME:
+    case DirectiveKind::BUS:
+    case DirectiveKind::MAP:
+    case DirectiveKind::FREE:
       findings.add(Severity::WARNING, origin, lead,
-                   "a file of test vectors holds expect lines alone: #chip and #name belong in "
-                   "the design; this line is not read");
+                   "a file of test vectors holds expect lines alone: #chip, #name and the map "
+                   "belong in the design; this line is not read");
       return;
     default:
       break;
@@ -223,8 +227,10 @@ struct VectorBits {
   std::uint8_t want = 0;
 };
 
-bool resolve_bits(const Design& design, const TestVector& vector, VectorBits& bits,
-                  Findings& findings) {
+// With `conditions`, a word that names an address line is a condition on
+// an input off the bus, passed over here.
+bool resolve_bits(const Design& design, const TestVector& vector, bool conditions,
+                  VectorBits& bits, Findings& findings) {
   const DesignDirectives& directives = design.directives;
   const Directive& directive = vector.directive;
   // A chip's missing data bits hold nothing to test: a byte gives the
@@ -255,6 +261,7 @@ bool resolve_bits(const Design& design, const TestVector& vector, VectorBits& bi
     if (pin.data && !active_low) {
       if (const SignalName* name = directives.name_of(pin)) active_low = name->active_low;
     }
+    if (!pin.data && conditions) continue;
     if (!pin.data) {
       std::ostringstream text;
       text << quoted(std::string(given.word.text())) << " names the address line " << pin
@@ -299,36 +306,109 @@ std::string bit_difference(const Design& design, const SetterPlaces& setters, un
          (setters.bit[bit].empty() ? std::string("no string") : setters.bit[bit]);
 }
 
+// The words of a CPU vector that name address lines: its conditions.
+List<ExpectBit> vector_conditions(const DesignDirectives& directives, const Directive& directive) {
+  List<ExpectBit> conditions;
+  for (ListNode<ExpectBit>* node = directive.bits.head(); node; node = node->next) {
+    const char* word = node->element.word.text();
+    Pin pin;
+    const SignalName* name = directives.find_signal(word);
+    const bool line = name ? !name->pin.data
+                           : read_pin(word, std::strlen(word), pin) && !pin.data;
+    if (line) conditions.append(node->element);
+  }
+  return conditions;
+}
+
+// The chip addresses of a vector of CPU addresses; false, told, when it
+// can't be checked.
+bool cpu_vector_addresses(const Design& design, const TestVector& vector,
+                          ChipAddressSet& addresses, Findings& findings) {
+  const DesignDirectives& directives = design.directives;
+  const MemoryMap* map = directives.map.get();
+  if (!map || map->bus.is_empty()) {
+    findings.add(Severity::WARNING, vector.origin, vector.directive.range_offset + vector.offset,
+                 "a CPU's address needs #bus: say which CPU lines the chip sees, as #bus A4-A0 "
+                 "A15-A11; this vector is not checked");
+    return false;
+  }
+  if (design.image_size != (std::uint32_t{1} << map->inputs)) {
+    findings.add(Severity::WARNING, vector.origin, vector.offset,
+                 "the map covers the chip's " + std::to_string(std::uint32_t{1} << map->inputs) +
+                     " addresses and the image " + std::to_string(design.image_size) +
+                     ": this vector is not checked");
+    return false;
+  }
+  List<ChipCube> cubes;
+  List<MapProblem> problems;
+  if (!read_span(*map, vector.directive, true, vector_conditions(directives, vector.directive),
+                 pin_names(directives), 0, cubes, problems)) {
+    const MapProblem& problem = problems.head()->element;
+    std::string text = problem.text;
+    const std::string line_tail = "this line counts for nothing";
+    if (text.size() >= line_tail.size() &&
+        text.compare(text.size() - line_tail.size(), line_tail.size(), line_tail) == 0) {
+      text.replace(text.size() - line_tail.size(), line_tail.size(), "this vector is not checked");
+    }
+    findings.add(Severity::WARNING, vector.origin, vector.offset + problem.offset, text);
+    return false;
+  }
+  addresses = ChipAddressSet(map->inputs);
+  for (ListNode<ChipCube>* node = cubes.head(); node; node = node->next)
+    addresses.add(node->element);
+  return true;
+}
+
 void check_vector(const Design& design, const SetterPlaces& setters, TestVector& vector,
                   Findings& findings) {
   const Directive& directive = vector.directive;
-  if (directive.to >= design.image_size) {
+  ChipAddressSet cpu_addresses;
+  if (directive.cpu) {
+    if (!cpu_vector_addresses(design, vector, cpu_addresses, findings)) return;
+  } else if (directive.to >= design.image_size) {
     findings.add(Severity::WARNING, vector.origin, vector.offset,
                  "this vector's range reaches beyond the image, whose last address is " +
                      hex(design.image_size - 1, 4) + ": it is not checked");
     return;
   }
   VectorBits bits;
-  if (!resolve_bits(design, vector, bits, findings)) return;
+  if (!resolve_bits(design, vector, directive.cpu, bits, findings)) return;
   vector.checked = true;
   const std::uint8_t* bytes = design.image.bytes();
+  const MemoryMap* map = design.directives.map.get();
   std::uint32_t failing = 0;
+  std::uint32_t count = 0;
   std::uint32_t first = 0;
-  for (std::uint32_t address = directive.from;; ++address) {
-    if ((bytes[address] & bits.care) != bits.want) {
-      if (failing++ == 0) first = address;
+  std::uint32_t first_cpu = 0;
+  const std::uint32_t low = directive.cpu ? 0 : directive.from;
+  const std::uint32_t high = directive.cpu ? cpu_addresses.size() - 1 : directive.to;
+  for (std::uint32_t address = low;; ++address) {
+    const bool in = directive.cpu ? cpu_addresses.contains(address) : directive.covers(address);
+    if (in) {
+      ++count;
+      if ((bytes[address] & bits.care) != bits.want) {
+        // A CPU vector's first failure is its lowest CPU address.
+        const std::uint32_t cpu = directive.cpu ? map->bus.cpu_address(address) : address;
+        if (failing++ == 0 || cpu < first_cpu) {
+          first = address;
+          first_cpu = cpu;
+        }
+      }
     }
-    if (address == directive.to) break;
+    if (address == high) break;
   }
   if (failing == 0) {
     vector.passed = true;
     return;
   }
-  const std::uint32_t count = directive.to - directive.from + 1;
+  const std::string place =
+      directive.cpu ? cpu_address_text(*map, first_cpu) + " (chip " +
+                          chip_address_text(*map, first) + ")"
+                    : hex(first, 4);
   std::string text = "this vector fails at ";
-  text += count == 1 ? "its address " + hex(first, 4)
+  text += count == 1 ? "its address " + place
                      : std::to_string(failing) + " of its " + std::to_string(count) +
-                           " addresses, the first " + hex(first, 4);
+                           " addresses, the first " + place;
   const std::uint8_t byte = bytes[first];
   text += ": there ";
   if (directive.has_byte) text += "the byte is " + hex(byte, 2) + ", expected " + hex(bits.want, 2) + ": ";
@@ -370,11 +450,13 @@ void check_directives(const CheckSwitches& switches, Design& design, Findings& f
     read_vector_file(node->element.text(), order, directives, findings);
   }
   if (directives.chip) check_chip(design, findings);
-  if (!design.sound || directives.vectors.is_empty()) return;
+  read_design_map(design, findings);
+  if (!design.sound) return;
   const SetterPlaces setters(design);
   for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
     check_vector(design, setters, node->element, findings);
   }
+  check_map_lines(design, setters, findings);
 }
 
 void print_directive_summary(std::ostream& out, const Design& design) {
@@ -400,16 +482,30 @@ void print_directive_summary(std::ostream& out, const Design& design) {
       out << '\n';
     }
   }
-  if (directives.vectors.is_empty()) return;
-  std::size_t total = 0;
+  if (!directives.vectors.is_empty()) {
+    std::size_t total = 0;
+    std::size_t checked = 0;
+    std::size_t passed = 0;
+    for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
+      ++total;
+      checked += node->element.checked;
+      passed += node->element.passed;
+    }
+    out << "test vectors: " << total << ", " << checked << " checked, " << passed << " passed";
+    if (!design.sound) out << "; no image to check them against";
+    out << '\n';
+  }
+  std::size_t lines = 0;
   std::size_t checked = 0;
   std::size_t passed = 0;
-  for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
-    ++total;
+  for (ListNode<TestVector>* node = directives.map_lines.head(); node; node = node->next) {
+    if (node->element.directive.kind != DirectiveKind::MAP) continue;
+    ++lines;
     checked += node->element.checked;
     passed += node->element.passed;
   }
-  out << "test vectors: " << total << ", " << checked << " checked, " << passed << " passed";
+  if (lines == 0) return;
+  out << "map lines: " << lines << ", " << checked << " checked, " << passed << " passed";
   if (!design.sound) out << "; no image to check them against";
   out << '\n';
 }

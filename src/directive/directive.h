@@ -1,4 +1,4 @@
-// directive.h - one design directive (#chip, #name, #expect) read from a comment argument.
+// directive.h - one design directive (#chip, #name, #expect, #bus, #map, #free) read from a comment argument.
 #ifndef FUSEMILL_DIRECTIVE_DIRECTIVE_H
 #define FUSEMILL_DIRECTIVE_DIRECTIVE_H
 
@@ -17,6 +17,9 @@ enum class DirectiveKind {
   CHIP,        ///< #chip NAME
   NAME,        ///< #name PIN SIGNAL
   EXPECT,      ///< #expect RANGE VALUES
+  BUS,         ///< #bus CHIP_LINES CPU_LINES...
+  MAP,         ///< #map RANGE SIGNAL... [INPUT=VALUE...]
+  FREE,        ///< #free RANGE [INPUT=VALUE...]
   NEAR_MISS,   ///< "#" and a word close to a directive word ("#expct", "#Name")
   UNREADABLE,  ///< a directive word, then something that can't be read
 };
@@ -33,6 +36,19 @@ struct ExpectBit {
   BitWant want = BitWant::ONE;
 };
 
+/// A chip address line and the CPU's address line it carries.
+struct BusLine {
+  unsigned chip = 0;       ///< A0 to A15 of the chip
+  unsigned cpu = 0;        ///< A0 to A31 of the CPU
+  std::size_t offset = 0;  ///< where the CPU's run of lines starts in the text
+};
+
+/// A select that a #map makes active.
+struct MapSignal {
+  String word;
+  std::size_t offset = 0;
+};
+
 /// One comment argument, read. Only the fields of its kind are set.
 struct Directive {
   DirectiveKind kind = DirectiveKind::PROSE;
@@ -46,28 +62,60 @@ struct Directive {
   String signal;               ///< NAME: the signal's name, case kept
   bool active_low = false;     ///< NAME: the name marks it active low
 
-  std::uint32_t from = 0;  ///< EXPECT: the range's first address
-  std::uint32_t to = 0;    ///< EXPECT: its last address, `from` for one address
+  /// EXPECT, MAP, FREE: the range's first address; for an address with
+  /// "x" digits, the address with those digits 0.
+  std::uint32_t from = 0;
+  /// EXPECT, MAP, FREE: the range's last address, `from` for one address;
+  /// for "x" digits the address with those digits F.
+  std::uint32_t to = 0;
+  /// EXPECT, MAP, FREE: the bits of the "x" digits, which take every value;
+  /// 0 for a range. The addresses are then those equal to `from` outside them.
+  std::uint32_t free_bits = 0;
+  unsigned digits = 0;         ///< EXPECT, MAP, FREE: digits of an address with "x", as written
+  std::size_t range_offset = 0;  ///< EXPECT, MAP, FREE: where the address or range starts
+  bool cpu = false;        ///< EXPECT: "cpu" before the address: the CPU's, through #bus
+  bool chip_range = false;  ///< FREE: "chip" before the range: the chip's addresses
   bool has_byte = false;   ///< EXPECT: a whole byte is given, in `byte`
   std::uint8_t byte = 0;
-  List<ExpectBit> bits;    ///< EXPECT: the bits given one by one, in order
+  /// EXPECT: the bits given one by one, in order (with "cpu", a word may
+  /// name an input off the bus instead: a condition). MAP, FREE: the
+  /// conditions on inputs off the bus.
+  List<ExpectBit> bits;
+  List<BusLine> bus;        ///< BUS: the lines, in the order written
+  List<MapSignal> signals;  ///< MAP: the selects active there, in order
+
+  /// Whether an address lies in the EXPECT, MAP or FREE's range or pattern.
+  bool covers(std::uint32_t address) const {
+    return free_bits ? (address & ~free_bits) == from : address >= from && address <= to;
+  }
 };
 
 /// Reads one comment argument: `text` from its first byte, whitespace before
-/// a "#" allowed. A directive is "#" followed directly by "chip", "name" or
-/// "expect" (lowercase) and then whitespace or the end; its words are split
-/// at whitespace. "#" with whitespace after it, or a word more than two
-/// edits from every directive word (in any case), is PROSE; any other word
-/// is a NEAR_MISS. With `hash_optional` (the lines of a file of test
+/// a "#" allowed. A directive is "#" followed directly by "chip", "name",
+/// "expect", "bus", "map" or "free" (lowercase) and then whitespace or the
+/// end; its words are split at whitespace. "#" with whitespace after it, or
+/// a word more than two edits from "chip", "name" and "expect" and more than
+/// one from the shorter words (in any case), is PROSE; any other word is a
+/// NEAR_MISS. An address may hold "x" for a free hexadecimal digit
+/// ("40x0"); a chip's address has four digits at most, the CPU's of "cpu",
+/// #map and #free eight. With `hash_optional` (the lines of a file of test
 /// vectors) the "#" may be left out. Null text is PROSE. Prints nothing.
 Directive read_directive(const char* text, bool hash_optional = false);
 
 /// Writes the directive as its line reads: "#chip 27C256", "#name D0
 /// /RAM_CS", "#expect 8000-9FFF D0=active D1=0", "#expect 0003 07" (four
-/// uppercase digits an address, two a byte). A line that read_directive
+/// uppercase digits an address, two a byte; an address with "x" as many
+/// digits as written, a CPU's range of #map and #free at least four),
+/// "#bus A4 A15 A3 A14" (a line a pair), "#map 8000-87FF /SIO /BUF
+/// /IORQ=active", "#free chip 2000-7FFF". A line that read_directive
 /// reads back into the same value. PROSE, NEAR_MISS and UNREADABLE write
 /// nothing.
 std::ostream& operator<<(std::ostream& out, const Directive& directive);
+
+/// Writes an EXPECT, MAP or FREE's address or range as its line reads:
+/// "8000-9FFF", "0003", "40x0" (at least four digits, as many as the
+/// address needs; an address with "x" as many as written).
+void write_range(std::ostream& out, const Directive& directive);
 
 /// The number of edits (a byte inserted, deleted or replaced) that turn one
 /// word into the other, letters compared without case; 3 for any number

@@ -49,6 +49,46 @@ const char kDecoder[] =
     "#expect 1C-1F /ROM_CS=active\n"
     "-idecoder.hex\n";
 
+// The same kind of decoder written as its memory map: the CPU's lines on
+// the bus, the selects' #map lines, a hole the board never reads, a buffer
+// enable active with two of the selects.
+const char kMapDecoder[] =
+    "#chip 82S123\n"
+    "#bus A4-A0 A15-A11\n"
+    "#name D0 /RAM\n"
+    "#name D1 /SIO\n"
+    "#name D2 /ROM\n"
+    "#name D3 BUFEN\n"
+    "#map 0000-7FFF /RAM\n"
+    "#map 8800-8FFF /SIO BUFEN\n"
+    "#map C000-FFFF /ROM BUFEN\n"
+    "#free A000-BFFF\n"
+    "A4 D0\n"
+    "A4 A3 ! & A2 ! & A1 ! & A0 & ! D1\n"
+    "A4 A3 & ! D2\n"
+    "A4 A3 & A4 A3 ! & A2 ! & A1 ! & A0 & | D3\n"
+    "#expect cpu 8800-8FFF /SIO=active BUFEN=1\n"
+    "#expect 0x /RAM=active\n"
+    "-idecoder.hex\n";
+
+// The map decoder with /SIO's string slipped: A0 where it needs !A0.
+std::string slipped_map_decoder() {
+  std::string design = kMapDecoder;
+  const std::string good = "A1 ! & A0 & ! D1";
+  design.replace(design.find(good), good.size(), "A1 ! & A0 ! & ! D1");
+  return design;
+}
+
+// The map decoder without its bus.
+std::string busless_map_decoder() {
+  std::string design = kMapDecoder;
+  const std::string bus = "#bus A4-A0 A15-A11\n";
+  design.erase(design.find(bus), bus.size());
+  const std::string cpu = "#expect cpu 8800-8FFF /SIO=active BUFEN=1\n";
+  design.erase(design.find(cpu), cpu.size());
+  return design;
+}
+
 std::string without_chip(const std::string& design) {
   const std::string line = "#chip 82S129\n";
   return design.substr(line.size());
@@ -70,6 +110,85 @@ const std::string kDecoderSummary =
     "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n";
 
 const Case CASES[] = {
+    {"a decoder written as its map: every map line and vector passes, both counted",
+     {{"dec.xcl", kMapDecoder}},
+     {"-xdec.xcl"},
+     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" at dec.xcl:11:1\n"
+     "checksums: byte sum 00F6, CRC-32 C505E7E4\n"
+     "D0 /RAM: 1 at 16 of 32 addresses, set by dec.xcl:11\n"
+     "D1 /SIO: 1 at 31 of 32 addresses, set by dec.xcl:12\n"
+     "D2 /ROM: 1 at 24 of 32 addresses, set by dec.xcl:13\n"
+     "D3 BUFEN: 1 at 9 of 32 addresses, set by dec.xcl:14\n"
+     "D4: set by no string\n"
+     "D5: set by no string\n"
+     "D6: set by no string\n"
+     "D7: set by no string\n"
+     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:1\n"
+     "chip checksums over its 32 bytes: byte sum 00F6, CRC-32 C505E7E4\n"
+     "test vectors: 2, 2 checked, 2 passed\n"
+     "map lines: 3, 3 checked, 3 passed\n"
+     "0 errors, 0 warnings, 0 notes\n",
+     0},
+    {"a wrong string against the map: the line fails at its CPU and chip address, the select "
+     "is active where no line holds, and the CPU vector fails",
+     {{"bad.xcl", slipped_map_decoder()}},
+     {"-q", "-xbad.xcl"},
+     "bad.xcl:8:1: error: this line fails at 0x8800 (chip 11): /SIO is inactive, expected "
+     "active, set by bad.xcl:12\n"
+     "#map 8800-8FFF /SIO BUFEN\n"
+     "^\n"
+     "bad.xcl:8:1: error: this line's select is active where no #map line holds, at 0x8000 "
+     "(chip 10): /SIO is active, expected inactive, set by bad.xcl:12\n"
+     "#map 8800-8FFF /SIO BUFEN\n"
+     "^\n"
+     "bad.xcl:15:1: error: this vector fails at its address 0x8800 (chip 11): there D1 /SIO is "
+     "1 (inactive), expected 0 (active), set by bad.xcl:12\n"
+     "#expect cpu 8800-8FFF /SIO=active BUFEN=1\n"
+     "^\n",
+     1},
+    {"the map's faults at their columns: off the grain, no such select, beyond the bus, and "
+     "two selects at one address",
+     {{"dec.xcl", kMapDecoder}},
+     {"-q", "-xdec.xcl", "#map C100-FFFF /ROM", "#map 8000-87FF /PIO",
+      "#expect cpu 10000 /ROM=active", "#map 0000-7FFF /ROM"},
+     "argument 3:6: error: C100-FFFF doesn't start on a 2 KiB boundary: the PROM sees A15 to "
+     "A11 alone; C000-FFFF or C800-FFFF; this line counts for nothing\n"
+     "#map C100-FFFF /ROM\n"
+     "     ^\n"
+     "argument 4:16: error: \"/PIO\" is no data bit named by #name: name the select's data bit, "
+     "as #name D3 /PIO; this #map counts for nothing\n"
+     "#map 8000-87FF /PIO\n"
+     "               ^\n"
+     "argument 5:13: warning: 10000 lies beyond the bus, whose CPU lines A15 to A11 reach "
+     "0xFFFF; this vector is not checked\n"
+     "#expect cpu 10000 /ROM=active\n"
+     "            ^\n"
+     "argument 6:1: error: this line fails at 16 of its 16 chip addresses, the first 0x0000 "
+     "(chip 00): /ROM is inactive, expected active, set by dec.xcl:13\n"
+     "#map 0000-7FFF /ROM\n"
+     "^\n"
+     "dec.xcl:7:1: warning: /RAM and /ROM are both active at 0x0000 (chip 00), by this line and "
+     "the one at argument 6: two chips would drive the bus; name both on one line if they "
+     "share it, or free a state the CPU never makes with #free and its conditions\n"
+     "#map 0000-7FFF /RAM\n"
+     "^\n"
+     "dec.xcl:7:1: error: this line fails at 16 of its 16 chip addresses, the first 0x0000 "
+     "(chip 00): /ROM is inactive, expected active, set by dec.xcl:13\n"
+     "#map 0000-7FFF /RAM\n"
+     "^\n",
+     1},
+    {"a map without its bus: told at the first #map; a #free is then the chip's addresses",
+     {{"dec.xcl", busless_map_decoder()}},
+     {"-q", "-xdec.xcl"},
+     "dec.xcl:6:1: error: #map without #bus: say which CPU lines the chip sees, as #bus A4-A0 "
+     "A15-A11; no #map counts\n"
+     "#map 0000-7FFF /RAM\n"
+     "^\n"
+     "dec.xcl:9:7: error: A000-BFFF lies beyond the chip's last address, 001F; this line counts "
+     "for nothing\n"
+     "#free A000-BFFF\n"
+     "      ^\n",
+     1},
     {"a decoder whose vectors pass: names in the summary, the chip, the vectors counted",
      {{"dec.xcl", kDecoder}},
      {"-xdec.xcl"},
@@ -110,18 +229,18 @@ const Case CASES[] = {
        "A0A1&D0\n"
        "-iout.hex\n"}},
      {"-q", "-xbad.xcl", "#nmae D0 X"},
-     "argument 3:1: warning: \"#nmae\" is no directive: the directives are #chip, #name and "
-     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "argument 3:1: warning: \"#nmae\" is no directive: the directives are #chip, #name, "
+     "#expect, #bus, #map and #free, in lowercase with a blank after the word; a comment that starts with \"# \" is "
      "prose\n"
      "#nmae D0 X\n"
      "^\n"
-     "bad.xcl:1:1: warning: \"#expct\" is no directive: the directives are #chip, #name and "
-     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "bad.xcl:1:1: warning: \"#expct\" is no directive: the directives are #chip, #name, "
+     "#expect, #bus, #map and #free, in lowercase with a blank after the word; a comment that starts with \"# \" is "
      "prose\n"
      "#expct 0 07\n"
      "^\n"
-     "bad.xcl:2:1: warning: \"#Name\" is no directive: the directives are #chip, #name and "
-     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "bad.xcl:2:1: warning: \"#Name\" is no directive: the directives are #chip, #name, "
+     "#expect, #bus, #map and #free, in lowercase with a blank after the word; a comment that starts with \"# \" is "
      "prose\n"
      "#Name D1 Y\n"
      "^\n"
@@ -138,7 +257,7 @@ const Case CASES[] = {
      "#chip 27C512 DIP\n"
      "             ^\n"
      "bad.xcl:6:9: warning: this #expect counts for nothing: no address or range: hexadecimal, "
-     "four digits at most, as 8000 or 8000-9FFF\n"
+     "four digits at most, as 8000 or 8000-9FFF, x for a free digit, as 40x0\n"
      "#expect 8000- 07\n"
      "        ^\n"
      "bad.xcl:7:16: warning: this #expect counts for nothing: a bit is given as 0, 1, active "
@@ -290,12 +409,12 @@ const Case CASES[] = {
      "(active), expected 1 (inactive), set by dec.xcl:14\n"
      "expect 10 /IO_CS=inactive\n"
      "^\n"
-     "bench.txt:6:1: warning: a file of test vectors holds expect lines alone: #chip and #name "
-     "belong in the design; this line is not read\n"
+     "bench.txt:6:1: warning: a file of test vectors holds expect lines alone: #chip, #name and "
+     "the map belong in the design; this line is not read\n"
      "#name D3 X\n"
      "^\n"
-     "bench.txt:7:1: warning: \"expct\" is no directive: the directives are #chip, #name and "
-     "#expect, in lowercase with a blank after the word; a comment that starts with \"# \" is "
+     "bench.txt:7:1: warning: \"expct\" is no directive: the directives are #chip, #name, "
+     "#expect, #bus, #map and #free, in lowercase with a blank after the word; a comment that starts with \"# \" is "
      "prose\n"
      "expct 0 07\n"
      "^\n"

@@ -39,6 +39,13 @@ TEST(Directive, KindsOfComments) {
       {"#chip27C256", DirectiveKind::NEAR_MISS},     // the word, then no blank
       {"#expectations follow", DirectiveKind::NEAR_MISS},
       {"#chip", DirectiveKind::UNREADABLE},
+      {"#bus A4-A0 A15-A11", DirectiveKind::BUS},
+      {"#map 8000-87FF /SIO", DirectiveKind::MAP},
+      {"#free A000-BFFF", DirectiveKind::FREE},
+      {"#mop 0 X", DirectiveKind::NEAR_MISS},        // one edit from a short word
+      {"#see the manual", DirectiveKind::PROSE},     // two from "free": prose
+      {"#a note", DirectiveKind::PROSE},
+      {"#mapping", DirectiveKind::NEAR_MISS},        // the word, then no blank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -48,7 +55,8 @@ TEST(Directive, KindsOfComments) {
   const Directive near = read_directive("  #expct 0 07");
   EXPECT_EQ(near.offset, 2u);  // at the "#"
   EXPECT_STREQ(near.reason.text(),
-               "no directive: the directives are #chip, #name and #expect, in lowercase with a "
+               "no directive: the directives are #chip, #name, #expect, #bus, #map and #free, in "
+               "lowercase with a "
                "blank after the word; a comment that starts with \"# \" is prose");
 }
 
@@ -128,6 +136,67 @@ TEST(Directive, Expect) {
   EXPECT_STREQ(eq.bits.head()->element.word.text(), "A=B");
 }
 
+TEST(Directive, BusMapAndFree) {
+  const Directive bus = read_directive("#bus A4-A0 A15-A11 A7 A19");
+  ASSERT_EQ(bus.kind, DirectiveKind::BUS);
+  const unsigned chip[] = {4, 3, 2, 1, 0, 7};
+  const unsigned cpu[] = {15, 14, 13, 12, 11, 19};
+  std::size_t k = 0;
+  for (ListNode<BusLine>* node = bus.bus.head(); node; node = node->next, ++k) {
+    ASSERT_LT(k, 6u);
+    EXPECT_EQ(node->element.chip, chip[k]);
+    EXPECT_EQ(node->element.cpu, cpu[k]);
+  }
+  EXPECT_EQ(k, 6u);
+  EXPECT_EQ(written(bus), "#bus A4-A0 A15-A11 A7 A19");
+  // Runs that climb, and chip lines written as fusemill's tokens.
+  EXPECT_EQ(written(read_directive("#bus A0-A11 A4-A15")), "#bus A0-Ab A4-A15");
+
+  const Directive map = read_directive("#map 8800-8FFF /SIO /BUF /IORQ=active RW=1");
+  ASSERT_EQ(map.kind, DirectiveKind::MAP);
+  EXPECT_EQ(map.from, 0x8800u);
+  EXPECT_EQ(map.to, 0x8FFFu);
+  EXPECT_EQ(map.range_offset, 5u);
+  ASSERT_FALSE(map.signals.is_empty());
+  EXPECT_STREQ(map.signals.head()->element.word.text(), "/SIO");
+  EXPECT_EQ(map.signals.head()->next->element.offset, 20u);
+  ASSERT_FALSE(map.bits.is_empty());
+  EXPECT_STREQ(map.bits.head()->element.word.text(), "/IORQ");
+  EXPECT_EQ(map.bits.head()->element.want, BitWant::ACTIVE);
+  EXPECT_EQ(written(map), "#map 8800-8FFF /SIO /BUF /IORQ=active RW=1");
+
+  // "x" for a free digit: every address whose other digits match.
+  const Directive io = read_directive("#map xx4x /UART");
+  ASSERT_EQ(io.kind, DirectiveKind::MAP);
+  EXPECT_EQ(io.from, 0x0040u);
+  EXPECT_EQ(io.free_bits, 0xFF0Fu);
+  EXPECT_TRUE(io.covers(0x1247));
+  EXPECT_FALSE(io.covers(0x1257));
+  EXPECT_EQ(written(io), "#map xx4x /UART");
+  // A 68000's addresses take six digits.
+  EXPECT_EQ(written(read_directive("#map E00000-FFFFFF /ROM")), "#map E00000-FFFFFF /ROM");
+
+  const Directive expect = read_directive("#expect 40x0 /UART=active");
+  ASSERT_EQ(expect.kind, DirectiveKind::EXPECT);
+  EXPECT_TRUE(expect.covers(0x4010));
+  EXPECT_FALSE(expect.covers(0x4011));
+  EXPECT_FALSE(expect.cpu);
+  const Directive cpu_expect = read_directive("#expect cpu C123 /ROM=active /MREQ=active");
+  ASSERT_EQ(cpu_expect.kind, DirectiveKind::EXPECT);
+  EXPECT_TRUE(cpu_expect.cpu);
+  EXPECT_EQ(cpu_expect.from, 0xC123u);
+  EXPECT_EQ(written(cpu_expect), "#expect cpu C123 /ROM=active /MREQ=active");
+
+  const Directive free = read_directive("#free 0000-FFFF /MREQ=active /IORQ=active");
+  ASSERT_EQ(free.kind, DirectiveKind::FREE);
+  EXPECT_FALSE(free.chip_range);
+  EXPECT_EQ(written(free), "#free 0000-FFFF /MREQ=active /IORQ=active");
+  const Directive chip_free = read_directive("#free chip 2000-7FFF");
+  ASSERT_EQ(chip_free.kind, DirectiveKind::FREE);
+  EXPECT_TRUE(chip_free.chip_range);
+  EXPECT_EQ(written(chip_free), "#free chip 2000-7FFF");
+}
+
 // Every fault at its column, with its reason.
 TEST(Directive, UnreadableAtTheirColumn) {
   struct Case {
@@ -151,10 +220,10 @@ TEST(Directive, UnreadableAtTheirColumn) {
        "#expect needs an address or a range, then the values: #expect 8000-9FFF D0=active"},
       {"#expect 8000", 12,
        "#expect needs the values after the range: a byte (07) or bits (D3=1, /CS=active)"},
-      {"#expect 10000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
-      {"#expect 0x80 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
-      {"#expect 8000- 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
-      {"#expect -8000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF"},
+      {"#expect 10000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF, x for a free digit, as 40x0"},
+      {"#expect 0x80 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF, x for a free digit, as 40x0"},
+      {"#expect 8000- 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF, x for a free digit, as 40x0"},
+      {"#expect -8000 07", 8, "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF, x for a free digit, as 40x0"},
       {"#expect 9FFF-8000 07", 8, "the range runs backwards: write the lower address first"},
       {"#expect 0 7", 10,
        "no value: give a byte as two hexadecimal digits (07) or bits as D3=1, SIGNAL=active, "
@@ -167,6 +236,42 @@ TEST(Directive, UnreadableAtTheirColumn) {
       {"#expect 0 07 D0=1", 13, "a byte gives every bit: give one byte, or bits, not both"},
       {"#expect 0 D0=1 07", 15, "a byte gives every bit: give one byte, or bits, not both"},
       {"#expect 0 07 08", 13, "a byte gives every bit: give one byte, or bits, not both"},
+      {"#expect cpu", 11,
+       "#expect cpu needs the CPU's address or range, then the values: #expect cpu C000-C7FF "
+       "/ROM=active"},
+      {"#expect 4xx0-5000 07", 8,
+       "no address or range: hexadecimal, four digits at most, as 8000 or 8000-9FFF, x for a "
+       "free digit, as 40x0"},
+      {"#bus", 4,
+       "#bus needs the chip's address lines, then the CPU's they carry: #bus A4-A0 A15-A11"},
+      {"#bus A4-A0", 10,
+       "#bus needs the CPU's address lines after the chip's: #bus A4-A0 A15-A11"},
+      {"#bus A4-Q0 A15-A11", 5,
+       "no chip address line: A0 to Af (or A10 to A15), or a run of them, as A4-A0"},
+      {"#bus A4-A0 A15-A32", 11, "no CPU address line: A0 to A31, or a run of them, as A15-A11"},
+      {"#bus A4-A0 A15-A12", 11,
+       "the CPU's run has 4 lines and the chip's 5: give runs of one length"},
+      {"#bus A4-A0 A15-A11 A3 A20", 19,
+       "the chip's A3 is given twice: each chip line carries one CPU line"},
+      {"#bus A4 A15 A5 A15", 15,
+       "the CPU's A15 is given twice: each CPU line drives one chip line"},
+      {"#map", 4,
+       "#map needs a range of CPU addresses, then the selects active there: #map 8000-87FF /SIO"},
+      {"#map 8000-87FF", 14,
+       "#map needs the selects active there after the range: #map 8000-87FF /SIO"},
+      {"#map 8000-87FF /MREQ=active", 14,
+       "#map needs the selects active there after the range: #map 8000-87FF /SIO"},
+      {"#map 123456789 /ROM", 5,
+       "no address or range: hexadecimal, eight digits at most, as 8000 or 8000-87FF, x for a "
+       "free digit, as xx4x"},
+      {"#map 0 /ROM /MREQ=on", 18, "an input is given as 0, 1, active or inactive"},
+      {"#map 0 /ROM =1", 12,
+       "no input before \"=\": give an input off the bus by its #name (/MREQ=active) or its pin "
+       "(A12=0)"},
+      {"#free", 5, "#free needs a range of addresses that the board never reads: #free A000-BFFF"},
+      {"#free chip", 10, "#free chip needs a range of the chip's addresses: #free chip 10-13"},
+      {"#free A000-BFFF /ROM", 16,
+       "#free takes conditions after the range, as /MREQ=inactive: every select is free there"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -184,7 +289,8 @@ TEST(Directive, UnreadableAtTheirColumn) {
 // What is written reads back into the same line.
 TEST(Directive, WrittenLinesReadBack) {
   const char* lines[] = {"#chip 82S129", "#name Af CPU_A15", "#name D0 /RAM_CS",
-                         "#expect 0000-00FF 0F", "#expect FFFF D7=inactive nIO=active"};
+                         "#expect 0000-00FF 0F", "#expect FFFF D7=inactive nIO=active",
+                         "#expect 1x 00", "#bus A7 A19", "#map 0000-7FFF /RAM", "#free xx4x"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     const Directive d = read_directive(line);
