@@ -156,10 +156,17 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
             : "two inputs: a FILE and -x; give one");
     return 2;
   }
+  const char* input = switches.design.is_null() ? switches.input.text() : switches.design.text();
+  // Often the only copy of a dying chip's content: never written over.
+  if (!switches.output.is_null() && names_one_file(switches.output.text(), input)) {
+    say(err, Severity::ERROR,
+        std::string("-o") + switches.output.text() + " names the input " + input +
+            ": it would be written over; nothing written, give -o another name");
+    return 2;
+  }
   FindingCounts counts;
   std::unique_ptr<TargetImage> image(new TargetImage());
   unsigned width = 8;
-  const char* input = switches.design.is_null() ? switches.input.text() : switches.design.text();
   List<ReadbackFinding> findings;
   bool read = false;
   InputKind kind = switches.kind;

@@ -161,6 +161,13 @@ class BoundedInputFile {
   std::istream stream_;
 };
 
+/// True when both names lead to one existing file, so that writing the one
+/// would overwrite the other: the same device and inode on POSIX (through
+/// links, hard or symbolic), the same volume and file index on Windows, or
+/// there, where those can't be had, the same full name. False when either
+/// names no file.
+bool names_one_file(const char* a, const char* b);
+
 /// True where a reserved name opens a device in any directory and with any
 /// extension ("aux.hex", "out\com1"), so that an OutputFile of that name
 /// writes to the device: Windows. False on POSIX, where such a name is a

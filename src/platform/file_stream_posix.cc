@@ -441,5 +441,11 @@ void remove_unfinished_file() {
 void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
 #endif
 
+bool names_one_file(const char* a, const char* b) {
+  struct stat first, second;
+  if (!a || !b || ::stat(a, &first) != 0 || ::stat(b, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // POSIX reserves no file name: its devices have paths of their own.
 bool reserved_names_open_devices() { return false; }

@@ -295,5 +295,43 @@ void remove_unfinished_file() {
 void set_new_file_hook(NewFileHook hook) { g_new_file_hook = hook; }
 #endif
 
+namespace {
+
+// The volume and index of a file on a disk; false for a device or a name
+// that opens nothing.
+bool disk_file_information(const char* name, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE handle = CreateFileA(name, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileType(handle) == FILE_TYPE_DISK &&
+                     GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  return known;
+}
+
+// The file's full name, in upper case as the file system compares it;
+// false when it has none.
+bool full_name(const char* name, char (&full)[MAX_PATH]) {
+  const DWORD length = GetFullPathNameA(name, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return false;
+  CharUpperBuffA(full, length);
+  return true;
+}
+
+}  // namespace
+
+bool names_one_file(const char* a, const char* b) {
+  if (!a || !b || GetFileAttributesA(a) == INVALID_FILE_ATTRIBUTES ||
+      GetFileAttributesA(b) == INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION first, second;
+  if (disk_file_information(a, first) && disk_file_information(b, second))
+    return same_file(first, second);
+  char full_a[MAX_PATH], full_b[MAX_PATH];
+  return full_name(a, full_a) && full_name(b, full_b) && std::strcmp(full_a, full_b) == 0;
+}
+
 // Windows reserves the DOS device names in every directory.
 bool reserved_names_open_devices() { return true; }

@@ -2,7 +2,9 @@
 // its response file run through the real fusemill and fusemill-check, whole
 // outputs and exit codes, and every error at its place.
 #include <cstdint>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -607,6 +609,65 @@ TEST(DeriveE2e, ACompleteTableOfSixteenInputsAndAllItsOutputsIsRead) {
                 std::to_string(bit) + "\n";
   }
   EXPECT_EQ(run.out, expected);
+}
+
+TEST(DeriveE2e, AnOutputThatNamesTheInputIsRefusedAndTheInputKept) {
+  const std::string dump("\x00\x01\x02\x03", 4);
+  const std::string design = "A0 D0\n";
+  const struct {
+    const char* why;
+    std::vector<std::string> args;
+    const char* err;
+    const char* posix_only;
+  } cases[] = {
+      {"the same name", {"-oself.bin", "self.bin"},
+       "fusemill-derive: error: -oself.bin names the input self.bin: it would be written over; "
+       "nothing written, give -o another name\n",
+       nullptr},
+      {"another spelling", {"-osub/../self.bin", "self.bin"},
+       "fusemill-derive: error: -osub/../self.bin names the input self.bin: it would be written "
+       "over; nothing written, give -o another name\n",
+       nullptr},
+      {"a hard link of the input", {"-otwin.bin", "self.bin"},
+       "fusemill-derive: error: -otwin.bin names the input self.bin: it would be written over; "
+       "nothing written, give -o another name\n",
+       "hard links"},
+      {"a symbolic link to the input", {"-olink.bin", "self.bin"},
+       "fusemill-derive: error: -olink.bin names the input self.bin: it would be written over; "
+       "nothing written, give -o another name\n",
+       "symbolic links"},
+      {"the design read", {"-xself.xcl", "-oself.xcl"},
+       "fusemill-derive: error: -oself.xcl names the input self.xcl: it would be written over; "
+       "nothing written, give -o another name\n",
+       nullptr},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    if (e2e_skip_row(row.why, row.posix_only)) continue;
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("self.bin", dump));
+    ASSERT_TRUE(box.write("self.xcl", design));
+    ASSERT_TRUE(box.make_dir("sub"));
+    ASSERT_TRUE(box.make_symlink("self.bin", "link.bin"));
+    std::error_code error;
+    std::filesystem::create_hard_link(box.file("self.bin"), box.file("twin.bin"), error);
+    ASSERT_FALSE(error) << error.message();
+    const std::set<std::string> before = box.entries();
+    const E2eResult run = box.run_program(e2e_derive_binary(), row.args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(box.read("self.bin"), dump);
+    EXPECT_EQ(box.read("self.xcl"), design);
+    EXPECT_EQ(box.entries(), before);
+  }
+  // Another file of the same bytes is no input: written as asked.
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("self.bin", dump));
+  ASSERT_TRUE(box.write("copy.bin", dump));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-ocopy.bin", "self.bin"});
+  expect_clean_exit(run, 0);
+  EXPECT_EQ(box.read("copy.bin").substr(0, 16), "# fusemill-deriv");
 }
 
 TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {

@@ -279,6 +279,42 @@ TEST(OutputFile, TwoWritersOfOneTargetEachLeaveAWholeText) {
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"out.hex"});
 }
 
+TEST(NamesOneFile, TellsOneFileUnderEveryNameFromTwoFiles) {
+  TempDir dir;
+  ASSERT_TRUE(dir.write("dump.bin", "chip"));
+  ASSERT_TRUE(dir.write("other.bin", "chip"));  // the same bytes, another file
+  ASSERT_TRUE(dir.make_dir("sub"));
+  std::error_code error;
+  std::filesystem::create_hard_link(dir.file("dump.bin"), dir.file("twin.bin"), error);
+  const bool linked = !error;
+#ifdef _WIN32
+  const bool symlinked = false;  // a symbolic link needs rights a user seldom has
+#else
+  const bool symlinked = dir.make_symlink("dump.bin", "link.bin");
+#endif
+  const struct {
+    const char* why;
+    std::string a, b;
+    bool one;
+    bool skip;
+  } cases[] = {
+      {"the same name", dir.file("dump.bin"), dir.file("dump.bin"), true, false},
+      {"another spelling of the name", dir.file("sub/../dump.bin"), dir.file("dump.bin"), true,
+       false},
+      {"a hard link", dir.file("twin.bin"), dir.file("dump.bin"), true, !linked},
+      {"a symbolic link", dir.file("link.bin"), dir.file("dump.bin"), true, !symlinked},
+      {"two files of the same bytes", dir.file("other.bin"), dir.file("dump.bin"), false, false},
+      {"a name of no file", dir.file("none.bin"), dir.file("dump.bin"), false, false},
+      {"two names of no file", dir.file("none.bin"), dir.file("none.bin"), false, false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    if (row.skip) continue;
+    EXPECT_EQ(names_one_file(row.a.c_str(), row.b.c_str()), row.one);
+    EXPECT_EQ(names_one_file(row.b.c_str(), row.a.c_str()), row.one);
+  }
+}
+
 TEST(FileStreamDeathTest, BuffersComeFromTheObjectAllocation) {
   // The allocation hook reaches the buffers of both streams: no buffer can
   // fail past the out-of-memory message.
