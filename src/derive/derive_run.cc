@@ -10,11 +10,14 @@
 #include "derive/derived_design.h"
 #include "derive/design_input.h"
 #include "derive/dump_input.h"
+#include "derive/gal_output.h"
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
 #include "dump/hex_number.h"
+#include "gal/jedec_writer.h"
 #include "platform/file_stream.h"
 #include "platform/parallel.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ const char* const DERIVE_USAGE[] = {
     "  -b<first>      a PLA of more than 8 outputs: its 8 columns from <first> (0 at the left)",
     "  -x<file>       read a fusemill design instead: the same image, written shorter",
     "  -c<chip>       the chip it goes into: its size is checked, the data bits it lacks are free",
+    "  -g<device>     write a JEDEC fuse map for a GAL16V8, GAL20V8 or GAL22V10 instead",
     "  -o<file>       write the response file to <file>, not to standard output",
     "  --help         this text;  --version  the program's version",
     "exit    : 0 written, 1 written with a warning, 2 nothing written",
@@ -200,6 +204,19 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   mark_unused(switches, *image, err, counts);
 
   const unsigned workers = usable_processors();
+  if (!switches.gal.is_null()) {
+    std::string jed;
+    if (!derive_gal(*image, width, switches.gal.text(), input, workers, jed, err, counts)) return 2;
+    // The file's bytes end their lines in CR LF, which its checksum counts.
+    if (switches.output.is_null()) {
+      out << (console_writes_crlf() ? jed : with_crlf(jed));
+    } else if (!store(switches.output.text(), jed)) {
+      say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
+      return 2;
+    }
+    if (counts.errors > 0) return 2;
+    return counts.warnings > 0 ? 1 : 0;
+  }
   ProgressLine line(progress);
   DerivedDesign design;
   derive_design(*image, width, true, workers, design, &line);

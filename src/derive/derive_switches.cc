@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dump/diagnostic.h"
+#include "gal/gal_device.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& swi
     }
     const char letter = argument[1];
     const char* value = argument + 2;
-    const bool needs_value = std::strchr("krubxco", letter) != nullptr;
+    const bool needs_value = std::strchr("krubxcog", letter) != nullptr;
     if (needs_value && !*value) {
       complain(err, k, argument, 1,
                "its value stands in the same argument, with no blank: -oout.xcl, -r2000-23ff");
@@ -127,6 +128,14 @@ bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& swi
         break;
       case 'o':
         if (!once(switches.output, value, err, k, argument)) return false;
+        break;
+      case 'g':
+        if (!find_gal_device(value)) {
+          complain(err, k, argument, 3,
+                   "no GAL of that name; give GAL16V8, GAL20V8, GAL22V10, ATF16V8B or ATF22V10C");
+          return false;
+        }
+        if (!once(switches.gal, value, err, k, argument)) return false;
         break;
       default:
         complain(err, k, argument, 1, "unknown option; fusemill-derive --help lists them");

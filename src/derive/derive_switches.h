@@ -25,6 +25,7 @@ struct DeriveSwitches {
   unsigned first_output = 0;                 ///< the PLA's first output column taken
   String design;                             ///< -x<file>: a response file read as fusemill does
   String chip;                               ///< -c<chip>
+  String gal;                                ///< -g<device>: a GAL's fuse map, not strings
   String output;                             ///< -o<file>; null for standard output
   String input;                              ///< FILE, the one plain argument
 };

@@ -4,3 +4,5 @@
 #include <unistd.h>
 
 bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool console_writes_crlf() { return false; }

@@ -9,3 +9,5 @@ bool standard_error_is_terminal() {
   HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
+
+bool console_writes_crlf() { return true; }
