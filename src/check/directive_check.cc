@@ -11,9 +11,9 @@
 #include "check/checksum.h"
 #include "check/map_check.h"
 #include "check/setter_places.h"
-#include "dump/hex_number.h"
 #include "dump/readback.h"
 #include "platform/file_stream.h"
+#include "support/hex_digits.h"
 #include "support/whitespace.h"
 
 namespace {

@@ -1,8 +1,7 @@
 // finding.cc - formatting, ordering and counting of findings.
 #include "check/finding.h"
 
-#include <cstdio>
-
+#include "support/hex_digits.h"
 #include "support/list_sort.h"
 
 namespace {
@@ -147,9 +146,9 @@ std::string quoted(const char* text, std::size_t length) {
       out += static_cast<char>(byte);
       continue;
     }
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
-    out += escape;
+    char digits[2];
+    out += "\\x";
+    out.append(digits, put_hex(digits, byte, 2));
   }
   return out + "\"";
 }

@@ -6,8 +6,8 @@
 
 #include "check/read_image.h"
 #include "check/readback_diagnosis.h"
-#include "dump/hex_number.h"
 #include "platform/heap.h"
+#include "support/hex_digits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // memory_map.cc - the ranges of each data bit, as a decoder's designer draws them.
 #include "check/memory_map.h"
 
-#include "dump/hex_number.h"
+#include "support/hex_digits.h"
 
 namespace {
 

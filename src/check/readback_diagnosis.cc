@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "dump/hex_number.h"
 #include "platform/heap.h"
+#include "support/hex_digits.h"
 
 namespace {
 

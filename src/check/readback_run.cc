@@ -11,8 +11,8 @@
 #include "check/setter_places.h"
 #include "check/table_printer.h"
 #include "check/verify.h"
-#include "dump/hex_number.h"
 #include "support/address_range.h"
+#include "support/hex_digits.h"
 
 namespace {
 

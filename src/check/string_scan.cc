@@ -34,7 +34,8 @@ int data_bit(char digit) {
 
 std::string hex_byte(char ch) {
   const unsigned byte = static_cast<unsigned char>(ch);
-  return std::string("0x") + UPPER_HEX_DIGITS[byte >> 4] + UPPER_HEX_DIGITS[byte & 15];
+  char digits[2];
+  return std::string("0x") + std::string(digits, put_hex(digits, byte, 2));
 }
 
 const char* whitespace_name(char ch) {

@@ -4,15 +4,13 @@
 
 #include "check/checksum.h"
 #include "check/design.h"
-#include "dump/hex_number.h"
 #include "support/hex_digits.h"
 
 namespace {
 
 std::string hex4(std::uint32_t value) {
-  std::string text(4, '0');
-  for (int k = 3; k >= 0; --k, value >>= 4) text[static_cast<std::size_t>(k)] = LOWER_HEX_DIGITS[value & 15];
-  return text;
+  char text[8];
+  return std::string(text, put_hex(text, value, 4, HexCase::LOWER));
 }
 
 void write_place(std::ostream& out, const DesignString& string, std::size_t offset) {

@@ -5,11 +5,6 @@
 
 namespace {
 
-char* put_address(char* p, std::uint32_t address) {
-  for (int shift = 12; shift >= 0; shift -= 4) *p++ = UPPER_HEX_DIGITS[(address >> shift) & 0xFu];
-  return p;
-}
-
 }  // namespace
 
 void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
@@ -32,15 +27,14 @@ void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32
     while (end < last && (bytes[end + 1] & mask) == byte) ++end;
     // Built whole: one stream write a line, not six formatted inserts.
     char line[4 + 1 + 4 + 2 + 2 + 2 + 8 + 1];
-    char* p = put_address(line, static_cast<std::uint32_t>(start));
+    char* p = put_hex(line, static_cast<std::uint32_t>(start), 4);
     if (end != start) {
       *p++ = '-';
-      p = put_address(p, static_cast<std::uint32_t>(end));
+      p = put_hex(p, static_cast<std::uint32_t>(end), 4);
     }
     *p++ = ' ';
     *p++ = ' ';
-    *p++ = UPPER_HEX_DIGITS[byte >> 4];
-    *p++ = UPPER_HEX_DIGITS[byte & 0xFu];
+    p = put_hex(p, byte, 2);
     *p++ = ' ';
     *p++ = ' ';
     for (int bit = top; bit >= 0; --bit) *p++ = ((byte >> bit) & 1u) ? '1' : '0';

@@ -13,11 +13,11 @@
 #include "derive/gal_output.h"
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
-#include "dump/hex_number.h"
 #include "gal/jedec_writer.h"
 #include "platform/file_stream.h"
 #include "platform/parallel.h"
 #include "platform/terminal.h"
+#include "support/hex_digits.h"
 
 namespace {
 

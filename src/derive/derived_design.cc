@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "derive/fusemill_reading.h"
-#include "dump/hex_number.h"
 #include "logic/minimize.h"
 #include "platform/parallel.h"
 #include "reading/image_blocks.h"

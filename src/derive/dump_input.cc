@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "chip/chip_table.h"
-#include "dump/hex_number.h"
 #include "dump/readback.h"
+#include "support/hex_digits.h"
 
 namespace {
 

@@ -60,8 +60,8 @@ bool read_address(const char* text, std::size_t length, std::size_t most, std::u
     free = static_cast<std::uint32_t>(std::uint64_t{free} << 4);
     if ((text[k] == 'x' || text[k] == 'X') && free_bits) {
       free |= 15u;
-    } else if (is_hex_digit(text[k])) {
-      result |= static_cast<std::uint32_t>(hex_digit_value(text[k]));
+    } else if (hex_digit(text[k]) >= 0) {
+      result |= static_cast<std::uint32_t>(hex_digit(text[k]));
     } else {
       return false;
     }
@@ -447,7 +447,8 @@ class DirectiveReader {
 
   bool read_byte(const Word& value) {
     const char* text = text_ + value.offset;
-    if (value.length != 2 || !is_hex_digit(text[0]) || !is_hex_digit(text[1])) {
+    std::uint32_t byte = 0;
+    if (value.length != 2 || read_hex_digits(text, 2, byte) != 2) {
       unreadable(value.offset,
                  "no value: give a byte as two hexadecimal digits (07) or bits as D3=1, "
                  "SIGNAL=active, SIGNAL=inactive, SIGNAL=0");
@@ -455,7 +456,7 @@ class DirectiveReader {
     }
     if (directive_.has_byte || !directive_.bits.is_empty()) return both(value);
     directive_.has_byte = true;
-    directive_.byte = static_cast<std::uint8_t>(hex_digit_value(text[0]) * 16 + hex_digit_value(text[1]));
+    directive_.byte = static_cast<std::uint8_t>(byte);
     return true;
   }
 
@@ -469,10 +470,6 @@ class DirectiveReader {
   List<Word> words_;
   bool inputs_ = false;  // the "WORD=VALUE"s are conditions on inputs, not bits
 };
-
-void put_hex_digits(std::ostream& out, std::uint32_t value, int digits) {
-  for (int k = digits - 1; k >= 0; --k) out << UPPER_HEX_DIGITS[(value >> (4 * k)) & 15u];
-}
 
 // The pairs as runs: consecutive lines that step down (or up) together
 // are one run, "A4-A0 A15-A11".
@@ -535,15 +532,10 @@ void write_range(std::ostream& out, const Directive& directive) {
     }
     return;
   }
-  const auto put_address = [&out](std::uint32_t value) {
-    int digits = 4;
-    while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-    put_hex_digits(out, value, digits);
-  };
-  put_address(directive.from);
+  put_hex(out, directive.from, 4);
   if (directive.to != directive.from) {
     out << '-';
-    put_address(directive.to);
+    put_hex(out, directive.to, 4);
   }
 }
 
@@ -585,7 +577,7 @@ std::ostream& operator<<(std::ostream& out, const Directive& directive) {
   write_range(out, directive);
   if (directive.has_byte) {
     out << ' ';
-    put_hex_digits(out, directive.byte, 2);
+    put_hex(out, directive.byte, 2);
   }
   put_bits(out, directive.bits);
   return out;

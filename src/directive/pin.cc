@@ -11,7 +11,7 @@ bool read_pin(const char* text, std::size_t length, Pin& pin) {
   if (letter != 'A' && letter != 'D') return false;
   const char digit = text[1];
   if (!is_hex_digit(digit)) return false;
-  unsigned bit = static_cast<unsigned>(hex_digit_value(digit));
+  unsigned bit = static_cast<unsigned>(hex_digit(digit));
   if (length == 3) {
     // A10 to A15: "1" and a decimal digit, as a schematic writes them.
     if (letter != 'A' || digit != '1' || text[2] < '0' || text[2] > '5') return false;

@@ -24,9 +24,7 @@ const std::uint16_t MAX_RECORD_LENGTH = 16;
 // piece, the 257 lines of a full image skip the number formatting.
 void print_progress(std::ostream& out, std::uint32_t address) {
   char line[] = "\raddress = 0000";
-  for (unsigned k = 0; k < 4; ++k) {
-    line[11 + k] = LOWER_HEX_DIGITS[(address >> (12 - 4 * k)) & 0xFu];
-  }
+  put_hex(line + 11, address, 4, HexCase::LOWER);
   out.write(line, sizeof line - 1) << std::flush;
 }
 

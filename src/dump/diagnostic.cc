@@ -137,9 +137,9 @@ std::string printable_name(const char* name) {
       out += *p;
       continue;
     }
+    char digits[2];
     out += "\\x";
-    out += UPPER_HEX_DIGITS[byte >> 4];
-    out += UPPER_HEX_DIGITS[byte & 0xFu];
+    out.append(digits, put_hex(digits, byte, 2));
   }
   return out;
 }

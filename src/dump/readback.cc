@@ -5,11 +5,11 @@
 #include <string>
 #include <streambuf>
 
-#include "dump/hex_number.h"
 #include "dump/readback_lines.h"
 #include "dump/srecord_reader.h"
 #include "hex/hex_record.h"
 #include "platform/file_stream.h"
+#include "support/hex_digits.h"
 #include "support/list_sort.h"
 #include "support/whitespace.h"
 
@@ -131,7 +131,7 @@ bool HexReader::read_record(HexRecord& record) {
   }
   // The extractor takes any byte as some digit ("G" as 16): only these are.
   for (std::size_t k = first + 1; k < line_.length; ++k) {
-    if (digit_value(text[k]) >= 0) continue;
+    if (hex_digit(text[k]) >= 0) continue;
     message.out() << "bad digit ";
     show_byte(message.out(), text[k]);
     error(static_cast<std::uint32_t>(k + 1), message);
@@ -173,7 +173,7 @@ void HexReader::explain_refusal(Message& message) {
   unsigned sum = 0;
   for (std::size_t k = 0; k < pairs; ++k) {
     bytes[k] =
-        static_cast<unsigned>(16 * digit_value(digits[2 * k]) + digit_value(digits[2 * k + 1]));
+        static_cast<unsigned>(16 * hex_digit(digits[2 * k]) + hex_digit(digits[2 * k + 1]));
     sum += bytes[k];
   }
   if (bytes[0] + MIN_PAIRS != pairs) {

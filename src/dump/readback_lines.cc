@@ -3,28 +3,8 @@
 
 #include <cstring>
 
-#include "dump/hex_number.h"
+#include "support/hex_digits.h"
 #include "support/whitespace.h"
-
-namespace {
-
-// The value of each byte as a hexadecimal digit, -1 for a byte that is none.
-struct DigitValues {
-  signed char value[256];
-  DigitValues() {
-    for (int byte = 0; byte < 256; ++byte) value[byte] = -1;
-    for (int k = 0; k < 10; ++k) value['0' + k] = static_cast<signed char>(k);
-    for (int k = 0; k < 6; ++k) {
-      value['A' + k] = static_cast<signed char>(10 + k);
-      value['a' + k] = static_cast<signed char>(10 + k);
-    }
-  }
-};
-const DigitValues DIGIT_VALUES;
-
-}  // namespace
-
-int digit_value(char ch) { return DIGIT_VALUES.value[static_cast<unsigned char>(ch)]; }
 
 bool LineReader::next(Line& line) {
   line.length = 0;

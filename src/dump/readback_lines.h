@@ -53,10 +53,6 @@ class LineReader {
   std::size_t end_ = 0;
 };
 
-/// The value of a byte as a hexadecimal digit (either case), -1 for a byte
-/// that is none.
-int digit_value(char ch);
-
 /// Builds one finding's text. Its stream is made only when a text is
 /// written: a sound line, the common case, costs a null pointer (an empty
 /// optional stream was cleared whole at every line).

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "dump/hex_number.h"
 #include "dump/readback_lines.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ bool SRecordReader::read_record() {
   }
   type_ = static_cast<unsigned>(kind - '0');
   for (std::size_t k = first + 2; k < line_.length; ++k) {
-    if (digit_value(text[k]) >= 0) continue;
+    if (hex_digit(text[k]) >= 0) continue;
     message.out() << "bad digit ";
     show_byte(message.out(), text[k]);
     return error(static_cast<std::uint32_t>(k + 1), message);
@@ -133,7 +133,7 @@ bool SRecordReader::read_record() {
   const std::size_t kept = pairs < 1 + MAX_BYTES ? pairs : 1 + MAX_BYTES;
   unsigned sum = 0;
   for (std::size_t k = 0; k < kept; ++k) {
-    bytes[k] = static_cast<unsigned>(16 * digit_value(pair[2 * k]) + digit_value(pair[2 * k + 1]));
+    bytes[k] = static_cast<unsigned>(16 * hex_digit(pair[2 * k]) + hex_digit(pair[2 * k + 1]));
     sum += bytes[k];
   }
   if (bytes[0] + 1 != pairs) {

@@ -13,24 +13,11 @@
 
 namespace {
 
-// Uppercase hexadecimal digits of the value, at least `width` of them
-// (zeros in front), as a stream with fill "0" and that width prints it.
-char* put_hex(char* to, std::uint32_t value, int width) {
-  int digits = 1;
-  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
-  if (digits < width) digits = width;
-  for (int i = digits - 1; i >= 0; --i) *to++ = UPPER_HEX_DIGITS[(value >> (4 * i)) & 0xFu];
-  return to;
-}
-
 // The two digits of every byte value, "00" to "FF", one after the other.
 struct BytePairs {
   char digits[512];
   BytePairs() {
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      digits[2 * byte] = UPPER_HEX_DIGITS[byte >> 4];
-      digits[2 * byte + 1] = UPPER_HEX_DIGITS[byte & 0xFu];
-    }
+    for (unsigned byte = 0; byte < 256; ++byte) put_hex(digits + 2 * byte, byte, 2);
   }
 };
 const BytePairs BYTE_PAIRS;
@@ -176,6 +163,7 @@ char* put_fields(const HexRecord& record, char* p) {
     p = put_byte(p, address >> 8);
     p = put_byte(p, address & 0xFF);
   } else {
+    // Uppercase, at least four digits, as a stream with fill "0" and width 4 prints it.
     p = put_hex(p, address, 4);
   }
   p = put_byte(p, type);
