@@ -9,7 +9,8 @@ const char STX = '\x02';
 const char ETX = '\x03';
 
 void put_hex4(std::string& text, std::uint16_t value) {
-  for (int shift = 12; shift >= 0; shift -= 4) text += UPPER_HEX_DIGITS[(value >> shift) & 0xF];
+  char digits[4];
+  text.append(digits, put_hex(digits, value, 4));
 }
 
 void put_decimal(std::string& text, unsigned value, unsigned width) {
