@@ -58,10 +58,12 @@ int run_check(int argc, const char* const* argv, std::ostream& out) {
   // The read-backs, held against the design's image, follow its findings
   // file by file in their own order; the exit code counts them too.
   FindingCounts counts = findings.counts();
-  check_readbacks(switches, design, out, counts);
+  std::string checksums;
+  check_readbacks(switches, design, out, counts, &checksums);
   if (!switches.quiet) {
     print_summary(out, design);
     print_directive_summary(out, design);
+    out << checksums;
     out << counts << '\n';
   }
   return check_exit_code(counts);

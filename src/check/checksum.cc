@@ -1,6 +1,8 @@
 // checksum.cc - the 16-bit byte sum and the CRC-32 of an image.
 #include "check/checksum.h"
 
+#include "dump/hex_number.h"
+
 namespace {
 
 // The remainder of each byte value, so that a byte costs one look-up.
@@ -28,4 +30,11 @@ std::uint32_t crc32(const std::uint8_t* bytes, std::size_t size) {
   std::uint32_t crc = 0xFFFFFFFFu;
   for (std::size_t i = 0; i < size; ++i) crc = CRC_TABLE.entry[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
+}
+
+void put_checksums(std::ostream& out, const std::uint8_t* bytes, std::size_t size) {
+  out << "byte sum ";
+  put_hex(out, byte_sum16(bytes, size), 4);
+  out << ", CRC-32 ";
+  put_hex(out, crc32(bytes, size), 8);
 }

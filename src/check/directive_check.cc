@@ -10,6 +10,7 @@
 
 #include "check/checksum.h"
 #include "check/map_check.h"
+#include "check/sha1.h"
 #include "check/setter_places.h"
 #include "dump/readback.h"
 #include "platform/file_stream.h"
@@ -422,12 +423,12 @@ void check_vector(const Design& design, const SetterPlaces& setters, TestVector&
   findings.add(Severity::ERROR, vector.origin, vector.offset, text);
 }
 
-void write_chip_checksums(std::ostream& out, const Design& design, const Chip& chip, bool ones) {
+// The sums to `out`, the SHA-1 to `sha1`.
+void write_chip_checksums(std::ostream& out, std::string& sha1, const Design& design,
+                          const Chip& chip, bool ones) {
   const std::vector<std::uint8_t> bytes = chip_contents(design, chip, chip.size, ones);
-  out << "byte sum ";
-  put_hex(out, byte_sum16(bytes.data(), bytes.size()), 4);
-  out << ", CRC-32 ";
-  put_hex(out, crc32(bytes.data(), bytes.size()), 8);
+  put_checksums(out, bytes.data(), bytes.size());
+  sha1 = sha1_text(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -471,13 +472,17 @@ void print_directive_summary(std::ostream& out, const Design& design) {
     if (design.sound && design.image_size <= chip->size) {
       // Over the chip's whole size, the rest blank and the bits it lacks 0.
       out << "chip checksums over its " << chip->size << " bytes: ";
+      std::string sha1;
       if (chip->blank == BlankState::EITHER && design.image_size < chip->size) {
+        std::string zeros;
         out << "the rest FF: ";
-        write_chip_checksums(out, design, *chip, true);
+        write_chip_checksums(out, sha1, design, *chip, true);
         out << "; the rest 00: ";
-        write_chip_checksums(out, design, *chip, false);
+        write_chip_checksums(out, zeros, design, *chip, false);
+        out << "\nchip SHA-1, the rest FF: " << sha1 << "\nchip SHA-1, the rest 00: " << zeros;
       } else {
-        write_chip_checksums(out, design, *chip, chip->blank != BlankState::ZEROS);
+        write_chip_checksums(out, sha1, design, *chip, chip->blank != BlankState::ZEROS);
+        out << "\nchip SHA-1: " << sha1;
       }
       out << '\n';
     }

@@ -29,6 +29,10 @@ struct ExpectedImage {
   const char* contents = "the image";
   const char* bit_names[8] = {};    ///< the signal a #name gives each data bit, or null
   const char* line_names[16] = {};  ///< the signal a #name gives each address line, or null
+  /// The design's own image: its first `image_size` bytes (0: all `size`).
+  std::uint32_t image_size = 0;
+  /// The chip that holds the image, its whole size: 0 where none is given.
+  std::uint32_t chip_size = 0;
 };
 
 /// Data bit `bit` as the findings name it: "D3", or "D3 /RAM_CS".

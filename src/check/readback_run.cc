@@ -81,6 +81,8 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
   const bool ones = chip->blank != BlankState::ZEROS;
   const std::uint32_t size = chip->blank == BlankState::EITHER ? image.size : chip->size;
   bytes = chip_contents(design, *chip, size, ones);
+  image.image_size = image.size;
+  image.chip_size = chip->size;
   if (size > image.size) image.contents = "the image and the blank rest of the chip";
   image.bytes = bytes.data();
   image.size = size;
@@ -91,7 +93,7 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
 }  // namespace
 
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
-                     FindingCounts& counts) {
+                     FindingCounts& counts, std::string* checksums) {
   // "-v chip.hex" typed as two words: a -v with no name, as for -i.
   for (ListNode<String>* name = switches.detached.head(); name; name = name->next) {
     const std::string text = name->element.text();
@@ -121,7 +123,7 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
   }
   std::vector<std::uint8_t> chip_bytes;
   expect_chip(design, image, chip_bytes);
-  verify_readbacks(switches.readbacks, image, out, counts);
+  verify_readbacks(switches.readbacks, image, out, counts, checksums);
   if (!in_range) return;
   const DataBitNames names = design.directives.data_bit_names();
   if (switches.truth_table) {

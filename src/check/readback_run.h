@@ -3,6 +3,7 @@
 #define FUSEMILL_CHECK_READBACK_RUN_H
 
 #include <ostream>
+#include <string>
 
 #include "check/check_switches.h"
 #include "check/design.h"
@@ -18,8 +19,9 @@
 /// (ignored), a note for a "-r" with neither "-t" nor "-m". A design without
 /// an image (no strings, no size, a stack fault: already errors of its own)
 /// gets one note instead of the read-backs, table and map. Does nothing
-/// when none of these switches is given.
+/// when none of these switches is given. The checksums of each read-back
+/// go to `checksums`, where given (verify_readbacks).
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
-                     FindingCounts& counts);
+                     FindingCounts& counts, std::string* checksums = nullptr);
 
 #endif

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "check/checksum.h"
+#include "check/sha1.h"
 #include "check/design.h"
 #include "support/hex_digits.h"
 
@@ -28,11 +29,10 @@ void write_setters(std::ostream& out, const Design& design, unsigned bit) {
 
 // As a programmer shows them after loading the image, in uppercase.
 void write_checksums(std::ostream& out, const Design& design) {
-  out << "checksums: byte sum ";
-  put_hex(out, byte_sum16(design.image.bytes(), design.image.size()), 4);
-  out << ", CRC-32 ";
-  put_hex(out, crc32(design.image.bytes(), design.image.size()), 8);
-  out << '\n';
+  out << "checksums: ";
+  put_checksums(out, design.image.bytes(), design.image.size());
+  // A line of its own: the digest is as long as the sums before it.
+  out << "\nSHA-1: " << sha1_text(design.image.bytes(), design.image.size()) << '\n';
 }
 
 }  // namespace

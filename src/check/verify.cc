@@ -4,7 +4,10 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "check/checksum.h"
+#include "check/sha1.h"
 #include "dump/readback.h"
 #include "dump/readback_finding.h"
 #include "platform/dir_search.h"
@@ -13,8 +16,60 @@
 
 namespace {
 
+// The line of sums of the file's bytes at addresses 0 to size - 1 and the
+// line of their SHA-1, `lead` and `sums` before each; or "none" and how many
+// of them it holds.
+void put_file_checksums(std::ostream& out, const List<ReadRecord>& records, std::uint32_t size,
+                        const std::string& lead, const char* sums, const char* whose) {
+  out << lead << sums;
+  std::vector<std::uint8_t> bytes(size);
+  std::vector<bool> held(size);
+  std::uint32_t count = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    for (std::uint32_t k = 0; k < record.length; ++k) {
+      const std::uint64_t at = std::uint64_t{record.address} + k;
+      if (at >= size) break;
+      bytes[at] = record.data[k];  // sorted by line at one address: the later stands
+      if (!held[at]) ++count;
+      held[at] = true;
+    }
+  }
+  if (count < size) {
+    out << "none: the file holds " << count << " of " << whose << ' ' << size << " addresses\n";
+    return;
+  }
+  put_checksums(out, bytes.data(), bytes.size());
+  out << '\n' << lead << whose << " SHA-1: " << sha1_text(bytes.data(), bytes.size()) << '\n';
+}
+
+void add_checksums(std::string& checksums, const char* name, const List<ReadRecord>& records,
+                   const ExpectedImage& image) {
+  std::ostringstream text;
+  const std::uint32_t image_size = image.image_size ? image.image_size : image.size;
+  const std::string lead = "read-back " + printable_name(name) + ": ";
+  put_file_checksums(text, records, image_size, lead, "checksums: ", "the image's");
+  if (image.chip_size > image_size) {
+    const std::string sums = "chip checksums over its " + std::to_string(image.chip_size) + " bytes: ";
+    put_file_checksums(text, records, image.chip_size, lead, sums.c_str(), "the chip's");
+  }
+  // With no chip given, the file's whole length stands for the chip's.
+  std::uint64_t end = 0;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    const std::uint64_t last = std::uint64_t{record.address} + record.length;
+    if (last > end) end = last;
+  }
+  if (image.chip_size == 0 && end > image_size && end <= MAX_INPUT_FILE_SIZE) {
+    const std::string sums = "checksums over the file's " + std::to_string(end) + " bytes: ";
+    put_file_checksums(text, records, static_cast<std::uint32_t>(end), lead, sums.c_str(),
+                       "the file's");
+  }
+  checksums += text.str();
+}
+
 void verify_file(const char* name, const ExpectedImage& image, std::ostream& out,
-                 FindingCounts& counts) {
+                 FindingCounts& counts, std::string* checksums) {
   List<ReadRecord> records;
   List<ReadbackFinding> findings;
   ReadbackFormat format;
@@ -27,6 +82,7 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
       for (std::uint8_t k = 0; k < record.length; ++k) record.data[k] &= image.mask;
     }
     compare_readback(records, image, findings);
+    if (checksums) add_checksums(*checksums, name, records, image);
   } else {
     ++counts.unreadable;
   }
@@ -47,7 +103,7 @@ void program_error(std::ostream& out, const std::string& text, FindingCounts& co
 }
 
 void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostream& out,
-                    FindingCounts& counts) {
+                    FindingCounts& counts, std::string* checksums) {
   if (std::strlen(pattern) > FileEntry::MAX_SPLIT) {
     program_error(out, "pattern " + quoted(pattern, std::strlen(pattern)) + " too long to expand",
                   counts);
@@ -74,14 +130,14 @@ void verify_pattern(const char* pattern, const ExpectedImage& image, std::ostrea
   }
   sort(files);  // the directory's own order is no order
   for (ListNode<FileEntry>* node = files.head(); node; node = node->next) {
-    verify_file(node->element.path(), image, out, counts);
+    verify_file(node->element.path(), image, out, counts, checksums);
   }
 }
 
 }  // namespace
 
 void verify_readbacks(const List<String>& names, const ExpectedImage& image, std::ostream& out,
-                      FindingCounts& counts) {
+                      FindingCounts& counts, std::string* checksums) {
   for (ListNode<String>* node = names.head(); node; node = node->next) {
     const char* name = node->element.text() ? node->element.text() : "";
     if (!*name) {
@@ -89,9 +145,9 @@ void verify_readbacks(const List<String>& names, const ExpectedImage& image, std
       continue;
     }
     if (std::strpbrk(name, "*?")) {
-      verify_pattern(name, image, out, counts);
+      verify_pattern(name, image, out, counts, checksums);
     } else {
-      verify_file(name, image, out, counts);  // any length: no work area between
+      verify_file(name, image, out, counts, checksums);  // any length: no work area between
     }
   }
 }

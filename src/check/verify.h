@@ -16,7 +16,17 @@
 /// An empty name, a file that can't be read or parsed, a pattern that
 /// matches no file, and matching files whose names are too long to expand
 /// each count as unreadable, with an error.
+///
+/// For each file read, lines are appended to `checksums` where given:
+/// "read-back NAME: checksums: " and the byte sum and CRC-32 of its bytes
+/// at the design's image addresses (in the bits the chip has, the others
+/// 0), then "read-back NAME: the image's SHA-1: " and theirs; with a chip
+/// larger than the image the same over the chip's size ("chip checksums
+/// over its N bytes: ", "the chip's SHA-1: "), with no chip over a file
+/// larger than the image ("checksums over the file's N bytes: ", "the
+/// file's SHA-1: "); "none" and how many it holds where the file doesn't
+/// hold every one of the addresses.
 void verify_readbacks(const List<String>& names, const ExpectedImage& image, std::ostream& out,
-                      FindingCounts& counts);
+                      FindingCounts& counts, std::string* checksums = nullptr);
 
 #endif

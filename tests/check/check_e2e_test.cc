@@ -716,6 +716,7 @@ TEST(CheckSummary, SmallDesignByteForByte) {
             "        ^\n"
             "image: 8 bytes, addresses 0000 to 0007, sized by \"A2\" at argument 3:1\n"
             "checksums: byte sum 0050, CRC-32 CBEBDD55\n"
+            "SHA-1: 87f44eb867f20682927819eff007a46c717d4e1a\n"
             "D0: 1 at 2 of 8 addresses, set by argument 1\n"
             "D1: 1 at 7 of 8 addresses, set by argument 2, argument 3\n"
             "D2: set by no string\n"
@@ -738,6 +739,7 @@ TEST(CheckSummary, FullImageFromAResponseFileCountsEveryAddress) {
             "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" at t.xcl:1:3\n"
             // 16384 bytes 01 and 32768 bytes 80 or 81: 4000 + 400000 modulo 10000.
             "checksums: byte sum 4000, CRC-32 AE2EC665\n"
+            "SHA-1: c7edf21ae747b4b2dd9a5ca7d317baca158b324d\n"
             "D0: 1 at 16384 of 65536 addresses, set by t.xcl:2\n"
             "D1: set by no string\n"
             "D2: set by no string\n"

@@ -98,6 +98,7 @@ std::string without_chip(const std::string& design) {
 const std::string kDecoderSummary =
     "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" (CPU_A15) at dec.xcl:13:1\n"
     "checksums: byte sum 00B8, CRC-32 238656CA\n"
+    "SHA-1: 6ac722fbb950204ce8d2fa749f4d386641d791f3\n"
     "D0 /RAM_CS: 1 at 16 of 32 addresses, set by dec.xcl:13\n"
     "D1 /IO_CS: 1 at 28 of 32 addresses, set by dec.xcl:14\n"
     "D2 /ROM_CS: 1 at 28 of 32 addresses, set by dec.xcl:15\n"
@@ -107,7 +108,8 @@ const std::string kDecoderSummary =
     "D6: set by no string\n"
     "D7: set by no string\n"
     "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:3\n"
-    "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n";
+    "chip checksums over its 32 bytes: byte sum 00B8, CRC-32 238656CA\n"
+    "chip SHA-1: 6ac722fbb950204ce8d2fa749f4d386641d791f3\n";
 
 const Case CASES[] = {
     {"a decoder written as its map: every map line and vector passes, both counted",
@@ -318,6 +320,7 @@ const Case CASES[] = {
      "   ^\n"
      "image: 256 bytes, addresses 0000 to 00ff, sized by \"A7\" at big.xcl:2:1\n"
      "checksums: byte sum 1080, CRC-32 2B0967C6\n"
+     "SHA-1: 888158c7041b7ba62e5479a4feff4c3010e2927c\n"
      "D0: 1 at 128 of 256 addresses, set by big.xcl:2\n"
      "D1: set by no string\n"
      "D2: set by no string\n"
@@ -328,6 +331,7 @@ const Case CASES[] = {
      "D7: set by no string\n"
      "chip: 82S129, 256 x 4, blank 00, bipolar PROM, from -c\n"
      "chip checksums over its 256 bytes: byte sum 0080, CRC-32 FA308BFE\n"
+     "chip SHA-1: a677efb4aa4bdde3b00150d0055047c6041e4e42\n"
      "0 errors, 1 warning, 1 note\n",
      1},
     {"a smaller image fills the low part of the chip, the rest blank in the checksums",
@@ -337,6 +341,7 @@ const Case CASES[] = {
      "rest reads blank (FF) on a chip programmed with the image alone\n"
      "image: 2 bytes, addresses 0000 to 0001, sized by \"A0\" at s.xcl:1:1\n"
      "checksums: byte sum 0001, CRC-32 36DE2269\n"
+     "SHA-1: 3f29546453678b855931c174a97d6c0894b8f546\n"
      "D0: 1 at 1 of 2 addresses, set by s.xcl:1\n"
      "D1: set by no string\n"
      "D2: set by no string\n"
@@ -370,6 +375,7 @@ const Case CASES[] = {
      "the rest reads blank (FF or 00) on a chip programmed with the image alone\n"
      "image: 128 bytes, addresses 0000 to 007f, sized by \"A6\" at e.xcl:1:1\n"
      "checksums: byte sum 0040, CRC-32 BCE8F304\n"
+     "SHA-1: b24e23bfbbe0ec10cfcfa60bd9e3415e654ec235\n"
      "D0: 1 at 64 of 128 addresses, set by e.xcl:1\n"
      "D1: set by no string\n"
      "D2: set by no string\n"
@@ -382,6 +388,8 @@ const Case CASES[] = {
      // 128 bytes of 00 and 01, then 128 of 0F (a 4-bit chip's FF) or of 00.
      "chip checksums over its 256 bytes: the rest FF: byte sum 07C0, CRC-32 8919A9B6; the "
      "rest 00: byte sum 0040, CRC-32 F20CE633\n"
+     "chip SHA-1, the rest FF: 2860d4600992fcca0745e54069f477e4d3533384\n"
+     "chip SHA-1, the rest 00: 8a9b3ea78f7b1101804a59e86a92a7f6ed0dde62\n"
      "0 errors, 0 warnings, 1 note\n",
      0},
     {"-c naming no chip of the table, and a second -c",

@@ -500,8 +500,55 @@ TEST(ReadbackE2e, SummaryCountsTheReadBackFindings) {
             "dump.hex: error: the chip was not erased before burning: the one differing bit reads "
             "0 where 1 was meant\n"
             "dump.hex:1: error: address 0005 reads 05, expected 07: D1 set by argument 3\n" +
-                run_check(box, {"-qt"}).out + summary + "2 errors, 0 warnings, 0 notes\n");
+                run_check(box, {"-qt"}).out + summary +
+                "read-back dump.hex: checksums: byte sum 0076, CRC-32 A83DD702\n"
+                "read-back dump.hex: the image's SHA-1: 2e1d9fffd5b330af30978925f67e8474eaa84c85\n"
+                "2 errors, 0 warnings, 0 notes\n");
   EXPECT_EQ(verified.exit_code, 1);
+}
+
+// Each read-back's byte sum, CRC-32 and SHA-1, as dump archives list a
+// chip: over the image's addresses, and over the chip's size or, with no
+// chip, the file's. The figures are those of sha1sum and zlib's crc32.
+TEST(ReadbackE2e, TheSummaryGivesEachReadBacksChecksums) {
+  const std::string gray =
+      "read-back dump.bin: checksums: byte sum 0078, CRC-32 F0516EC3\n"
+      "read-back dump.bin: the image's SHA-1: b0288fe79a67c9d09e1b86268f9be11c3c7027d0\n";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> switches;
+    std::string lines;
+    const char* why;
+  } cases[] = {
+      {binary(kGray), {}, gray, "the image alone"},
+      {binary(kGray) + std::string(48, '\xFF'), {},
+       gray +
+           "read-back dump.bin: checksums over the file's 64 bytes: byte sum 3048, CRC-32 "
+           "FCDE7EC5\n"
+           "read-back dump.bin: the file's SHA-1: 4fccf1abd6c0fb1ff3a81bcaddda5dead3c9e1f9\n",
+       "a larger file, no chip: over the file too"},
+      {binary(kGray) + std::string(2032, '\xFF'), {"-c2716"},
+       gray +
+           "read-back dump.bin: chip checksums over its 2048 bytes: byte sum E888, CRC-32 "
+           "BBBEFB04\n"
+           "read-back dump.bin: the chip's SHA-1: b7358eb70591d14b054d7fe42012cca5d940021b\n",
+       "a chip: over its size"},
+      {binary(slice(0, 8)), {},
+       "read-back dump.bin: checksums: none: the file holds 8 of the image's 16 addresses\n",
+       "a short file has none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("dump.bin", c.bytes));
+    std::vector<std::string> switches = c.switches;
+    switches.push_back("-vdump.bin");
+    const E2eResult run = run_check(box, switches);
+    const std::size_t counts = run.out.rfind("read-back dump.bin: checksums: ");
+    ASSERT_NE(counts, std::string::npos) << run.out;
+    const std::size_t last = run.out.rfind('\n', run.out.size() - 2);
+    EXPECT_EQ(run.out.substr(counts, last + 1 - counts), c.lines);
+  }
 }
 
 // A differing bit names the strings that set it by their places, 16 of
