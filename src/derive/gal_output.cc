@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "directive/pin.h"
-#include "dump/hex_number.h"
 #include "gal/gal_fit.h"
 #include "gal/gal_logic.h"
 #include "gal/jedec_writer.h"
 #include "logic/minimize.h"
+#include "support/hex_digits.h"
 
 namespace {
 
