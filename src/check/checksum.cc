@@ -1,7 +1,7 @@
 // checksum.cc - the 16-bit byte sum and the CRC-32 of an image.
 #include "check/checksum.h"
-#include "support/hex_digits.h"
 
+#include "support/hex_digits.h"
 
 namespace {
 

@@ -117,6 +117,7 @@ const Case CASES[] = {
      {"-xdec.xcl"},
      "image: 32 bytes, addresses 0000 to 001f, sized by \"A4\" at dec.xcl:11:1\n"
      "checksums: byte sum 00F6, CRC-32 C505E7E4\n"
+     "SHA-1: 756e3281e5ad2d4afaaa54fdd2675af5d56b22f4\n"
      "D0 /RAM: 1 at 16 of 32 addresses, set by dec.xcl:11\n"
      "D1 /SIO: 1 at 31 of 32 addresses, set by dec.xcl:12\n"
      "D2 /ROM: 1 at 24 of 32 addresses, set by dec.xcl:13\n"
@@ -127,6 +128,7 @@ const Case CASES[] = {
      "D7: set by no string\n"
      "chip: 82S123, 32 x 8, blank 00, bipolar PROM, from #chip at dec.xcl:1\n"
      "chip checksums over its 32 bytes: byte sum 00F6, CRC-32 C505E7E4\n"
+     "chip SHA-1: 756e3281e5ad2d4afaaa54fdd2675af5d56b22f4\n"
      "test vectors: 2, 2 checked, 2 passed\n"
      "map lines: 3, 3 checked, 3 passed\n"
      "0 errors, 0 warnings, 0 notes\n",
