@@ -3,8 +3,8 @@
 #include <string>
 
 #include "check/checksum.h"
-#include "check/sha1.h"
 #include "check/design.h"
+#include "check/sha1.h"
 #include "support/hex_digits.h"
 
 namespace {
