@@ -24,9 +24,9 @@
 #include "check/memory_map.h"
 #include "check/readback_run.h"
 #include "check/table_printer.h"
-#include "cmdline/command_line.h"
 #include "fuzz_check.h"
 #include "reading/eval_stack.h"
+#include "reading/fusemill_arguments.h"
 #include "scratch_dir.h"
 #include "support/address_range.h"
 
@@ -43,7 +43,7 @@ void enter_scratch_dir() {
 // fusemill stops at an unrecognised option before it asks for them (its
 // query would then list such options as strings).
 bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::string>& texts) {
-  CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#', '-');
+  FusemillArguments command_line;
   const int argc = static_cast<int>(argv.size());
   for (int k = 1; k < argc; ++k) {
     // The checker's own: its switches, and a name typed apart from its -v,
@@ -51,9 +51,9 @@ bool fusemill_strings(const std::vector<const char*>& argv, std::vector<std::str
     if (is_check_switch(argv.data()[k]) || is_detached_value(argc, argv.data(), k)) continue;
     command_line.add_arguments(&argv.data()[k], 1);
   }
-  List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
-  if (!command_line.unrecognised_options("ix").is_empty()) return false;
-  List<String> strings = command_line.plain_strings("s", "ix");
+  List<String> missing = command_line.read_response_files();
+  if (!command_line.unknown().is_empty()) return false;
+  List<String> strings = command_line.strings();
   for (ListNode<String>* node = strings.head(); node; node = node->next) {
     texts.push_back(node->element.text());
   }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(rebuilds(text, *image, why));
     std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line)) FUZZ_CHECK(line.size() <= MAX_LINE);
+    while (std::getline(lines, line)) FUZZ_CHECK(line.size() <= LINE_CAPACITY);
     FUZZ_CHECK(derived(*image, factor) == text);
   }
   return 0;

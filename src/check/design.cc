@@ -9,34 +9,30 @@
 #include "check/device_name.h"
 #include "check/name_match.h"
 #include "check/string_scan.h"
-#include "cmdline/command_line.h"
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
+#include "reading/fusemill_arguments.h"
 #include "reading/image_size.h"
+#include "support/bounded_line.h"
 #include "support/hex_digits.h"
 #include "support/whitespace.h"
 
 namespace {
 
-// fusemill's own command line: all four cleaning steps, "#" and "-".
-const std::uint16_t FUSEMILL_FLAGS = CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP;
-const char* const DEFAULT_RESPONSE_FILE = "fusemill.xcl";
-const std::size_t LINE_CAPACITY = 255;  // as fusemill cuts a response file's lines
-
 // One argument on a command line of its own: every query of fusemill's
 // treats each argument by itself, so this tells what becomes of this one.
 class OneArgument {
  public:
-  explicit OneArgument(const char* text) : line_(FUSEMILL_FLAGS, '#', '-') {
+  explicit OneArgument(const char* text) {
     const char* texts[] = {text};
     line_.add_arguments(texts, 1);
   }
-  List<String> plain_strings() { return line_.plain_strings("s", "ix"); }
-  FileList file_arguments() { return line_.file_arguments("ix"); }
+  List<String> plain_strings() { return line_.strings(); }
+  FileList file_arguments() { return line_.files(); }
   String option_value(const char* letters) { return line_.option_value(letters); }
 
  private:
-  CommandLine line_;
+  FusemillArguments line_;
 };
 
 // An "-i" option met on the way, for the checks of the output name.
@@ -80,7 +76,7 @@ std::string unrecognised_hint(const char* head) {
 class Reader {
  public:
   Reader(Design& design, Findings& findings)
-      : design_(design), findings_(findings), command_line_(FUSEMILL_FLAGS, '#', '-') {}
+      : design_(design), findings_(findings) {}
 
   void read(int argc, const char* const* argv) {
     std::size_t order = 0;  // counted here: List::count walks the list
@@ -118,7 +114,7 @@ class Reader {
       const char* head = argument_head(arg->element.text());
       if (head[0] != '-' || head[1] != 'x') continue;
       String value = OneArgument(arg->element.text()).option_value("x");
-      const char* name = *value.text() ? value.text() : DEFAULT_RESPONSE_FILE;
+      const char* name = *value.text() ? value.text() : FusemillArguments::DEFAULT_RESPONSE_FILE;
       const std::size_t before = origins_.count();
       if (dir_entry_exists(name, 0) &&
           read_response_lines(name, order, command_line_.args, origins_)) {
@@ -301,7 +297,7 @@ class Reader {
     }
     const OutputOption& first = outputs_.head()->element;
     // The name fusemill writes: its own query over all the arguments.
-    const String output_name = command_line_.option_value("i");
+    const String output_name = command_line_.output_name();
     if (!*output_name.text()) {
       std::string hint = "; write -i<file>";
       if (!first.next_string.is_null()) {
@@ -472,7 +468,7 @@ class Reader {
   std::size_t cut_directive_order_ = static_cast<std::size_t>(-1);  // whose cut was told
   std::size_t directive_read_order_ = static_cast<std::size_t>(-1);  // the line read last
   bool directive_line_ = false;  // whether that line is a directive's
-  CommandLine command_line_;
+  FusemillArguments command_line_;
   List<ArgOrigin> origins_;
   List<OutputOption> outputs_;
   bool expecting_name_ = false;

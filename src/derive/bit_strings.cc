@@ -205,7 +205,7 @@ void write_bit(const Cover& cover, bool inverted, unsigned bit, unsigned top_lin
     }
     return;
   }
-  const std::size_t room = MAX_LINE - end.size() - (inverted ? 1 : 0);
+  const std::size_t room = LINE_CAPACITY - end.size() - (inverted ? 1 : 0);
   if (inverted) {
     // Factoring shortens a sum by a part of it, not by a multiple: a cover
     // many lines long in full is not tried.

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "logic/cube.h"
+#include "support/bounded_line.h"
 #include "support/list.h"
 #include "support/string.h"
 
-/// The longest line fusemill reads from a response file whole.
-const std::size_t MAX_LINE = 255;
-
-/// What sets one data bit: its strings, each a line of at most MAX_LINE
+/// What sets one data bit: its strings, each a line of at most LINE_CAPACITY
 /// characters ending in "D<bit>", and the equation they write.
 struct BitStrings {
   List<String> strings;  ///< none for a bit that is 0 everywhere

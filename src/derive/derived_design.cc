@@ -4,9 +4,9 @@
 #include <memory>
 #include <sstream>
 
-#include "derive/fusemill_reading.h"
 #include "logic/minimize.h"
 #include "platform/parallel.h"
+#include "reading/fusemill_arguments.h"
 #include "reading/image_blocks.h"
 #include "reading/image_size.h"
 #include "support/hex_digits.h"
@@ -40,7 +40,7 @@ bool size_a_string(DerivedDesign& design, unsigned top_line) {
   for (unsigned d = 0; d < design.width; ++d) {
     for (ListNode<String>* node = design.bits[d].strings.head(); node; node = node->next) {
       std::string text = node->element.text();
-      if (text.size() + always.size() > MAX_LINE) continue;
+      if (text.size() + always.size() > LINE_CAPACITY) continue;
       text.insert(text.size() - 2, always);
       node->element = String(text.c_str());
       design.bits[d].length += always.size();
@@ -210,8 +210,8 @@ bool rebuilds(const std::string& text, const TargetImage& image, std::string& wh
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     ++line;
-    if (end - start > MAX_LINE) {
-      why = "line " + std::to_string(line) + " is longer than " + std::to_string(MAX_LINE) +
+    if (end - start > LINE_CAPACITY) {
+      why = "line " + std::to_string(line) + " is longer than " + std::to_string(LINE_CAPACITY) +
             " characters";
       return false;
     }

@@ -36,7 +36,7 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
 /// The response file: the header comment (from `input`, what it was, size
 /// and width, the totals), the `#chip` and `#name` directives the image
 /// has, then per bit its equation as a comment and its strings. Every line
-/// holds at most MAX_LINE characters and ends in a line feed.
+/// holds at most LINE_CAPACITY characters and ends in a line feed.
 std::string write_response_file(const TargetImage& image, const DerivedDesign& design,
                                 const char* input);
 

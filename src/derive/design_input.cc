@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "derive/fusemill_reading.h"
 #include "directive/directive.h"
+#include "reading/fusemill_arguments.h"
 #include "reading/image_blocks.h"
 #include "reading/image_size.h"
 
@@ -39,7 +39,7 @@ bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& fi
   const std::string option = std::string("-x") + name;
   const char* texts[] = {option.c_str()};
   arguments.add_arguments(texts, 1);
-  if (!arguments.expand_response_files("fusemill.xcl", "x").is_empty()) {
+  if (!arguments.read_response_files().is_empty()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return false;
   }

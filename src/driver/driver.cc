@@ -3,12 +3,12 @@
 
 #include <new>
 
-#include "cmdline/command_line.h"
 #include "driver/image_generation.h"
 #include "hex/hex_record.h"
 #include "hex/list_storage.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "reading/fusemill_arguments.h"
 #include "reading/image_size.h"
 #include "support/list.h"
 #include "support/string.h"
@@ -54,11 +54,10 @@ void run_fusemill(int argc, char** argv) {
   std::set_new_handler(out_of_memory_handler);
   print_lines(BANNER, console());
 
-  CommandLine command_line(CUT_COMMENT | TRIM_LEADING | TRIM_TRAILING | CLOSE_VALUE_GAP, '#',
-                           '-');
+  FusemillArguments command_line;
   if (argc > 1) command_line.add_arguments(argv + 1, static_cast<std::size_t>(argc - 1));
 
-  List<String> missing = command_line.expand_response_files("fusemill.xcl", "x");
+  List<String> missing = command_line.read_response_files();
   if (!missing.is_empty()) usage_failure("\nerror : can't open ", missing, 2);
 
   if (command_line.args.is_empty()) {
@@ -66,15 +65,15 @@ void run_fusemill(int argc, char** argv) {
     exit_process(0);
   }
 
-  List<String> unknown = command_line.unrecognised_options("ix");
+  List<String> unknown = command_line.unknown();
   if (!unknown.is_empty()) {
     usage_failure("\nwarning : unrecognised argument(s) : ", unknown, 1);
   }
 
-  List<String> strings = command_line.plain_strings("s", "ix");
+  List<String> strings = command_line.strings();
   if (strings.is_empty()) usage_failure("\nerror : no strings specified\n", 1);
 
-  String output_name = command_line.option_value("i");
+  String output_name = command_line.output_name();
   if (output_name.is_null() || !*output_name.text()) {
     usage_failure("\nerror : no output file specified\n", 1);
   }

@@ -6,7 +6,9 @@
 #include <streambuf>
 
 /// The most characters that one line of a text file gives (read_line,
-/// response files); a longer line is cut into runs of this many.
+/// response files); a longer line is cut into runs of this many. It is
+/// fusemill's line rule: derive writes no longer line, and the checker
+/// tells of one.
 constexpr std::size_t LINE_CAPACITY = 255;
 
 /// Why a bounded read stopped.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "derive/fusemill_reading.h"
 #include "reading/image_blocks.h"
 
 namespace {
@@ -99,7 +98,7 @@ TEST(BitStrings, ALongSumIsSplitIntoLinesOfTheBitAndAnInvertedOneDoesNotFit) {
   EXPECT_GT(on.strings.count(), 1u);
   for (ListNode<String>* node = on.strings.head(); node; node = node->next) {
     const std::string text = node->element.text();
-    EXPECT_LE(text.size(), MAX_LINE);
+    EXPECT_LE(text.size(), LINE_CAPACITY);
     EXPECT_EQ(text.substr(text.size() - 2), "D5");
   }
   std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[256]());
