@@ -43,6 +43,11 @@ void check(const char* text, bool hash_optional) {
       FUZZ_CHECK(directive.signal.text() && *directive.signal.text());
       FUZZ_CHECK(directive.active_low == is_active_low(directive.signal.text()));
       break;
+    case DirectiveKind::PIN:
+      FUZZ_CHECK(directive.pin_number >= 1 && directive.pin_number <= 99);
+      FUZZ_CHECK(directive.signal.text() && *directive.signal.text());
+      FUZZ_CHECK(directive.signal_offset < length && directive.range_offset < length);
+      break;
     case DirectiveKind::EXPECT:
       FUZZ_CHECK(directive.from <= directive.to && (directive.cpu || directive.to <= 0xFFFF));
       FUZZ_CHECK(directive.cpu || directive.has_byte != !directive.bits.is_empty());

@@ -126,6 +126,9 @@ void read_comment(const char* head, std::size_t lead, const ArgOrigin& origin, b
     case DirectiveKind::FREE:
       directives.map_lines.append(TestVector{directive, origin, lead, false, false});
       return;
+    case DirectiveKind::PIN:
+      directives.pins.append(TestVector{directive, origin, lead, false, false});
+      return;
     default:
       break;
   }

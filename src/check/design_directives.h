@@ -53,6 +53,8 @@ struct DesignDirectives {
   /// Every readable #bus, #map and #free, in order; a #map's `checked` and
   /// `passed` as a vector's.
   List<TestVector> map_lines;
+  /// Every readable #pin, in order: the signals on a GAL's pins.
+  List<TestVector> pins;
   /// The map they make, once the checks have read it; null before, and
   /// for a design with none of them.
   std::shared_ptr<const MemoryMap> map;

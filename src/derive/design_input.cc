@@ -24,6 +24,14 @@ void read_directives(const List<String>& lines, TargetImage& image) {
       String& name = directive.pin.data ? image.data_names[directive.pin.bit]
                                         : image.address_names[directive.pin.bit];
       if (name.is_null()) name = directive.signal;
+    } else if (directive.kind == DirectiveKind::PIN) {
+      PinRequest request;
+      request.number = directive.pin_number;
+      request.signal = directive.signal;
+      request.text = node->element;
+      request.number_offset = directive.range_offset;
+      request.signal_offset = directive.signal_offset;
+      image.pins.append(request);
     } else if (directive.kind == DirectiveKind::EXPECT) {
       std::ostringstream line;
       line << directive;

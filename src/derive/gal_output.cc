@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "directive/pin.h"
+#include "dump/readback_finding.h"
 #include "gal/gal_fit.h"
 #include "gal/gal_logic.h"
 #include "gal/jedec_writer.h"
 #include "logic/minimize.h"
+#include "platform/file_stream.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -73,6 +75,132 @@ std::string header_of(const TargetImage& image, const GalDevice& device, const c
   return text + terms.str();
 }
 
+// Where a directive's argument stands in the design file: its line and the
+// column of its first byte, both from 1; false where no line of the file
+// holds it (a response file that the design names).
+bool locate(const char* file, const char* text, std::uint32_t& line, std::uint32_t& column,
+            std::string& shown) {
+  InputFile in(file, FileMode::TEXT);
+  if (!in.is_open()) return false;
+  std::string read;
+  for (std::uint32_t number = 1; std::getline(in.stream(), read); ++number) {
+    const std::size_t at = read.find(text);
+    if (at == std::string::npos) continue;
+    line = number;
+    column = static_cast<std::uint32_t>(at + 1);
+    shown = read;
+    return true;
+  }
+  return false;
+}
+
+void pin_error(const char* input, const PinRequest& pin, std::size_t offset, const std::string& text,
+               std::ostream& err, FindingCounts& counts) {
+  List<ReadbackFinding> findings;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::string shown;
+  const std::string said = "#pin " + std::to_string(pin.number) + " " + pin.signal.text() + ": " + text;
+  if (locate(input, pin.text.text(), line, column, shown)) {
+    add_finding(findings, Severity::ERROR, line, column + static_cast<std::uint32_t>(offset),
+                shown.c_str(), text.c_str());
+  } else {
+    add_finding(findings, Severity::ERROR, 0, said.c_str());
+  }
+  print_finding(err, input, findings.head()->element);
+  counts.count(Severity::ERROR);
+}
+
+// The signal a #pin names: a line or bit as fusemill's tokens or a
+// schematic write it, or a #name; false for none.
+bool resolve(const TargetImage& image, const char* signal, Pin& pin) {
+  if (read_pin(signal, std::string(signal).size(), pin)) return true;
+  for (unsigned d = 0; d < 8; ++d) {
+    if (image.data_names[d] == String(signal)) {
+      pin = Pin{true, d};
+      return true;
+    }
+  }
+  for (unsigned a = 0; a < 16; ++a) {
+    if (image.address_names[a] == String(signal)) {
+      pin = Pin{false, a};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The design's #pin lines into the request, each checked against the
+// device; false after an error, each said at its column.
+bool take_pins(const TargetImage& image, const GalDevice& device, unsigned width,
+               const char* input, GalFitRequest& request, std::ostream& err,
+               FindingCounts& counts) {
+  const GalMode mode = gal_fit_mode(device);
+  bool good = true;
+  String given_to[32];
+  for (ListNode<PinRequest>* node = image.pins.head(); node; node = node->next) {
+    const PinRequest& pin = node->element;
+    Pin signal;
+    if (!resolve(image, pin.signal.text(), signal)) {
+      pin_error(input, pin, pin.signal_offset,
+                "no such signal: #pin takes an address line (A0), a data bit (D0) or a #name",
+                err, counts);
+      good = false;
+      continue;
+    }
+    std::ostringstream token;
+    token << signal;
+    if ((!signal.data && signal.bit >= request.lines) || (signal.data && signal.bit >= width)) {
+      std::ostringstream why;
+      if (signal.data) {
+        why << token.str() << " is no data bit of this chip: it has D0 to "
+            << Pin{true, width - 1};
+      } else {
+        why << token.str() << " is no address line of this image: it has A0 to "
+            << Pin{false, request.lines - 1};
+      }
+      pin_error(input, pin, pin.signal_offset, why.str(), err, counts);
+      good = false;
+      continue;
+    }
+    std::string why;
+    if (pin.number > device.pins) {
+      why = std::string("the ") + device.name + " has " + std::to_string(device.pins) + " pins";
+    } else if (pin.number == device.vcc || pin.number == device.ground) {
+      why = "pin " + std::to_string(pin.number) + " is the " + device.name + "'s " +
+            (pin.number == device.vcc ? "power" : "ground");
+    } else if (signal.data && !gal_pin_takes_bit(device, pin.number)) {
+      why = "pin " + std::to_string(pin.number) + " is an input of the " + device.name +
+            ": a data bit goes on an output pin, " + std::to_string(device.cells[device.cell_count - 1].pin) +
+            " to " + std::to_string(device.cells[0].pin);
+    } else if (!signal.data && !gal_pin_takes_line(device, mode, pin.number)) {
+      why = "pin " + std::to_string(pin.number) + " has no path back into the " + device.name +
+            "'s array in " + gal_mode_name(mode) + " mode: an address line can't go there";
+    } else if (!given_to[pin.number].is_null()) {
+      why = "pin " + std::to_string(pin.number) + " is given twice: first to " +
+            given_to[pin.number].text();
+    }
+    if (!why.empty()) {
+      pin_error(input, pin, pin.number_offset, why, err, counts);
+      good = false;
+      continue;
+    }
+    unsigned& slot = signal.data ? request.bit_pin[signal.bit] : request.line_pin[signal.bit];
+    if (slot != 0) {
+      pin_error(input, pin, pin.signal_offset,
+                token.str() + " is on two pins: pin " + std::to_string(slot) + " and pin " +
+                    std::to_string(pin.number),
+                err, counts);
+      good = false;
+      continue;
+    }
+    slot = pin.number;
+    given_to[pin.number] = token.str().c_str();
+    if (signal.data) request.used[signal.bit] = true;
+  }
+  return good;
+}
+
 }  // namespace
 
 bool derive_gal(const TargetImage& image, unsigned width, const char* part, const char* input,
@@ -95,6 +223,7 @@ bool derive_gal(const TargetImage& image, unsigned width, const char* part, cons
     // A bit no string sets is fusemill's 0: it needs no pin unless named.
     request.used[d] = !is_zero(on[d]) || !image.data_names[d].is_null();
   }
+  if (!take_pins(image, device, width, input, request, err, counts)) return false;
   std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);
   minimize_bits(on.get(), dc.get(), width, covers.get(), workers);
   for (unsigned d = 0; d < width; ++d) {

@@ -7,6 +7,16 @@
 #include "support/list.h"
 #include "support/string.h"
 
+/// A design's "#pin NUMBER SIGNAL", as written: the signal is resolved
+/// against the lines, bits and names once the device is known.
+struct PinRequest {
+  unsigned number = 0;
+  String signal;
+  String text;                    ///< the directive's argument, as written
+  std::size_t number_offset = 0;  ///< where the number starts in `text`
+  std::size_t signal_offset = 0;  ///< where the signal starts
+};
+
 /// A chip's contents as read: a byte at every address and the bits of it
 /// that matter; a bit that doesn't (an address no record covers, a PLA "-",
 /// a data bit the chip lacks) is a don't-care, free for the minimizer. With
@@ -26,6 +36,7 @@ struct TargetImage {
   String data_names[8];              ///< a signal name per data bit, null for none
   String chip;                       ///< the chip's name as given, null for none
   List<String> expects;              ///< a design's #expect lines, written as they read
+  List<PinRequest> pins;             ///< a design's #pin lines, in order
   const char* described = "";        ///< what it was read from: "Intel HEX dump", ...
   bool dump = false;                 ///< a chip's dump: it has the chip's size
   bool sparse = false;               ///< records at addresses: the ones they miss are free

@@ -17,7 +17,8 @@ struct DirectiveWord {
   unsigned edits;
 };
 const DirectiveWord DIRECTIVE_WORDS[] = {{"chip", 2}, {"name", 2}, {"expect", 2},
-                                         {"bus", 1},  {"map", 1},  {"free", 1}};
+                                         {"bus", 1},  {"map", 1},  {"free", 1},
+                                         {"pin", 1}};
 
 // One blank-separated word of the text: where it starts and how long it is.
 struct Word {
@@ -143,6 +144,7 @@ class DirectiveReader {
     if (equals(word, length, "bus")) return bus(first);
     if (equals(word, length, "map")) return map(first);
     if (equals(word, length, "free")) return free_range(first);
+    if (equals(word, length, "pin")) return pin(first);
     if (!is_near_miss(word, length)) return;
     directive_.kind = DirectiveKind::NEAR_MISS;
     directive_.offset = first.offset;
@@ -211,6 +213,42 @@ class DirectiveReader {
     directive_.kind = DirectiveKind::NAME;
     directive_.signal = signal_name.c_str();
     directive_.active_low = is_active_low(signal_name.c_str());
+  }
+
+  // "#pin 19 /RAM": which signal is the GAL's pin 19 is the reader's to
+  // resolve, since a name may come from a later #name.
+  void pin(const Word& directive_word) {
+    const Word* number = next();
+    if (!number) {
+      return unreadable(end_of(directive_word),
+                        "#pin needs a GAL's pin number and a signal: #pin 19 D0");
+    }
+    unsigned value = 0;
+    for (std::size_t k = 0; k < number->length; ++k) {
+      const char ch = text_[number->offset + k];
+      if (ch < '0' || ch > '9' || k >= 2) {
+        return unreadable(number->offset, "no pin number: a GAL's pin, 1 to 24, then the signal");
+      }
+      value = value * 10 + static_cast<unsigned>(ch - '0');
+    }
+    if (value == 0) {
+      return unreadable(number->offset, "no pin number: a GAL's pin, 1 to 24, then the signal");
+    }
+    const Word* signal = next();
+    if (!signal) {
+      return unreadable(end_of(*number),
+                        "#pin needs a signal after the number: a line (A0), a data bit (D0) or "
+                        "a #name");
+    }
+    if (const Word* extra = next()) {
+      return unreadable(extra->offset,
+                        "a signal's name holds no blank: this word follows the signal's name");
+    }
+    directive_.kind = DirectiveKind::PIN;
+    directive_.pin_number = value;
+    directive_.range_offset = number->offset;
+    directive_.signal = std::string(text_ + signal->offset, signal->length).c_str();
+    directive_.signal_offset = signal->offset;
   }
 
   void expect(const Word& directive_word) {
@@ -552,6 +590,8 @@ std::ostream& operator<<(std::ostream& out, const Directive& directive) {
       return out << "#chip " << directive.chip->name;
     case DirectiveKind::NAME:
       return out << "#name " << directive.pin << ' ' << directive.signal;
+    case DirectiveKind::PIN:
+      return out << "#pin " << directive.pin_number << ' ' << directive.signal;
     case DirectiveKind::BUS:
       out << "#bus";
       put_bus(out, directive.bus);

@@ -20,6 +20,7 @@ enum class DirectiveKind {
   BUS,         ///< #bus CHIP_LINES CPU_LINES...
   MAP,         ///< #map RANGE SIGNAL... [INPUT=VALUE...]
   FREE,        ///< #free RANGE [INPUT=VALUE...]
+  PIN,         ///< #pin NUMBER SIGNAL: the signal on a GAL's pin
   NEAR_MISS,   ///< "#" and a word close to a directive word ("#expct", "#Name")
   UNREADABLE,  ///< a directive word, then something that can't be read
 };
@@ -59,7 +60,9 @@ struct Directive {
 
   const Chip* chip = nullptr;  ///< CHIP: the table's row
   Pin pin;                     ///< NAME: the pin named
-  String signal;               ///< NAME: the signal's name, case kept
+  String signal;               ///< NAME: the signal's name, case kept; PIN: the signal as written
+  unsigned pin_number = 0;     ///< PIN: the GAL's pin, 1 to 99 as read
+  std::size_t signal_offset = 0;  ///< PIN: where the signal starts in the text
   bool active_low = false;     ///< NAME: the name marks it active low
 
   /// EXPECT, MAP, FREE: the range's first address; for an address with
@@ -72,7 +75,7 @@ struct Directive {
   /// 0 for a range. The addresses are then those equal to `from` outside them.
   std::uint32_t free_bits = 0;
   unsigned digits = 0;         ///< EXPECT, MAP, FREE: digits of an address with "x", as written
-  std::size_t range_offset = 0;  ///< EXPECT, MAP, FREE: where the address or range starts
+  std::size_t range_offset = 0;  ///< EXPECT, MAP, FREE: where the address or range starts; PIN: the number
   bool cpu = false;        ///< EXPECT: "cpu" before the address: the CPU's, through #bus
   bool chip_range = false;  ///< FREE: "chip" before the range: the chip's addresses
   bool has_byte = false;   ///< EXPECT: a whole byte is given, in `byte`
@@ -92,7 +95,7 @@ struct Directive {
 
 /// Reads one comment argument: `text` from its first byte, whitespace before
 /// a "#" allowed. A directive is "#" followed directly by "chip", "name",
-/// "expect", "bus", "map" or "free" (lowercase) and then whitespace or the
+/// "expect", "bus", "map", "free" or "pin" (lowercase) and then whitespace or the
 /// end; its words are split at whitespace. "#" with whitespace after it, or
 /// a word more than two edits from "chip", "name" and "expect" and more than
 /// one from the shorter words (in any case), is PROSE; any other word is a
@@ -106,7 +109,7 @@ Directive read_directive(const char* text, bool hash_optional = false);
 /// /RAM_CS", "#expect 8000-9FFF D0=active D1=0", "#expect 0003 07" (four
 /// uppercase digits an address, two a byte; an address with "x" as many
 /// digits as written, a CPU's range of #map and #free at least four),
-/// "#bus A4 A15 A3 A14" (a line a pair), "#map 8000-87FF /SIO /BUF
+/// "#bus A4 A15 A3 A14" (a line a pair), "#pin 19 /RAM", "#map 8000-87FF /SIO /BUF
 /// /IORQ=active", "#free chip 2000-7FFF". A line that read_directive
 /// reads back into the same value. PROSE, NEAR_MISS and UNREADABLE write
 /// nothing.

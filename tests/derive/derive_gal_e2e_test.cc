@@ -170,6 +170,17 @@ const char* const DECODER_16 =
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & ! D4\n"
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & A7 & A6 & A5 & A4 & A3 & A2 & A1 & A0 & D5\n";
 
+// A decoder whose adapter is wired already: its pins as #pin gives them.
+const char* const PINNED =
+    "#chip 82S123\n"
+    "#name D0 /RAM\n"
+    "#pin 14 /RAM\n"
+    "#pin 3 A0\n"
+    "#pin 12 D3\n"
+    "A4 D0\n"
+    "A4! A3 | A2 | A1 | A0 | D1\n"
+    "A4 A3 & ! D3\n";
+
 TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   struct Case {
     const char* why;
@@ -193,6 +204,8 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
        {"-gGAL22V10", "-oout.jed", "-xdec16.xcl"}, "GAL22V10", 5892, "pin 20 = D0 /RAM"},
       {"Atmel's 22V10", {"-gATF22V10C", "-oout.jed", "-xdec16.xcl"}, "GAL22V10", 5892,
        "D6 is 0 at every address: no pin"},
+      {"the pins a design gives: a line moved, a bit by its name, a bit by its token",
+       {"-gGAL16V8", "-oout.jed", "-xpinned.xcl"}, "GAL16V8", 2194, "pin 14 = D0 /RAM"},
   };
   E2eSandbox box;
   ASSERT_TRUE(box.write("u12.bin", decoder_82s129()));
@@ -205,6 +218,9 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_TRUE(box.write("mm.xcl", file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
                                              "/examples/memory_map.xcl")));
   const std::string mm = hex_image(box.read("mm.hex"));
+  ASSERT_TRUE(box.write("pinned.xcl", PINNED));
+  ASSERT_EQ(box.run({"-xpinned.xcl", "-ipinned.hex"}).exit_code, 0);
+  const std::string pinned = hex_image(box.read("pinned.hex"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const E2eResult run = box.run_program(e2e_derive_binary(), c.args);
@@ -213,8 +229,14 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
     const std::string jed = box.read("out.jed");
     if (run.exit_code != 0) continue;
     EXPECT_NE(jed.find(std::string("\r\n") + c.header + "\r\n"), std::string::npos) << jed;
-    const std::string& image = c.args.back() == "u12.bin" ? decoder_82s129()
-                               : c.args.back() == "-xmm.xcl" ? mm : dec16;
+    const std::string& image = c.args.back() == "u12.bin"       ? decoder_82s129()
+                               : c.args.back() == "-xmm.xcl"     ? mm
+                               : c.args.back() == "-xpinned.xcl" ? pinned
+                                                                 : dec16;
+    if (c.args.back() == "-xpinned.xcl") {
+      EXPECT_NE(jed.find("\r\npin 3 = A0\r\n"), std::string::npos);
+      EXPECT_NE(jed.find("\r\npin 12 = D3\r\n"), std::string::npos);
+    }
     unsigned lines = 0;
     while ((std::size_t{1} << lines) < image.size()) ++lines;
     expect_proved(jed, c.device, image, lines, c.qf);
@@ -254,6 +276,35 @@ TEST(DeriveGalE2e, WhatDoesntFitIsAnErrorAndNothingIsWritten) {
       {"sixteen lines in a GAL16V8", {"-gGAL16V8", "-oout.jed", "-xdec16.xcl"},
        "fusemill-derive: error: 16 address lines and 6 data bits need 22 pins; the GAL16V8 has 10 "
        "inputs and 8 outputs, 6 of which can be inputs: -gGAL20V8 or -gGAL22V10 takes them\n"},
+      {"pins that can't take their signal, each at its column",
+       {"-gGAL16V8", "-oout.jed", "-xbad.xcl"},
+       "bad.xcl:3:8: error: pin 10 is the GAL16V8's ground\n"
+       "  #pin 10 /RAM\n"
+       "       ^\n"
+       "bad.xcl:5:6: error: pin 2 is given twice: first to A0\n"
+       "#pin 2 A1\n"
+       "     ^\n"
+       "bad.xcl:6:6: error: pin 15 has no path back into the GAL16V8's array in simple mode: an "
+       "address line can't go there\n"
+       "#pin 15 A2\n"
+       "     ^\n"
+       "bad.xcl:7:8: error: A0 is on two pins: pin 2 and pin 3\n"
+       "#pin 3 A0\n"
+       "       ^\n"
+       "bad.xcl:8:8: error: no such signal: #pin takes an address line (A0), a data bit (D0) or "
+       "a #name\n"
+       "#pin 4 XX\n"
+       "       ^\n"
+       "bad.xcl:9:6: error: pin 5 is an input of the GAL16V8: a data bit goes on an output pin, "
+       "12 to 19\n"
+       "#pin 5 D1\n"
+       "     ^\n"
+       "bad.xcl:10:6: error: the GAL16V8 has 20 pins\n"
+       "#pin 30 D1\n"
+       "     ^\n"
+       "bad.xcl:11:9: error: A7 is no address line of this image: it has A0 to A4\n"
+       "#pin 18 A7\n"
+       "        ^\n"},
       {"a GAL that isn't one", {"-gPAL16L8", "u12.bin"},
        "argument 1:3: error: no GAL of that name; give GAL16V8, GAL20V8, GAL22V10, ATF16V8B or "
        "ATF22V10C\n"
@@ -275,6 +326,20 @@ TEST(DeriveGalE2e, WhatDoesntFitIsAnErrorAndNothingIsWritten) {
     wide += term + "D0\n";
   }
   ASSERT_TRUE(box.write("wide.xcl", wide));
+  ASSERT_TRUE(box.write("bad.xcl",
+                        "#chip 82S123\n"
+                        "#name D0 /RAM\n"
+                        "  #pin 10 /RAM\n"
+                        "#pin 2 A0\n"
+                        "#pin 2 A1\n"
+                        "#pin 15 A2\n"
+                        "#pin 3 A0\n"
+                        "#pin 4 XX\n"
+                        "#pin 5 D1\n"
+                        "#pin 30 D1\n"
+                        "#pin 18 A7\n"
+                        "A4 D0\n"
+                        "A4! A3 | A2 | A1 | A0 | D1\n"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const E2eResult run = box.run_program(e2e_derive_binary(), c.args);

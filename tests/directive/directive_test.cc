@@ -321,3 +321,35 @@ TEST(Directive, EditsWithinTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directive, PinReadAndWritten) {
+  const Directive pin = read_directive("#pin 19 /RAM");
+  ASSERT_EQ(pin.kind, DirectiveKind::PIN);
+  EXPECT_EQ(pin.pin_number, 19u);
+  EXPECT_STREQ(pin.signal.text(), "/RAM");
+  EXPECT_EQ(pin.range_offset, 5u);
+  EXPECT_EQ(pin.signal_offset, 8u);
+  EXPECT_EQ(written(pin), "#pin 19 /RAM");
+  struct Case {
+    const char* text;
+    std::size_t offset;
+    const char* why;
+  } cases[] = {
+      {"#pin", 4, "no number"},
+      {"#pin 19", 7, "no signal"},
+      {"#pin x A0", 5, "a number that isn't one"},
+      {"#pin 0 A0", 5, "pins count from 1"},
+      {"#pin 123 A0", 5, "three digits"},
+      {"#pin 2 A0 A1", 10, "a second signal"},
+  };
+  for (const Case& c : cases) {
+    const Directive bad = read_directive(c.text);
+    EXPECT_EQ(bad.kind, DirectiveKind::UNREADABLE) << c.why;
+    EXPECT_EQ(bad.offset, c.offset) << c.why;
+  }
+  EXPECT_EQ(read_directive("#pn 2 A0").kind, DirectiveKind::NEAR_MISS);
+}
+
+}  // namespace
