@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "derive/bit_strings.h"
-#include "logic/minimize.h"
 #include "derive/pla_reader.h"
+#include "logic/minimize.h"
 #include "platform/parallel.h"
 
 namespace {

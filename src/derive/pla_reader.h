@@ -4,8 +4,8 @@
 
 #include <istream>
 
-#include "logic/truth_table.h"
 #include "dump/diagnostic.h"
+#include "logic/truth_table.h"
 #include "support/list.h"
 #include "support/string.h"
 

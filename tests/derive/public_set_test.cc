@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "logic/minimize.h"
 #include "derive/pla_reader.h"
+#include "logic/minimize.h"
 #include "platform/parallel.h"
 
 namespace {
