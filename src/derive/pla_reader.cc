@@ -2,7 +2,6 @@
 #include "derive/pla_reader.h"
 
 #include <string>
-#include <vector>
 
 #include "logic/cube.h"
 #include "platform/heap_allocator.h"
@@ -13,9 +12,6 @@ bool is_blank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // What one row says of one output column.
 enum Mark { NONE, ONE, ZERO, DC };
-
-template <class T>
-using Array = std::vector<T, HeapAllocator<T>>;
 
 // Which sets the rows give, from `.type`: 1s always, don't-cares (d), 0s (r).
 struct RowType {
@@ -73,12 +69,12 @@ class PlaReader {
   // Each output column's sets as the rows give them, before `.type` decides.
   List<PlaOutput> ones_;
   List<PlaOutput> zeros_;  // the `on` table holds the 0s, `dc` is unused
-  Array<PlaOutput*> one_at_;
-  Array<PlaOutput*> zero_at_;
-  Array<PlaOutput*> column_at_;
+  HeapArray<PlaOutput*> one_at_;
+  HeapArray<PlaOutput*> zero_at_;
+  HeapArray<PlaOutput*> column_at_;
   // The current row's mark of each output column, and where it stands.
-  Array<Mark> marks_;
-  Array<std::size_t> mark_at_;
+  HeapArray<Mark> marks_;
+  HeapArray<std::size_t> mark_at_;
   std::string phase_marks_;
   unsigned phase_line_ = 0;
   bool phase_checked_ = false;

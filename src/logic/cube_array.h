@@ -2,7 +2,7 @@
 #ifndef FUSEMILL_LOGIC_CUBE_ARRAY_H
 #define FUSEMILL_LOGIC_CUBE_ARRAY_H
 
-#include <vector>
+#include <cstddef>
 
 #include "logic/cube.h"
 #include "platform/heap_allocator.h"
@@ -10,11 +10,11 @@
 /// The steps reach cubes by their position (flags, orders and the covering
 /// matrix index them) and sort them, which the linked List doesn't offer;
 /// the finished cover is handed out as a Cover.
-typedef std::vector<Cube, HeapAllocator<Cube>> CubeArray;
+typedef HeapArray<Cube> CubeArray;
 /// A flag per cube of a CubeArray (char, not bool, for a plain pointer to them).
-typedef std::vector<char, HeapAllocator<char>> CubeFlags;
+typedef HeapArray<char> CubeFlags;
 /// Cube indices, for the orders the steps visit a cover in.
-typedef std::vector<std::size_t, HeapAllocator<std::size_t>> CubeOrder;
+typedef HeapArray<std::size_t> CubeOrder;
 
 /// The array as a Cover, in order.
 Cover to_cover(const CubeArray& cubes);

@@ -20,7 +20,7 @@ bool all_primes(const TruthTable& need, const TruthTable& off, std::size_t limit
 /// Looks for a cover of the 1s of `need` by the primes with fewer cubes,
 /// then fewer literals, than `cover` (itself a cover of primes), and
 /// writes it into `cover` when found. Essential primes are taken first,
-/// then the rest is searched branch and bound. Returns whether the search
+/// then the rest is left to cheapest_cover(). Returns whether the search
 /// finished, which makes `cover` a cover of fewest cubes and then
 /// literals; it gives up after about `steps` units of work, keeping the
 /// best cover found.

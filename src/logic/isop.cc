@@ -96,7 +96,7 @@ class Isop {
   }
 
   std::size_t level_at_[TruthTable::MAX_INPUTS + 1] = {};
-  std::vector<std::uint64_t, HeapAllocator<std::uint64_t>> scratch_;
+  HeapArray<std::uint64_t> scratch_;
 };
 
 }  // namespace
@@ -107,7 +107,7 @@ CubeArray isop(const TruthTable& lower, const TruthTable& upper) {
   if (inputs <= 6) {
     run.in_word(lower.words()[0], upper.words()[0], inputs, Cube());
   } else {
-    std::vector<std::uint64_t, HeapAllocator<std::uint64_t>> result(lower.word_count());
+    HeapArray<std::uint64_t> result(lower.word_count());
     run.in_words(lower.words(), upper.words(), inputs, Cube(), result.data());
   }
   return run.cubes;

@@ -1,11 +1,12 @@
-// heap_allocator.h - a standard allocator over the object allocation, for
-// the buffers of the platform layer's own streams and texts.
+// heap_allocator.h - a standard allocator over the object allocation, and
+// the arrays, texts and string buffers that take their storage from it.
 #ifndef FUSEMILL_PLATFORM_HEAP_ALLOCATOR_H
 #define FUSEMILL_PLATFORM_HEAP_ALLOCATOR_H
 
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/heap.h"
 
@@ -35,6 +36,9 @@ class HeapAllocator {
   bool operator!=(const HeapAllocator<U>&) const { return false; }
 };
 
+/// An array whose storage comes from the object allocation.
+template <class T>
+using HeapArray = std::vector<T, HeapAllocator<T>>;
 /// A byte text whose storage comes from the object allocation.
 using HeapString = std::basic_string<char, std::char_traits<char>, HeapAllocator<char>>;
 /// String buffers over that storage, for the file streams.
