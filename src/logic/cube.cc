@@ -49,12 +49,6 @@ TruthTable cover_table(const Cover& cover, unsigned inputs) {
   return table;
 }
 
-bool cube_within(Cube cube, const TruthTable& table) {
-  std::uint64_t low = low_word(cube) & table.word_mask();
-  const std::uint64_t* words = table.words();
-  return for_each_word(cube, table.word_count(), [&](unsigned index) { return (low & ~words[index]) == 0; });
-}
-
 bool cube_meets(Cube cube, const TruthTable& table) {
   std::uint64_t low = low_word(cube) & table.word_mask();
   const std::uint64_t* words = table.words();

@@ -52,8 +52,6 @@ TruthTable cube_table(Cube cube, unsigned inputs);
 void add_cube(TruthTable& table, Cube cube);
 /// The table of the sum.
 TruthTable cover_table(const Cover& cover, unsigned inputs);
-/// Whether every address of the product is a 1 of the table.
-bool cube_within(Cube cube, const TruthTable& table);
 /// Whether some address of the product is a 1 of the table.
 bool cube_meets(Cube cube, const TruthTable& table);
 

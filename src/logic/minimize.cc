@@ -108,13 +108,6 @@ Cover minimize(const TruthTable& on, const TruthTable& dc) {
   return to_cover(best);
 }
 
-PhaseCovers minimize_phases(const TruthTable& on, const TruthTable& dc) {
-  PhaseCovers covers;
-  covers.ones.append_all(minimize(on, dc));
-  covers.zeros.append_all(minimize(~(on | dc), dc));
-  return covers;
-}
-
 namespace {
 
 struct BitsJob {

@@ -18,9 +18,6 @@ struct PhaseCovers {
   Cover zeros;
 };
 
-/// Both covers of the bit whose 1s are `on`, with don't-cares `dc`.
-PhaseCovers minimize_phases(const TruthTable& on, const TruthTable& dc);
-
 /// A call that tells how far minimize_bits is: `done` of its 2 * count
 /// covers are done.
 typedef void (*BitsProgress)(void* context, unsigned done);

@@ -7,13 +7,6 @@
 
 namespace {
 
-// Bit a of VAR_PATTERN[i] is bit i of a: the addresses within a word where
-// line Ai (i < 6) is 1.
-constexpr std::uint64_t VAR_PATTERN[6] = {
-    0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
-    0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull,
-};
-
 int popcount(std::uint64_t word) { return ones_in(word); }
 
 }  // namespace
@@ -87,51 +80,6 @@ bool is_within(const TruthTable& inner, const TruthTable& outer) {
 
 TruthTable full_table(unsigned inputs) {
   return ~TruthTable(inputs);
-}
-
-TruthTable input_table(unsigned inputs, unsigned input) {
-  TruthTable table(inputs);
-  if (input >= table.inputs()) return table;
-  std::uint64_t* words = table.words();
-  for (unsigned i = 0, n = table.word_count(); i < n; ++i) {
-    if (input < 6) {
-      words[i] = VAR_PATTERN[input] & table.word_mask();
-    } else {
-      words[i] = (i >> (input - 6)) & 1 ? ~std::uint64_t(0) : 0;
-    }
-  }
-  return table;
-}
-
-TruthTable cofactor(const TruthTable& table, unsigned input, bool value) {
-  TruthTable result = table;
-  if (input >= table.inputs()) return result;
-  std::uint64_t* words = result.words();
-  unsigned n = table.word_count();
-  if (input < 6) {
-    unsigned shift = 1u << input;
-    for (unsigned i = 0; i < n; ++i) {
-      if (value) {
-        std::uint64_t high = words[i] & VAR_PATTERN[input];
-        words[i] = high | (high >> shift);
-      } else {
-        std::uint64_t low = words[i] & ~VAR_PATTERN[input];
-        words[i] = low | (low << shift);
-      }
-    }
-    return result;
-  }
-  unsigned stride = 1u << (input - 6);
-  for (unsigned i = 0; i < n; ++i) {
-    if (i & stride) continue;
-    std::uint64_t kept = value ? words[i | stride] : words[i];
-    words[i] = words[i | stride] = kept;
-  }
-  return result;
-}
-
-bool depends_on(const TruthTable& table, unsigned input) {
-  return cofactor(table, input, false) != cofactor(table, input, true);
 }
 
 std::ostream& operator<<(std::ostream& out, const TruthTable& table) {

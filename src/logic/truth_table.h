@@ -71,13 +71,6 @@ bool is_zero(const TruthTable& table);
 bool is_within(const TruthTable& inner, const TruthTable& outer);
 /// The function 1 everywhere.
 TruthTable full_table(unsigned inputs);
-/// The function that is address line `input`.
-TruthTable input_table(unsigned inputs, unsigned input);
-/// The cofactor with address line `input` held at `value`, as a function
-/// of the same inputs that no longer depends on that line.
-TruthTable cofactor(const TruthTable& table, unsigned input, bool value);
-/// Whether the function changes with address line `input`.
-bool depends_on(const TruthTable& table, unsigned input);
 
 /// Writes "N inputs:" and the addresses of the 1s in hexadecimal, the first
 /// 32 of them and "..." after (for test messages).

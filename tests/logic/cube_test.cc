@@ -23,9 +23,7 @@ TEST(LogicCube, TablesHoldExactlyTheAddressesOfTheProduct) {
         if (random() % 3 == 0) other.set(a);
       }
       EXPECT_EQ(count_ones(table), std::uint32_t(1) << (inputs - cube.literal_count()));
-      EXPECT_EQ(cube_within(cube, other), is_within(table, other));
       EXPECT_EQ(cube_meets(cube, other), !is_zero(table & other));
-      EXPECT_TRUE(cube_within(cube, table));
       EXPECT_EQ(cube_meets(cube, ~table), false);
     }
   }

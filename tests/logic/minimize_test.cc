@@ -23,6 +23,14 @@ TruthTable table_of(unsigned inputs, Function function) {
   return table;
 }
 
+// A bit's two covers, each by a call of its own: of its 1s, and of its 0s.
+PhaseCovers each_phase(const TruthTable& on, const TruthTable& dc) {
+  PhaseCovers covers;
+  covers.ones.append_all(minimize(on, dc));
+  covers.zeros.append_all(minimize(~(on | dc), dc));
+  return covers;
+}
+
 struct KnownCase {
   const char* what;
   unsigned inputs;
@@ -75,7 +83,7 @@ TEST(LogicMinimize, RandomFunctionsAreRebuiltInBothPhases) {
         on.set(a, random() % 100 < density);
         dc.set(a, random() % 10 == 0);
       }
-      PhaseCovers covers = minimize_phases(on, dc);
+      PhaseCovers covers = each_phase(on, dc);
       EXPECT_TRUE(rebuilds(covers.ones, on, dc));
       EXPECT_TRUE(rebuilds(covers.zeros, ~on, dc));
     }
@@ -119,7 +127,7 @@ TEST(LogicMinimize, BitsOnThreadsEqualEachBitAlone) {
     EXPECT_TRUE(seen.in_order);
     for (unsigned bit = 0; bit < BITS; ++bit) {
       SCOPED_TRACE(bit);
-      PhaseCovers alone = minimize_phases(on[bit], dc[bit]);
+      PhaseCovers alone = each_phase(on[bit], dc[bit]);
       ASSERT_EQ(results[bit].ones.count(), alone.ones.count());
       ASSERT_EQ(results[bit].zeros.count(), alone.zeros.count());
       Cover::Node* a = results[bit].ones.head();

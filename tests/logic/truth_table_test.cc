@@ -42,26 +42,6 @@ TEST(LogicTruthTable, OperatorsAgreeWithEachAddress) {
   }
 }
 
-TEST(LogicTruthTable, CofactorsHoldOneLineAtEachValue) {
-  std::mt19937 random(2);
-  for (unsigned inputs : WIDTHS) {
-    TruthTable table = random_table(inputs, random);
-    for (unsigned line = 0; line < inputs; ++line) {
-      SCOPED_TRACE(testing::Message() << inputs << " inputs, line " << line);
-      std::uint32_t bit = std::uint32_t(1) << line;
-      TruthTable low = cofactor(table, line, false), high = cofactor(table, line, true);
-      for (std::uint32_t x = 0; x < table.size(); ++x) {
-        ASSERT_EQ(low.get(x), table.get(x & ~bit));
-        ASSERT_EQ(high.get(x), table.get(x | bit));
-      }
-      EXPECT_FALSE(depends_on(low, line));
-      EXPECT_EQ(depends_on(table, line), low != high);
-      TruthTable line_table = input_table(inputs, line);
-      for (std::uint32_t x = 0; x < table.size(); ++x) ASSERT_EQ(line_table.get(x), (x & bit) != 0);
-    }
-  }
-}
-
 TEST(LogicTruthTable, EqualityNeedsTheSameInputs) {
   EXPECT_NE(TruthTable(3), TruthTable(4));
   EXPECT_EQ(TruthTable(20).inputs(), 16u);
