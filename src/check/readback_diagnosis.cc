@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "chip/chip_table.h"
 #include "platform/heap.h"
 #include "support/hex_digits.h"
 
@@ -114,6 +115,7 @@ class Diagnoser {
       zero_ += byte == 0x00;
       const unsigned differ = byte ^ image.bytes[address];
       differing_bits_ |= differ;
+      for (unsigned bit = 0; bit < 8; ++bit) ones_[bit] += (byte >> bit) & 1u;
       const unsigned blank = image.blank;
       for (unsigned bit = 0; bit < 8; ++bit) {
         if (((differ >> bit) & 1u) == 0) continue;
@@ -123,8 +125,8 @@ class Diagnoser {
   }
 
   Diagnosis run() {
-    if (not_programmed() || shorter() || elsewhere() || data_swapped() || address_swapped() ||
-        stuck() || cells()) {
+    if (not_programmed() || shorter() || elsewhere() || narrow_chip() || data_swapped() ||
+        address_swapped() || stuck() || cells()) {
       result_.text = text_.str();
     }
     return result_;
@@ -134,6 +136,7 @@ class Diagnoser {
   bool not_programmed();
   bool shorter();
   bool elsewhere();
+  bool narrow_chip();
   bool data_swapped();
   bool address_swapped();
   bool stuck();
@@ -149,6 +152,7 @@ class Diagnoser {
   std::uint32_t ff_ = 0;
   std::uint32_t zero_ = 0;
   unsigned differing_bits_ = 0;     // the data bits that differ somewhere
+  std::uint32_t ones_[8] = {};      // covered image addresses where each bit reads 1
   std::uint64_t blank_wrong_ = 0;   // differing bits that read blank
   std::uint64_t programmed_wrong_ = 0;
   std::ostringstream text_;
@@ -205,6 +209,21 @@ bool Diagnoser::elsewhere() {
   }
   text_ << "the image was burned at offset ";
   put_hex(text_, offset, 4);
+  return true;
+}
+
+// A 4-bit chip read by an 8-bit programmer: its missing lines D4 to D7
+// float, read 1 everywhere, and no string sets them.
+bool Diagnoser::narrow_chip() {
+  if (!whole_image_covered() || image_.mask != 0xFF || differing_bits_ != 0xF0) return false;
+  for (unsigned bit = 4; bit < 8; ++bit) {
+    const char* setters = image_.setters[bit];
+    if ((setters && *setters) || ones_[bit] != covered_) return false;
+  }
+  const Chip* chip = chip_of_shape(image_.size, 4);
+  if (!chip) return false;
+  text_ << "D4 to D7 read 1 at every address and no string sets them: a 4-bit chip (" << *chip
+        << ") read as 8 bits? give -c" << chip->name;
   return true;
 }
 

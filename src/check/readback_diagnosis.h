@@ -31,6 +31,10 @@ struct Diagnosis {
 /// - the file ends before the image does: where, and the bytes missing;
 /// - the file is larger and holds the image whole at another offset: where,
 ///   and that an address line was held high or the image burned there;
+/// - with no chip given, every image address covered and the bits that
+///   differ exactly D4 to D7, which no string sets and which read 1 at every
+///   address, where the table has a 4-bit chip of the image's size: that
+///   chip read as 8 bits, and the -c that says so;
 /// - every image address covered, reading the image with two data bits, or
 ///   two address lines, exchanged: the wiring fault, named;
 /// - every difference in one data bit, which reads the same at every image

@@ -88,15 +88,17 @@ const Chip CHIP_TABLE[] = {
     {"TBP18S030", 32, 8, EITHER, "bipolar PROM"},
     {"6331", 32, 8, EITHER, "bipolar PROM"},
     {"Am27S19", 32, 8, EITHER, "bipolar PROM"},
-    {"82S126", 256, 4, ZERO, "bipolar PROM"},
+    // The first row of a size is the part most boards carry: a dump of that
+    // size is told as one of it.
     {"82S129", 256, 4, ZERO, "bipolar PROM"},
+    {"82S126", 256, 4, ZERO, "bipolar PROM"},
     {"74S287", 256, 4, EITHER, "bipolar PROM"},
     {"TBP24S10", 256, 4, EITHER, "bipolar PROM"},
     {"6301", 256, 4, EITHER, "bipolar PROM"},
     {"Am27S21", 256, 4, EITHER, "bipolar PROM"},
     {"MB7114", 256, 4, EITHER, "bipolar PROM"},
-    {"82S130", 512, 4, ZERO, "bipolar PROM"},
     {"82S131", 512, 4, ZERO, "bipolar PROM"},
+    {"82S130", 512, 4, ZERO, "bipolar PROM"},
     {"74S570", 512, 4, EITHER, "bipolar PROM"},
     {"74S571", 512, 4, EITHER, "bipolar PROM"},
     {"82S147", 512, 8, ZERO, "bipolar PROM"},
@@ -158,6 +160,13 @@ bool names_part(const char* name, const char* number) {
   if (!is_digit(*digits)) return false;
   const char* rest = after_number(digits, number);
   return rest && is_suffix(rest);
+}
+
+const Chip* chip_of_shape(std::uint32_t size, unsigned width) {
+  for (std::size_t k = 0; k < CHIP_COUNT; ++k) {
+    if (CHIP_TABLE[k].size == size && CHIP_TABLE[k].width == width) return &CHIP_TABLE[k];
+  }
+  return nullptr;
 }
 
 bool reads_blank(const Chip& chip, std::uint8_t byte) {

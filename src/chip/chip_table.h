@@ -67,6 +67,10 @@ const Chip* find_chip(const char* name);
 /// starts with a digit), as find_chip matches a name against a row.
 bool names_part(const char* name, const char* number);
 
+/// The first chip of the table with that size and width, the part most
+/// boards carry (82S129 for 256 x 4); null when the table has none.
+const Chip* chip_of_shape(std::uint32_t size, unsigned width);
+
 /// True when the byte, read from the chip, is blank in the bits the chip has
 /// (a 4-bit dump may read its upper bits as F or 0): all 1 for ONES, all 0
 /// for ZEROS, either for EITHER.

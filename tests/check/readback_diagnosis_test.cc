@@ -170,3 +170,54 @@ TEST(ReadbackDiagnosis, RepeatsOnlyWhenEveryByteBeyondRepeatsTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit programmer reads a 4-bit chip's floating D4 to D7 as 1.
+TEST(ReadbackDiagnosis, AFourBitChipReadAsEightBitsIsNamedWithItsSwitch) {
+  const char* const told =
+      "D4 to D7 read 1 at every address and no string sets them: a 4-bit chip (82S129, 256 x 4) "
+      "read as 8 bits? give -c82S129";
+  const char* const cells =
+      "cells not programmed, a failed or weak burn: each of the 1024 differing bits reads 1 where "
+      "0 was meant";
+  struct Case {
+    std::uint32_t size;
+    const char* d4_setter;  // the string that sets D4, or null
+    std::uint8_t low_flip;  // a low bit read wrong at address 1
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {256, nullptr, 0, told, "the 82S129's shape, upper bits free"},
+      {256, "argument 5", 0, cells, "a string sets D4: a failed burn, not a narrow chip"},
+      {256, nullptr, 0x01,
+       "cells not programmed, a failed or weak burn: each of the 1025 differing bits reads 1 "
+       "where 0 was meant",
+       "a low bit differs too"},
+      {64, nullptr, 0,
+       "cells not programmed, a failed or weak burn: each of the 256 differing bits reads 1 where "
+       "0 was meant",
+       "no 4-bit chip of 64 addresses"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::uint8_t> image(c.size);
+    std::string dump(c.size, '\0');
+    for (std::uint32_t a = 0; a < c.size; ++a) {
+      image[a] = static_cast<std::uint8_t>(a & 0x0E);  // bit 0 stays 0
+      dump[a] = static_cast<char>(0xF0 | image[a] | (a == 1 ? c.low_flip : 0));
+    }
+    std::istringstream in(dump);
+    List<ReadRecord> records;
+    List<ReadbackFinding> findings;
+    ReadbackFormat format;
+    ASSERT_EQ(parse_readback(in, records, findings, format), ReadbackStatus::READ);
+    ExpectedImage expected{image.data(), c.size, {}};
+    expected.setters[4] = c.d4_setter;
+    compare_readback(records, expected, findings);
+    ASSERT_FALSE(findings.is_empty());
+    EXPECT_STREQ(findings.head()->element.text.text(), c.text);
+  }
+}
+
+}  // namespace

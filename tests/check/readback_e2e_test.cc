@@ -387,6 +387,30 @@ TEST(ReadbackE2e, WhatSrecCatWritesVerifies) {
   }
 }
 
+// An 82S129 read by an 8-bit programmer: D4 to D7 float to 1. Told with
+// the switch that takes the chip's bits alone, which then verifies.
+TEST(ReadbackE2e, AFourBitChipReadAsEightBitsIsNamed) {
+  E2eSandbox box;
+  std::string dump;
+  for (unsigned a = 0; a < 256; ++a) dump += static_cast<char>(0xF0 | (a >> 4));
+  ASSERT_TRUE(box.write("n.bin", dump));
+  const std::vector<std::string> design = {"-q", "A4D0", "A5D1", "A6D2", "A7D3", "-io.hex"};
+  std::vector<std::string> args = design;
+  args.push_back("-vn.bin");
+  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  const std::string told =
+      "n.bin: error: D4 to D7 read 1 at every address and no string sets them: a 4-bit chip "
+      "(82S129, 256 x 4) read as 8 bits? give -c82S129\n"
+      "n.bin: error: address 0000 reads F0, expected 00: D7 set by no string; D6 set by no "
+      "string; D5 set by no string; D4 set by no string\n";
+  EXPECT_EQ(run.out.substr(0, told.size()), told);
+  EXPECT_EQ(run.exit_code, 1);
+  args.push_back("-c82S129");
+  const E2eResult given = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  EXPECT_EQ(given.out, "n.bin: note: holds the image: 256 bytes, 0000 to 00FF\n");
+  expect_clean_exit(given, 0);
+}
+
 TEST(ReadbackE2e, TruthTableByteForByte) {
   E2eSandbox box;
   const E2eResult result = run_check(box, {"-qt"});

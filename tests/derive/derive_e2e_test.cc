@@ -454,6 +454,57 @@ TEST(DeriveE2e, AFlashPartsDumpGivesItsLow64KiB) {
             "which a design takes the low 65536\n");
 }
 
+// A 4-bit chip read by an 8-bit programmer: D4 to D7 read one value
+// everywhere. The strings stay as they are; a note names the chip and -c.
+TEST(DeriveE2e, AFourBitChipReadAsEightBitsIsNoted) {
+  const auto dump = [](std::size_t size, unsigned upper, bool mixed) {
+    std::string bytes(size, '\0');
+    for (std::size_t a = 0; a < size; ++a) {
+      const unsigned high = mixed && a == 3 ? 0x50u : upper;
+      bytes[a] = static_cast<char>(high | ((a >> 4) & 0xFu));
+    }
+    return bytes;
+  };
+  const struct {
+    std::string bytes;
+    std::vector<std::string> options;
+    const char* err;
+    const char* why;
+  } cases[] = {
+      {dump(256, 0xF0, false), {},
+       "fusemill-derive: note: D4 to D7 read 1 at every address: a 4-bit chip (82S129, 256 x 4) "
+       "read as 8 bits? give -c82S129\n",
+       "upper bits read 1"},
+      {dump(512, 0x00, false), {},
+       "fusemill-derive: note: D4 to D7 read 0 at every address: a 4-bit chip (82S131, 512 x 4) "
+       "read as 8 bits? give -c82S131\n",
+       "upper bits read 0"},
+      {dump(256, 0xF0, true), {}, "", "upper bits that differ: an 8-bit chip"},
+      {dump(64, 0xF0, false), {}, "", "no 4-bit chip of 64 addresses"},
+      {dump(256, 0xF0, false), {"-c82S129"}, "", "the chip given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("n.bin", c.bytes));
+    std::vector<std::string> args = c.options;
+    args.push_back("n.bin");
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, c.err);
+  }
+  // The strings are written as they would be without the note.
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("n.bin", dump(256, 0xF0, false)));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"n.bin"});
+  EXPECT_EQ(run.out,
+            "# fusemill-derive 1.0 from n.bin (binary dump)\n"
+            "# 256 addresses, A0 to A7, x 8 bits\n"
+            "# 8 terms, 4 literals, 48 characters of strings\n"
+            "# D0 = A4\nA4D0\n# D1 = A5\nA5D1\n# D2 = A6\nA6D2\n# D3 = A7\nA7D3\n"
+            "# D4 = 1\nA7A7!|D4\n# D5 = 1\nA7A7!|D5\n# D6 = 1\nA7A7!|D6\n# D7 = 1\nA7A7!|D7\n");
+}
+
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("four.bin", "abcd"));
