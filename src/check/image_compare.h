@@ -33,6 +33,9 @@ struct ExpectedImage {
   std::uint32_t image_size = 0;
   /// The chip that holds the image, its whole size: 0 where none is given.
   std::uint32_t chip_size = 0;
+  /// The GAL pins a design's #pin lines give each line and data bit, 0 for none.
+  unsigned line_pins[16] = {};
+  unsigned bit_pins[8] = {};
 };
 
 /// Data bit `bit` as the findings name it: "D3", or "D3 /RAM_CS".

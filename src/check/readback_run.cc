@@ -90,6 +90,23 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
   image.blank = ones ? chip->data_mask() : 0;
 }
 
+// The GAL pins the design's #pin lines give, for a read-back whose header
+// has no pin table; a signal is a line, a bit or a #name.
+void take_pins(const Design& design, ExpectedImage& image) {
+  for (ListNode<TestVector>* node = design.directives.pins.head(); node; node = node->next) {
+    const Directive& directive = node->element.directive;
+    const char* signal = directive.signal.text();
+    Pin pin;
+    if (!read_pin(signal, std::strlen(signal), pin)) {
+      const SignalName* name = design.directives.find_signal(signal);
+      if (!name) continue;
+      pin = name->pin;
+    }
+    unsigned& slot = pin.data ? image.bit_pins[pin.bit] : image.line_pins[pin.bit];
+    if (slot == 0) slot = directive.pin_number;
+  }
+}
+
 }  // namespace
 
 void check_readbacks(const CheckSwitches& switches, const Design& design, std::ostream& out,
@@ -121,6 +138,7 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
     const char*& slot = name.pin.data ? image.bit_names[name.pin.bit] : image.line_names[name.pin.bit];
     if (!slot) slot = name.signal.text();  // the first name of a pin counts
   }
+  take_pins(design, image);
   std::vector<std::uint8_t> chip_bytes;
   expect_chip(design, image, chip_bytes);
   verify_readbacks(switches.readbacks, image, out, counts, checksums);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "check/checksum.h"
+#include "check/gal_readback.h"
 #include "check/sha1.h"
 #include "dump/readback.h"
 #include "dump/readback_finding.h"
 #include "platform/dir_search.h"
+#include "platform/file_stream.h"
 #include "support/file_entry.h"
 #include "support/list_sort.h"
 
@@ -68,10 +70,34 @@ void add_checksums(std::string& checksums, const char* name, const List<ReadReco
   checksums += text.str();
 }
 
+// A GAL's read-back is a JEDEC file of a few kilobytes: the bytes of a file
+// that starts as one, or an empty text.
+std::string jedec_bytes(const char* name) {
+  const std::uint64_t LIMIT = 256 * 1024;
+  BoundedInputFile file(name, LIMIT);
+  if (!file.is_open()) return std::string();
+  std::string bytes;
+  char piece[4096];
+  while (file.stream().read(piece, sizeof piece) || file.stream().gcount() > 0) {
+    bytes.append(piece, static_cast<std::size_t>(file.stream().gcount()));
+  }
+  if (file.passed_limit() || file.read_failed() || !is_jedec_file(bytes.data(), bytes.size()))
+    return std::string();
+  return bytes;
+}
+
 void verify_file(const char* name, const ExpectedImage& image, std::ostream& out,
                  FindingCounts& counts, std::string* checksums) {
   List<ReadRecord> records;
   List<ReadbackFinding> findings;
+  const std::string jedec = jedec_bytes(name);
+  if (!jedec.empty()) {
+    if (!verify_gal_readback(jedec.data(), jedec.size(), image, findings)) ++counts.unreadable;
+    for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next)
+      print_finding(out, name, node->element);
+    count_findings(findings, counts);
+    return;
+  }
   ReadbackFormat format;
   const ReadbackStatus status = read_readback(name, records, findings, format);
   if (status == ReadbackStatus::READ) {
