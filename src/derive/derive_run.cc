@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chip/chip_table.h"
+#include "derive/carried_directives.h"
 #include "derive/derive_switches.h"
 #include "derive/derived_design.h"
 #include "derive/design_input.h"
@@ -87,7 +88,7 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     counts.count(Severity::NOTE);
     image.size = reach;
   }
-  image.chip = String(name);
+  image.chip = String(chip->name);  // the table's name, which the checker reads back
   if (chip->width < width) width = chip->width;
   for (std::uint32_t address = 0; address < image.size; ++address)
     image.care[address] &= chip->data_mask();
@@ -237,6 +238,12 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (counts.errors > 0) return 2;
     return counts.warnings > 0 ? 1 : 0;
+  }
+  List<std::string> left_out;
+  settle_directives(*image, width, left_out);
+  for (ListNode<std::string>* node = left_out.head(); node; node = node->next) {
+    say(err, Severity::NOTE, node->element);
+    counts.count(Severity::NOTE);
   }
   ProgressLine line(progress);
   DerivedDesign design;

@@ -174,15 +174,15 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
       << counted(design.width, "bit") << "\n";
   out << "# " << counted(design.cubes, "term") << ", " << counted(design.literals, "literal")
       << ", " << counted(design.length, "character") << " of strings\n";
-  if (!image.chip.is_null()) out << "#chip " << printable(image.chip.text(), 200) << '\n';
+  // The names and vectors are settled: each is written whole.
+  if (!image.chip.is_null()) out << "#chip " << image.chip << '\n';
   for (unsigned line = 16; line-- > 0;) {
     if (image.address_names[line].is_null()) continue;
-    out << "#name " << line_token(line) << ' ' << printable(image.address_names[line].text(), 200)
-        << '\n';
+    out << "#name " << line_token(line) << ' ' << image.address_names[line] << '\n';
   }
   for (unsigned d = 0; d < design.width; ++d) {
     if (image.data_names[d].is_null()) continue;
-    out << "#name D" << d << ' ' << printable(image.data_names[d].text(), 200) << '\n';
+    out << "#name D" << d << ' ' << image.data_names[d] << '\n';
   }
   for (ListNode<String>* node = image.expects.head(); node; node = node->next)
     out << node->element << '\n';

@@ -33,9 +33,7 @@ void read_directives(const List<String>& lines, TargetImage& image) {
       request.signal_offset = directive.signal_offset;
       image.pins.append(request);
     } else if (directive.kind == DirectiveKind::EXPECT) {
-      std::ostringstream line;
-      line << directive;
-      image.expects.append(String(line.str().c_str()));
+      image.expects.append(String(argument_head(node->element.text())));
     }
   }
 }

@@ -35,7 +35,7 @@ struct TargetImage {
   String address_names[16];          ///< a signal name per address line, null for none
   String data_names[8];              ///< a signal name per data bit, null for none
   String chip;                       ///< the chip's name as given, null for none
-  List<String> expects;              ///< a design's #expect lines, written as they read
+  List<String> expects;              ///< a design's #expect lines as written, then as carried
   List<PinRequest> pins;             ///< a design's #pin lines, in order
   const char* described = "";        ///< what it was read from: "Intel HEX dump", ...
   bool dump = false;                 ///< a chip's dump: it has the chip's size

@@ -366,6 +366,80 @@ TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
   EXPECT_EQ(checked.exit_code, 0) << checked.out;
 }
 
+TEST(DeriveE2e, WhatIsCarriedChecksCleanAndWhatIsLeftOutIsANote) {
+  const std::string long_name(220, 'S');
+  std::string fifty_bits = "#expect 1";
+  for (int k = 0; k < 49; ++k) fifty_bits += " D0=1";
+  const char* const note = "fusemill-derive: note: ";
+  const struct {
+    const char* why;
+    const char* file;
+    std::string input;
+    std::vector<std::string> options;
+    std::string err;      // every note, in order
+    std::string carried;  // lines the output holds, each ending in CR LF
+  } cases[] = {
+      {"a vector near the line rule is written as it was: four-digit addresses would pass it",
+       "d.xcl", fifty_bits + "\nA0D0\n", {}, "", fifty_bits + "\r\n"},
+      {"a long name is written whole, as its vector names it", "d.xcl",
+       "#name D0 " + long_name + "\n#expect 1 " + long_name + "=1\nA0D0\n", {}, "",
+       "#name D0 " + long_name + "\r\n#expect 0001 " + long_name + "=1\r\n"},
+      {"a name of control bytes is left out, with its vector", "d.xcl",
+       "#name D0 s\x01\n#expect 1 s\x01=1\nA0D0\n", {},
+       std::string(note) + "the name of D0 holds a control byte or a blank: D0 is written unnamed\n" +
+           note + "the vector \"#expect 0001 s\\x01=1\" names no data bit of the file written: it "
+                  "is left out\n",
+       "# D0 = A0\r\n"},
+      {"names that differ in control bytes alone", "c.pla",
+       ".i 1\n.o 2\n.ob s\x01 s\x02\n0 11\n1 01\n.e\n", {},
+       std::string(note) + "the name of D0 holds a control byte or a blank: D0 is written unnamed\n" +
+           note + "the name of D1 holds a control byte or a blank: D1 is written unnamed\n",
+       "# D0 = 1\r\nA0A0!|D0\r\n# D1 = !A0\r\n"},
+      {"a table's repeated name stays on its first pin", "x.pla",
+       ".i 1\n.o 2\n.ob x x\n0 11\n1 01\n.e\n", {},
+       std::string(note) + "the name of D1 is the name of another pin already: D1 is written "
+                           "unnamed\n",
+       "#name D0 x\r\n# D0 x = 1\r\n"},
+      {"the chip by the table's name, however -c spelled it", "x.pla",
+       ".i 1\n.o 1\n0 1\n1 0\n.e\n", {"-c82S129" + std::string(195, 'N')}, "",
+       "#chip 82S129\r\n"},
+      {"a vector that fails on the image is left out", "d.xcl",
+       "#expect 0 D0=1\n#expect 1 D0=1\nA0 D0\n", {},
+       std::string(note) + "the vector \"#expect 0000 D0=1\" doesn't hold for the image: it is left "
+                           "out\n",
+       "#expect 0001 D0=1\r\n"},
+      {"a vector of the CPU's addresses needs the bus, which isn't carried", "d.xcl",
+       "#bus A0 A12\n#expect cpu 1000 D0=1\nA0 D0\n", {},
+       std::string(note) + "the vector \"#expect cpu 1000 D0=1\" gives a CPU's addresses, and "
+                           "the bus isn't carried: it is left out\n",
+       "# D0 = A0\r\n"},
+      {"a chip without the bit a vector gives", "d.xcl",
+       "#chip 82S129\n#expect 1 D5=0\nA0 D0\n", {},
+       std::string(note) + "the vector \"#expect 0001 D5=0\" names a data bit that isn't written: "
+                           "it is left out\n",
+       "#chip 82S129\r\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write(row.file, row.input));
+    std::vector<std::string> args = row.options;
+    const bool design = std::string(row.file).find(".xcl") != std::string::npos;
+    args.push_back(design ? std::string("-x") + row.file : std::string(row.file));
+    args.push_back("-oout.xcl");
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, row.err);
+    const std::string written = box.read("out.xcl");
+    EXPECT_NE(written.find(row.carried), std::string::npos) << written;
+    ASSERT_EQ(box.run({"-xout.xcl", "-iout.hex"}).exit_code, 0);
+    const E2eResult checked =
+        box.run_program(e2e_check_binary(), {"-q", "-xout.xcl", "-iout.hex"});
+    EXPECT_EQ(checked.exit_code, 0);
+    EXPECT_EQ(checked.out, "");
+  }
+}
+
 TEST(DeriveE2e, UsageHelpAndVersion) {
   E2eSandbox box;
   const E2eResult bare = box.run_program(e2e_derive_binary(), {});
@@ -442,7 +516,7 @@ TEST(DeriveE2e, AFlashPartsDumpGivesItsLow64KiB) {
             "# fusemill-derive 1.0 from flash.bin (binary dump)\n"
             "# 65536 addresses, A0 to Af, x 8 bits\n"
             "# 1 term, 1 literal, 11 characters of strings\n"
-            "#chip SST39SF010A\n"
+            "#chip SST39SF010\n"  // the table's name, however -c spelled it
             "# D0 = A0\n"
             "A0AfAf!|&D0\n"
             "# D1 = 0\n# D2 = 0\n# D3 = 0\n# D4 = 0\n# D5 = 0\n# D6 = 0\n# D7 = 0\n");
