@@ -11,6 +11,7 @@
 #include "derive/derived_design.h"
 #include "derive/design_input.h"
 #include "derive/dump_input.h"
+#include "derive/dump_notes.h"
 #include "derive/gal_output.h"
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
@@ -128,27 +129,6 @@ std::string idle_option(const DeriveSwitches& switches, InputKind kind) {
   if (switches.first_output_given && (design || kind != InputKind::PLA))
     return "-b picks the columns of a PLA table";
   return std::string();
-}
-
-// A 4-bit chip read by an 8-bit programmer: D4 to D7 read one value at
-// every address. The chip of the table of that shape and -c, or empty.
-std::string narrow_chip_note(const TargetImage& image, unsigned width) {
-  if (!image.dump || width != 8) return std::string();
-  const Chip* chip = chip_of_shape(image.size, 4);
-  if (!chip) return std::string();
-  int value = -1;
-  for (std::uint32_t address = 0; address < image.size; ++address) {
-    if ((image.care[address] & 0xF0u) != 0xF0u) continue;
-    const int upper = image.bytes[address] >> 4;
-    if (upper != 0 && upper != 0xF) return std::string();
-    if (value >= 0 && upper != value) return std::string();
-    value = upper;
-  }
-  if (value < 0) return std::string();
-  std::ostringstream text;
-  text << "D4 to D7 read " << (value ? 1 : 0) << " at every address: a 4-bit chip (" << *chip
-       << ") read as 8 bits? give -c" << chip->name;
-  return text.str();
 }
 
 bool store(const char* name, const std::string& text) {
@@ -275,9 +255,11 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     say(err, Severity::NOTE, note.str());
     counts.count(Severity::NOTE);
   }
-  const std::string narrow = narrow_chip_note(*image, width);
-  if (!narrow.empty()) {
-    say(err, Severity::NOTE, narrow);
+  for (const std::string& note :
+       {narrow_chip_note(*image, width),
+        switches.sliced || !chip.is_null() ? std::string() : larger_dump_note(*image)}) {
+    if (note.empty()) continue;
+    say(err, Severity::NOTE, note);
     counts.count(Severity::NOTE);
   }
   if (design.unkept_phase < 8) {

@@ -531,11 +531,12 @@ TEST(DeriveE2e, AFlashPartsDumpGivesItsLow64KiB) {
 // A 4-bit chip read by an 8-bit programmer: D4 to D7 read one value
 // everywhere. The strings stay as they are; a note names the chip and -c.
 TEST(DeriveE2e, AFourBitChipReadAsEightBitsIsNoted) {
+  // D0 to D3 follow the top four address lines, so that no part repeats.
   const auto dump = [](std::size_t size, unsigned upper, bool mixed) {
     std::string bytes(size, '\0');
     for (std::size_t a = 0; a < size; ++a) {
       const unsigned high = mixed && a == 3 ? 0x50u : upper;
-      bytes[a] = static_cast<char>(high | ((a >> 4) & 0xFu));
+      bytes[a] = static_cast<char>(high | ((a * 16 / size) & 0xFu));
     }
     return bytes;
   };
@@ -577,6 +578,57 @@ TEST(DeriveE2e, AFourBitChipReadAsEightBitsIsNoted) {
             "# 8 terms, 4 literals, 48 characters of strings\n"
             "# D0 = A4\nA4D0\n# D1 = A5\nA5D1\n# D2 = A6\nA6D2\n# D3 = A7\nA7D3\n"
             "# D4 = 1\nA7A7!|D4\n# D5 = 1\nA7A7!|D5\n# D6 = 1\nA7A7!|D6\n# D7 = 1\nA7A7!|D7\n");
+}
+
+// A smaller chip's image in a larger dump: padded with blank bytes, or
+// repeated where the chip doesn't decode the upper lines. A note gives the
+// slice that holds it; nothing is noted where a slice or a chip is given.
+TEST(DeriveE2e, ADumpLargerThanItsImageIsNotedWithTheSliceThatHoldsIt) {
+  // No part of it repeats: byte a mixes a's low and high bits.
+  const auto image = [](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t a = 0; a < size; ++a) bytes[a] = static_cast<char>((a * 5) ^ (a >> 5));
+    return bytes;
+  };
+  std::string repeated;
+  for (int k = 0; k < 64; ++k) repeated += image(32);
+  const struct {
+    std::string bytes;
+    std::vector<std::string> options;
+    const char* err;
+    const char* why;
+  } cases[] = {
+      {image(1024) + std::string(3072, '\xFF'), {},
+       "fusemill-derive: note: the 3072 bytes from 0400 read FF: a 1 KiB image in a larger dump? "
+       "-r0-3FF takes it alone\n",
+       "padded with FF"},
+      {image(8192) + std::string(24576, '\xFF'), {},
+       "fusemill-derive: note: the 24576 bytes from 2000 read FF: an 8 KiB image in a larger "
+       "dump? -r0-1FFF takes it alone\n",
+       "an 8 KiB image in a 27C256's dump"},
+      {image(200) + std::string(1848, '\0'), {},
+       "fusemill-derive: note: the 1792 bytes from 0100 read 00: a 256-byte image in a larger "
+       "dump? -r0-FF takes it alone\n",
+       "padded with 00 from below a power of two: the slice is the power of two above"},
+      {repeated, {},
+       "fusemill-derive: note: the dump repeats its first 32 bytes 64 times: the chip decodes A0 "
+       "to A4 alone; -r0-1F\n",
+       "an 82S123 read as a 2716"},
+      {std::string(2048, '\xFF'), {}, "", "blank: no image to slice"},
+      {image(2048), {}, "", "an image of the whole dump"},
+      {repeated, {"-r0-7FF"}, "", "a slice given"},
+      {image(1024) + std::string(1024, '\xFF'), {"-c2716"}, "", "a chip given"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("dump.bin", c.bytes));
+    std::vector<std::string> args = c.options;
+    args.push_back("dump.bin");
+    const E2eResult run = box.run_program(e2e_derive_binary(), args);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
@@ -625,6 +677,10 @@ TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
   // and every record tells where it lies.
   std::vector<std::uint8_t> count(65536);
   for (std::size_t at = 0; at < count.size(); ++at) count[at] = static_cast<std::uint8_t>(at);
+  // It repeats its first 256 bytes, and is noted for it.
+  const char* const kRepeats =
+      "fusemill-derive: note: the dump repeats its first 256 bytes 256 times: the chip decodes A0 "
+      "to A7 alone; -r0-FF\n";
   const std::vector<std::uint8_t> small(count.begin(), count.begin() + 4);
   std::string two_halves(65536, '\x01');
   two_halves += std::string(65536, '\x02');
@@ -639,24 +695,31 @@ TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
     std::vector<std::string> options;  // before the input's name
     std::string bytes;
     const char* shows;  // a line of the output that only the whole input gives
+    const char* err;    // what the whole input is noted for
   } cases[] = {
-      {"binary beyond the first 64 KiB", {"-r0-FFFF"}, two_halves, "# D0 = 1\n"},
-      {"a small binary", {}, as_text(small), "# D1 = A1\n"},
-      {"HEX whose lines go past 64 KiB", {}, dump_text(count, false), "# D7 = A7\n"},
-      {"a small HEX", {}, dump_text(small, false), "# D1 = A1\n"},
-      {"S-records past 64 KiB", {}, dump_text(count, true), "# D7 = A7\n"},
-      {"a small S-record dump", {"-ksrec"}, dump_text(small, true), "# D1 = A1\n"},
-      {"a PLA past 64 KiB", {}, table, "# D0 = !(Af | Ae | Ad | !A0)\n"},
-      {"a small PLA", {"-kpla"}, ".i 2\n.o 1\n01 1\n11 1\n.e\n", "# D0 = A0\n"},
+      {"binary beyond the first 64 KiB", {"-r0-FFFF"}, two_halves, "# D0 = 1\n", ""},
+      {"a small binary", {}, as_text(small), "# D1 = A1\n", ""},
+      {"HEX whose lines go past 64 KiB", {}, dump_text(count, false), "# D7 = A7\n", kRepeats},
+      {"a small HEX", {}, dump_text(small, false), "# D1 = A1\n", ""},
+      {"S-records past 64 KiB", {}, dump_text(count, true), "# D7 = A7\n", kRepeats},
+      {"a small S-record dump", {"-ksrec"}, dump_text(small, true), "# D1 = A1\n", ""},
+      {"a PLA past 64 KiB", {}, table, "# D0 = !(Af | Ae | Ad | !A0)\n", ""},
+      {"a small PLA", {"-kpla"}, ".i 2\n.o 1\n01 1\n11 1\n.e\n", "# D0 = A0\n", ""},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.why);
+    const auto expect_exit = [&row](const E2eResult& run) {
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.term_signal, 0);
+      EXPECT_FALSE(run.timed_out);
+      EXPECT_EQ(run.err, row.err);
+    };
     E2eSandbox box;
     ASSERT_TRUE(box.write("dump.in", row.bytes));
     std::vector<std::string> args = row.options;
     args.push_back("dump.in");
     const E2eResult named = box.run_program(e2e_derive_binary(), args);
-    expect_clean_exit(named, 0);
+    expect_exit(named);
     EXPECT_NE(named.out.find(row.shows), std::string::npos) << named.out;
 
     E2eRunOptions feed;
@@ -664,7 +727,7 @@ TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
     feed.timeout_seconds = 60;  // a second open of a FIFO waits for ever
     args.back() = "/dev/stdin";
     const E2eResult piped = box.run_program(e2e_derive_binary(), args, feed);
-    expect_clean_exit(piped, 0);
+    expect_exit(piped);
     std::string expected = named.out;
     const std::size_t name = expected.find("dump.in");
     ASSERT_NE(name, std::string::npos);
@@ -675,7 +738,7 @@ TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
     feed.fifo_name = "dump.in";
     args.back() = "dump.in";
     const E2eResult fed = fifo_box.run_program(e2e_derive_binary(), args, feed);
-    expect_clean_exit(fed, 0);
+    expect_exit(fed);
     EXPECT_EQ(fed.out, named.out);
   }
 }
