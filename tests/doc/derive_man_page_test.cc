@@ -48,6 +48,14 @@ void expect_shown(const std::vector<std::string>& shown, const std::string& out)
   }
 }
 
+std::string without_cr(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch != '\r') out += ch;
+  }
+  return out;
+}
+
 std::string hex_bytes(const std::string& hex) {
   std::istringstream in(hex);
   List<ReadRecord> records;
@@ -73,7 +81,7 @@ TEST(DeriveManPage, DocumentsEveryOptionAndExitStatus) {
   ASSERT_NE(options, std::string::npos);
   // A tag wider than the indent stands on a line of its own.
   for (const char* item : {"-kkind", "-rfrom-to", "-ufrom-to", "-bfirst", "-xfile", "-cchip",
-                           "-ofile", "--help", "--version"}) {
+                           "-gdevice", "-ofile", "--help", "--version"}) {
     const std::string tag = std::string("\n       ") + item;
     std::size_t at = page.find(tag + " ", options);
     if (at == std::string::npos) at = page.find(tag + "\n", options);
@@ -101,6 +109,20 @@ TEST(DeriveManPage, TheWorkedExamplesShowWhatItWrites) {
   const E2eResult dec = box.run_program(e2e_derive_binary(), {"dec.bin"});
   EXPECT_EQ(dec.exit_code, 0);
   expect_shown(shown_after(page, "fusemill-derive dec.bin"), dec.out);
+  // The same as a GAL22V10's fuse map; the file's CR LF dropped to compare.
+  const E2eResult gal = box.run_program(e2e_derive_binary(), {"-gGAL22V10", "dec.bin"});
+  EXPECT_EQ(gal.exit_code, 0) << gal.err;
+  expect_shown(shown_after(page, "fusemill-derive -gGAL22V10 dec.bin"), without_cr(gal.out));
+  // An 82S129 decoding I/O: while A5 is low, A7 and A6 pick one of four
+  // active-low selects.
+  std::string u7;
+  for (unsigned a = 0; a < 256; ++a)
+    u7 += static_cast<char>(a & 0x20 ? 0x0F : 0x0F & ~(1u << (a >> 6)));
+  ASSERT_TRUE(box.write("u7.bin", u7));
+  const E2eResult u7run =
+      box.run_program(e2e_derive_binary(), {"-c82S129", "-gGAL16V8", "-ou7.jed", "u7.bin"});
+  EXPECT_EQ(u7run.exit_code, 0) << u7run.err;
+  expect_shown(shown_after(page, "head -n 20 u7.jed"), without_cr(box.read("u7.jed")));
   // The memory map example's 32 bytes, as the 82S123 holds them.
   ASSERT_EQ(box.run({"-x" + std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl",
                      "-imm.hex"})

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,18 @@ TEST(ReadmeCheck, DeriveExampleAsShown) {
   const E2eResult run = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.hex"});
   expect_clean_exit(run, 0);
   EXPECT_EQ(run.out, shown_output(readme, "fusemill-derive -c82S123 mm.hex"));
+  // Into a GAL16V8: the file's header, lines 2 to 16, its CR LF dropped.
+  const E2eResult gal =
+      box.run_program(e2e_derive_binary(), {"-c82S123", "-gGAL16V8", "-omm.jed", "mm.hex"});
+  expect_clean_exit(gal, 0);
+  EXPECT_EQ(gal.out, shown_output(readme, "fusemill-derive -c82S123 -gGAL16V8 -omm.jed mm.hex"));
+  std::istringstream jed(box.read("mm.jed"));
+  std::string line, header;
+  for (unsigned number = 1; std::getline(jed, line) && number <= 16; ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number >= 2) header += line + "\n";
+  }
+  EXPECT_EQ(header, shown_output(readme, "sed -n 2,16p mm.jed"));
 }
 
 }  // namespace
