@@ -16,6 +16,7 @@
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
 #include "gal/jedec_writer.h"
+#include "platform/clock.h"
 #include "platform/file_stream.h"
 #include "platform/parallel.h"
 #include "platform/terminal.h"
@@ -225,7 +226,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     say(err, Severity::NOTE, node->element);
     counts.count(Severity::NOTE);
   }
-  ProgressLine line(progress);
+  ProgressLine line(progress, steady_milliseconds);
   DerivedDesign design;
   derive_design(*image, width, true, workers, design, &line);
   std::string text = write_response_file(*image, design, input);

@@ -135,7 +135,8 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
   std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);
   if (progress) {
     ShownProgress shown{progress, width};
-    minimize_bits(on.get(), dc.get(), width, covers.get(), workers, show_progress, &shown);
+    minimize_bits(on.get(), dc.get(), width, covers.get(), workers, show_progress, &shown,
+                  progress->clock());
     progress->end();
   } else {
     minimize_bits(on.get(), dc.get(), width, covers.get(), workers);

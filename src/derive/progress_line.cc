@@ -9,8 +9,7 @@ std::string progress_text(unsigned done, unsigned bits) {
 
 void ProgressLine::show(const std::string& text) {
   if (!out_ || text == shown_) return;
-  if (std::chrono::steady_clock::now() - start_ <= std::chrono::milliseconds(PROGRESS_DELAY_MS))
-    return;
+  if (clock_() - start_ <= PROGRESS_DELAY_MS) return;
   // Blanks over what a longer text before left.
   const std::size_t rest = width_ > text.size() ? width_ - text.size() : 0;
   *out_ << '\r' << text << std::string(rest, ' ') << std::flush;

@@ -2,10 +2,12 @@
 #ifndef FUSEMILL_DERIVE_PROGRESS_LINE_H
 #define FUSEMILL_DERIVE_PROGRESS_LINE_H
 
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+
+#include "platform/clock.h"
 
 /// The line's text, without line end: `done` of the covers of `bits` data
 /// bits, each in both phases, are done.
@@ -18,9 +20,13 @@ class ProgressLine {
  public:
   static constexpr unsigned PROGRESS_DELAY_MS = 1000;
 
-  /// The run starts now; `out` null writes nothing ever.
-  explicit ProgressLine(std::ostream* out)
-      : out_(out), start_(std::chrono::steady_clock::now()) {}
+  /// The run starts now by `clock`, which times the delay; `out` null
+  /// writes nothing ever.
+  ProgressLine(std::ostream* out, MillisecondClock clock)
+      : out_(out), clock_(clock), start_(clock()) {}
+
+  /// The clock the line goes by, for the run it watches.
+  MillisecondClock clock() const { return clock_; }
 
   /// Writes the text over the line once the run has taken over the delay;
   /// before that, and when the text is what the line shows, writes nothing.
@@ -31,7 +37,8 @@ class ProgressLine {
 
  private:
   std::ostream* out_;
-  std::chrono::steady_clock::time_point start_;
+  MillisecondClock clock_;
+  std::uint64_t start_;
   std::string shown_;      // the text last written; empty for none
   std::size_t width_ = 0;  // the characters it took on the line, blanks included
 };

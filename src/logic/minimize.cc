@@ -142,12 +142,12 @@ void report_bits(void* context) {
 
 void minimize_bits(const TruthTable* on, const TruthTable* dc, unsigned count,
                    PhaseCovers* results, unsigned workers, BitsProgress progress,
-                   void* progress_context) {
+                   void* progress_context, MillisecondClock clock) {
   BitsJob job{on, dc, results, progress, progress_context, {0}};
   if (!progress) {
     run_parallel(2 * count, workers, minimize_item, &job);
     return;
   }
   run_parallel_watched(2 * count, workers, minimize_item, &job, report_bits,
-                       BITS_PROGRESS_INTERVAL_MS);
+                       BITS_PROGRESS_INTERVAL_MS, clock);
 }

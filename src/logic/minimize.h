@@ -4,6 +4,7 @@
 
 #include "logic/cube.h"
 #include "logic/truth_table.h"
+#include "platform/clock.h"
 
 /// A sum of products that is 1 at every address of `on` outside `dc` and 0
 /// at every address outside on | dc, with as few products as found, then as
@@ -28,10 +29,10 @@ const unsigned BITS_PROGRESS_INTERVAL_MS = 100;
 /// Both covers of each of `count` bits, bit i from on[i] and dc[i] into
 /// results[i] (whose covers are empty on entry), on up to `workers` threads.
 /// With a `progress` call, the caller's thread makes it every
-/// BITS_PROGRESS_INTERVAL_MS while the others minimize; the covers are the
-/// same either way.
+/// BITS_PROGRESS_INTERVAL_MS by `clock` while the others minimize; the
+/// covers are the same either way.
 void minimize_bits(const TruthTable* on, const TruthTable* dc, unsigned count,
                    PhaseCovers* results, unsigned workers, BitsProgress progress = nullptr,
-                   void* progress_context = nullptr);
+                   void* progress_context = nullptr, MillisecondClock clock = steady_milliseconds);
 
 #endif

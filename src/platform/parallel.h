@@ -2,6 +2,8 @@
 #ifndef FUSEMILL_PLATFORM_PARALLEL_H
 #define FUSEMILL_PLATFORM_PARALLEL_H
 
+#include "platform/clock.h"
+
 /// The number of processors this process may run on, at least 1: those of
 /// its affinity mask, so a run limited with taskset counts only its own.
 /// 1 where threads are built out (FUSEMILL_NO_THREADS).
@@ -25,11 +27,14 @@ typedef void (*ParallelWatch)(void* context);
 
 /// As run_parallel, but the caller's thread takes no item while a helper
 /// runs: the items go to up to `workers` started threads (workers 0 up),
-/// and the caller calls watch(context) about every `interval_ms`
-/// milliseconds until they are done, so that it can tell how far the run
-/// is. Where no thread starts (or threads are built out), the caller takes
+/// and the caller calls watch(context) each time `interval_ms` have passed
+/// by `clock` since the run began or since the last call, until they are
+/// done, so that it can tell how far the run is. It looks at the clock
+/// before each wait, so a clock that is past the interval at every look
+/// has the watch called at once, again and again, and at least once.
+/// Where no thread starts (or threads are built out), the caller takes
 /// every item in order as worker 0 and calls watch after each.
 void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
-                          ParallelWatch watch, unsigned interval_ms);
+                          ParallelWatch watch, unsigned interval_ms, MillisecondClock clock);
 
 #endif

@@ -3,7 +3,6 @@
 #include "platform/parallel_run.h"
 
 #ifndef FUSEMILL_NO_THREADS
-#include <errno.h>
 #include <pthread.h>
 #include <time.h>
 #ifdef __linux__
@@ -147,7 +146,7 @@ void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* con
 }
 
 void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
-                          ParallelWatch watch, unsigned interval_ms) {
+                          ParallelWatch watch, unsigned interval_ms, MillisecondClock clock) {
   ParallelRun run{task, context, items, {0}};
   workers = parallel_workers(workers, items);
 #ifndef FUSEMILL_NO_THREADS
@@ -166,13 +165,21 @@ void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, v
     ++started;
     ++watched.working;
   }
+  // Under the lock since before the first helper started, so the first
+  // look at the clock comes while they all still work.
+  std::uint64_t due = clock() + interval_ms;
   while (watched.working > 0) {
-    const struct timespec when = after(interval_ms);
-    if (pthread_cond_timedwait(&watched.ended, &watched.lock, &when) != ETIMEDOUT) continue;
+    const std::uint64_t now = clock();
+    if (now < due) {
+      const struct timespec when = after(static_cast<unsigned>(due - now));
+      pthread_cond_timedwait(&watched.ended, &watched.lock, &when);
+      continue;
+    }
     // Not under the lock: the watch may take its time, and no helper waits for it.
     pthread_mutex_unlock(&watched.lock);
     watch(context);
     pthread_mutex_lock(&watched.lock);
+    due = clock() + interval_ms;
   }
   pthread_mutex_unlock(&watched.lock);
   for (unsigned k = 0; k < started; ++k) pthread_join(threads[k], nullptr);
@@ -183,6 +190,7 @@ void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, v
 #else
   (void)workers;
   (void)interval_ms;
+  (void)clock;
   parallel_work_watched(run, watch);
 #endif
 }

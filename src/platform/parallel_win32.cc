@@ -58,7 +58,7 @@ void run_parallel(unsigned items, unsigned workers, ParallelTask task, void* con
 }
 
 void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, void* context,
-                          ParallelWatch watch, unsigned interval_ms) {
+                          ParallelWatch watch, unsigned interval_ms, MillisecondClock clock) {
   ParallelRun run{task, context, items, {0}};
   workers = parallel_workers(workers, items);
 #ifndef FUSEMILL_NO_THREADS
@@ -76,7 +76,18 @@ void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, v
     parallel_work_watched(run, watch);
     return;
   }
-  while (WaitForMultipleObjects(started, threads, TRUE, interval_ms) == WAIT_TIMEOUT) watch(context);
+  // The clock is looked at before each wait, the first one too.
+  std::uint64_t due = clock() + interval_ms;
+  for (;;) {
+    std::uint64_t now = clock();
+    if (now >= due) {
+      watch(context);
+      due = clock() + interval_ms;
+      now = clock();
+    }
+    const DWORD wait = now < due ? static_cast<DWORD>(due - now) : 0;
+    if (WaitForMultipleObjects(started, threads, TRUE, wait) != WAIT_TIMEOUT) break;
+  }
   // A failed wait too ends only when every helper has.
   for (unsigned k = 0; k < started; ++k) {
     WaitForSingleObject(threads[k], INFINITE);
@@ -85,6 +96,7 @@ void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, v
 #else
   (void)workers;
   (void)interval_ms;
+  (void)clock;
   parallel_work_watched(run, watch);
 #endif
 }

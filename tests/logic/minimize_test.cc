@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <random>
 
@@ -90,8 +91,10 @@ TEST(LogicMinimize, RandomFunctionsAreRebuiltInBothPhases) {
   }
 }
 
-// What a progress call saw: every count within the covers, none going back.
+// What the progress calls saw: how many, every count within the covers,
+// none going back.
 struct SeenProgress {
+  unsigned calls = 0;
   unsigned last = 0;
   bool in_order = true;
 };
@@ -100,7 +103,13 @@ void see_progress(void* context, unsigned done) {
   SeenProgress& seen = *static_cast<SeenProgress*>(context);
   if (done < seen.last || done > 16) seen.in_order = false;
   seen.last = done;
+  ++seen.calls;
 }
+
+// A clock a second further on at every look: past the progress interval
+// each time, so the calls come however short the run.
+std::atomic<std::uint64_t> racing_now{0};
+std::uint64_t racing_clock() { return racing_now += 1000; }
 
 TEST(LogicMinimize, BitsOnThreadsEqualEachBitAlone) {
   std::mt19937 random(5);
@@ -120,11 +129,12 @@ TEST(LogicMinimize, BitsOnThreadsEqualEachBitAlone) {
     PhaseCovers results[BITS];
     SeenProgress seen;
     if (watched) {
-      minimize_bits(on, dc, BITS, results, 4, see_progress, &seen);
+      minimize_bits(on, dc, BITS, results, 4, see_progress, &seen, racing_clock);
+      EXPECT_GT(seen.calls, 0u);
+      EXPECT_TRUE(seen.in_order);
     } else {
       minimize_bits(on, dc, BITS, results, 4);
     }
-    EXPECT_TRUE(seen.in_order);
     for (unsigned bit = 0; bit < BITS; ++bit) {
       SCOPED_TRACE(bit);
       PhaseCovers alone = each_phase(on[bit], dc[bit]);

@@ -90,7 +90,8 @@ TEST(RunParallelWatched, EveryItemOnceWhileTheCallerWatches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Watching watching(c.items, c.workers);
-    run_parallel_watched(c.items, c.workers, watched_call, &watching, watch_call, 5);
+    run_parallel_watched(c.items, c.workers, watched_call, &watching, watch_call, 5,
+                         steady_milliseconds);
     for (unsigned item = 0; item < c.items; ++item)
       EXPECT_EQ(watching.tally.calls[item].load(), 1u) << item;
     EXPECT_EQ(watching.tally.by_worker[c.workers].load(), 0u);
@@ -98,6 +99,34 @@ TEST(RunParallelWatched, EveryItemOnceWhileTheCallerWatches) {
     EXPECT_FALSE(watching.watched_elsewhere);
     EXPECT_TRUE(watching.watched_during_item);
   }
+}
+
+// A clock a second further on at every look, and one that stands still.
+std::atomic<std::uint64_t> racing_now{0};
+std::uint64_t racing_clock() { return racing_now += 1000; }
+std::uint64_t standing_clock() { return 7; }
+
+void quick_call(void* context, unsigned item, unsigned worker) {
+  count_call(&static_cast<Watching*>(context)->tally, item, worker);
+}
+
+void slow_call(void* context, unsigned item, unsigned worker) {
+  quick_call(context, item, worker);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+TEST(RunParallelWatched, TheWatchGoesByTheClockItIsGiven) {
+  // Past the interval at every look: watched though the items take no time.
+  Watching racing(2, 2);
+  run_parallel_watched(2, 2, quick_call, &racing, watch_call, 100, racing_clock);
+  EXPECT_GE(racing.watches.load(), 1u);
+  EXPECT_FALSE(racing.watched_elsewhere);
+  // Standing still: never watched, though the machine's clock passes the
+  // interval many times over.
+  Watching standing(1, 1);
+  run_parallel_watched(1, 1, slow_call, &standing, watch_call, 5, standing_clock);
+  EXPECT_EQ(standing.watches.load(), 0u);
+  EXPECT_EQ(standing.tally.calls[0].load(), 1u);
 }
 
 TEST(UsableProcessors, AtLeastOne) { EXPECT_GE(usable_processors(), 1u); }
