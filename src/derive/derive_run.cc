@@ -14,6 +14,7 @@
 #include "derive/dump_notes.h"
 #include "derive/gal_output.h"
 #include "derive/input_kind.h"
+#include "derive/map_input.h"
 #include "derive/pla_input.h"
 #include "gal/jedec_writer.h"
 #include "platform/clock.h"
@@ -81,6 +82,8 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     counts.count(Severity::ERROR);
     return false;
   }
+  // A map speaks of the whole chip.
+  if (!image.dump && image.size < reach && has_map_bits(image)) size_design(image, reach);
   if (fills) {
     std::ostringstream text;
     text << "the dump's records lie below " << address_text(image.size) << "; the "
@@ -204,7 +207,18 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   // -c wins over a design's #chip.
   const String chip = switches.chip.is_null() ? image->chip : switches.chip;
   if (!chip.is_null() && !apply_chip(chip.text(), *image, width, err, counts)) return 2;
+  if (image->size == 0) {
+    say(err, Severity::ERROR,
+        std::string(input) + " has no string to size the image: name the chip with #chip or -c");
+    return 2;
+  }
   mark_unused(switches, *image, err, counts);
+  List<ReadbackFinding> map_findings;
+  const bool mapped = apply_map(*image, map_findings);
+  for (ListNode<ReadbackFinding>* node = map_findings.head(); node; node = node->next)
+    print_finding(err, input, node->element);
+  count_findings(map_findings, counts);
+  if (!mapped) return 2;
 
   const unsigned workers = usable_processors();
   if (!switches.gal.is_null()) {

@@ -85,6 +85,27 @@ void write_equation(std::ostream& out, const std::string& head, const std::strin
   out << line << '\n';
 }
 
+// The equation with each address line's token ("Af") given as its
+// signal's name where the input names it: "!CPU_A15", "a & b".
+std::string named_equation(const std::string& equation, const TargetImage& image) {
+  std::string out;
+  for (std::size_t k = 0; k < equation.size(); ++k) {
+    const char ch = equation[k];
+    const bool token = ch == 'A' && k + 1 < equation.size() &&
+                       hex_digit(equation[k + 1]) >= 0 && !(equation[k + 1] >= 'A' && equation[k + 1] <= 'F');
+    if (token) {
+      const unsigned line = static_cast<unsigned>(hex_digit(equation[k + 1]));
+      if (!image.address_names[line].is_null()) {
+        out += printable(image.address_names[line].text(), 60);
+        ++k;
+        continue;
+      }
+    }
+    out += ch;
+  }
+  return out;
+}
+
 struct ShownProgress {
   ProgressLine* line;
   unsigned bits;
@@ -185,6 +206,11 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
     if (image.data_names[d].is_null()) continue;
     out << "#name D" << d << ' ' << image.data_names[d] << '\n';
   }
+  for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next) {
+    if (node->element.kind != DirectiveKind::EXPECT) out << node->element << '\n';
+  }
+  for (ListNode<String>* node = image.free_lines.head(); node; node = node->next)
+    out << node->element << '\n';
   for (ListNode<String>* node = image.expects.head(); node; node = node->next)
     out << node->element << '\n';
   for (unsigned d = 0; d < design.width; ++d) {
@@ -192,7 +218,7 @@ std::string write_response_file(const TargetImage& image, const DerivedDesign& d
     std::string head = "# D" + std::to_string(d);
     if (!image.data_names[d].is_null()) head += ' ' + printable(image.data_names[d].text(), 60);
     head += " = ";
-    write_equation(out, head, bit.equation);
+    write_equation(out, head, named_equation(bit.equation, image));
     for (ListNode<String>* node = bit.strings.head(); node; node = node->next)
       out << node->element << '\n';
   }

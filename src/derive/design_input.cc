@@ -1,9 +1,11 @@
 // design_input.cc - fusemill's reading of a design, and its image.
 #include "derive/design_input.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
+#include "derive/map_input.h"
 #include "directive/directive.h"
 #include "reading/fusemill_arguments.h"
 #include "reading/image_blocks.h"
@@ -34,6 +36,10 @@ void read_directives(const List<String>& lines, TargetImage& image) {
       image.pins.append(request);
     } else if (directive.kind == DirectiveKind::EXPECT) {
       image.expects.append(String(argument_head(node->element.text())));
+      image.map_directives.append(directive);
+    } else if (directive.kind == DirectiveKind::BUS || directive.kind == DirectiveKind::MAP ||
+               directive.kind == DirectiveKind::FREE) {
+      image.map_directives.append(directive);
     }
   }
 }
@@ -57,10 +63,26 @@ bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& fi
     add_finding(findings, Severity::ERROR, 0, text.c_str());
     return false;
   }
+  image.described = "design";
+  // Before the strings are taken: taking them cuts the comments.
+  read_directives(arguments.args, image);
   List<String> strings = arguments.strings();
   if (strings.is_empty()) {
+    // A map or vectors alone: the chip gives the size.
+    if (has_map_bits(image)) return true;
     add_finding(findings, Severity::ERROR, 0, "holds no RPN string");
     return false;
+  }
+  for (ListNode<String>* node = strings.head(); node; node = node->next) {
+    // Each "D<bit>" token sets its bit, as fusemill's evaluator reads them.
+    for (const char* p = node->element.text(); *p; ++p) {
+      if (*p == 'A' && p[1]) {
+        ++p;
+      } else if (*p == 'D' && p[1] >= '0' && p[1] <= '7') {
+        image.string_bits = static_cast<std::uint8_t>(image.string_bits | 1u << (p[1] - '0'));
+        ++p;
+      }
+    }
   }
   image.size = find_image_size(strings);
   if (image.size == 0) {
@@ -81,7 +103,18 @@ bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& fi
     return false;
   }
   for (std::uint32_t address = 0; address < image.size; ++address) image.care[address] = 0xFF;
-  image.described = "design";
-  read_directives(arguments.args, image);
+  image.strings.append_all(strings);
   return true;
+}
+
+void size_design(TargetImage& image, std::uint32_t size) {
+  std::size_t failed = 0;
+  for (std::uint32_t address = 0; address < size; ++address) {
+    image.bytes[address] = 0;
+    image.care[address] = 0xFF;
+  }
+  image.size = size;
+  // Sound at the smaller size, so at this one: the stack's use doesn't
+  // change with the address.
+  evaluate_strings(image.strings, size, image.bytes, failed);
 }

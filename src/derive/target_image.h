@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "directive/directive.h"
 #include "support/list.h"
 #include "support/string.h"
 
@@ -37,6 +38,12 @@ struct TargetImage {
   String chip;                       ///< the chip's name as given, null for none
   List<String> expects;              ///< a design's #expect lines as written, then as carried
   List<PinRequest> pins;             ///< a design's #pin lines, in order
+  /// A design's #bus, #map, #free and #expect, in order: the map and the
+  /// vectors that give the bits no string sets.
+  List<Directive> map_directives;
+  List<String> strings;              ///< a design's strings, to be evaluated again at a chip's size
+  List<String> free_lines;           ///< #free lines for what derive was told is free
+  std::uint8_t string_bits = 0;      ///< a design's data bits that some string sets
   const char* described = "";        ///< what it was read from: "Intel HEX dump", ...
   bool dump = false;                 ///< a chip's dump: it has the chip's size
   bool sparse = false;               ///< records at addresses: the ones they miss are free

@@ -357,7 +357,7 @@ TEST(DeriveE2e, ADesignIsWrittenShorterWithItsDirectives) {
             "# 2 terms, 2 literals, 9 characters of strings\r\n"
             "#chip 82S123\r\n#name A4 CPU_A15\r\n#name D0 /RAM\r\n"
             "#expect 0000-000F /RAM=active\r\n"
-            "# D0 /RAM = A4\r\nA4D0\r\n# D1 = !A4\r\nA4!D1\r\n"
+            "# D0 /RAM = CPU_A15\r\nA4D0\r\n# D1 = !CPU_A15\r\nA4!D1\r\n"
             "# D2 = 0\r\n# D3 = 0\r\n# D4 = 0\r\n# D5 = 0\r\n# D6 = 0\r\n# D7 = 0\r\n");
   ASSERT_EQ(box.run({"-xlong.xcl", "-ilong.hex"}).exit_code, 0);
   ASSERT_EQ(box.run({"-xshort.xcl", "-ishort.hex"}).exit_code, 0);
@@ -899,9 +899,9 @@ TEST(DeriveE2e, APlaRowReadsAsAPromTableIsWritten) {
             "#name A1 HI\n#name A0 LO\n"
             "#name D0 s0\n#name D1 s1\n#name D2 s2\n#name D3 s3\n"
             "#name D4 s4\n#name D5 s5\n#name D6 s6\n#name D7 s7\n"
-            "# D0 s0 = A1 & !A0\nA1A0!&D0\n"
+            "# D0 s0 = HI & !LO\nA1A0!&D0\n"
             "# D1 s1 = 0\n# D2 s2 = 0\n# D3 s3 = 0\n# D4 s4 = 0\n# D5 s5 = 0\n# D6 s6 = 0\n"
-            "# D7 s7 = A1 & !A0\nA1A0!&D7\n");
+            "# D7 s7 = HI & !LO\nA1A0!&D7\n");
 }
 
 TEST(DeriveE2e, APhaseMarkOfZeroIsGivenByACoverOfTheZeros) {
