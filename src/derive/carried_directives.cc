@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "directive/directive.h"
+#include "derive/map_input.h"
 #include "directive/pin.h"
 #include "dump/diagnostic.h"
 #include "support/bounded_line.h"
@@ -92,8 +93,10 @@ bool resolve(TargetImage& image, const char* word, Pin& pin, bool& active_low) {
 
 // Why the vector doesn't hold for the image, or null when it does.
 const char* vector_fault(TargetImage& image, unsigned width, const Directive& vector) {
-  if (vector.cpu) return "gives a CPU's addresses, and the bus isn't carried";
-  if (vector.to >= image.size) return "reaches beyond the image";
+  ChipAddressSet cpu_addresses;
+  if (vector.cpu && !cpu_vector_addresses(image, vector, cpu_addresses))
+    return "gives a CPU's addresses, and no bus that takes them is carried";
+  if (!vector.cpu && vector.to >= image.size) return "reaches beyond the image";
   const std::uint8_t present = static_cast<std::uint8_t>(width >= 8 ? 0xFF : (1u << width) - 1);
   std::uint8_t care = 0;
   std::uint8_t want = 0;
@@ -104,8 +107,11 @@ const char* vector_fault(TargetImage& image, unsigned width, const Directive& ve
   for (ListNode<ExpectBit>* node = vector.bits.head(); node; node = node->next) {
     Pin pin;
     bool active_low = false;
-    if (!resolve(image, node->element.word.text(), pin, active_low))
+    if (!resolve(image, node->element.word.text(), pin, active_low)) {
+      // A CPU vector's word for an input off the bus is a condition.
+      if (vector.cpu && names_address_line(image, node->element.word.text())) continue;
       return "names no data bit of the file written";
+    }
     const std::uint8_t mask = static_cast<std::uint8_t>(1u << pin.bit);
     if (!(present & mask)) return "names a data bit that isn't written";
     const BitWant given = node->element.want;
@@ -116,8 +122,10 @@ const char* vector_fault(TargetImage& image, unsigned width, const Directive& ve
     care |= mask;
     want = static_cast<std::uint8_t>(want | value);
   }
-  for (std::uint32_t address = vector.from; address <= vector.to; ++address) {
-    if (!vector.covers(address)) continue;
+  const std::uint32_t first = vector.cpu ? 0 : vector.from;
+  const std::uint32_t last = vector.cpu ? image.size - 1 : vector.to;
+  for (std::uint32_t address = first; address <= last; ++address) {
+    if (vector.cpu ? !cpu_addresses.contains(address) : !vector.covers(address)) continue;
     if ((image.care[address] & care) != care) return "gives a bit that is free there";
     if ((image.bytes[address] & care) != want) return "doesn't hold for the image";
   }

@@ -17,7 +17,8 @@
 /// kept name or a data bit, cared for and as given at every address of its
 /// range; it is written as `operator<<` writes it, or as it was written
 /// where that is longer than a line may be, or left out where neither fits.
-/// A vector of the CPU's addresses is left out (the bus isn't carried).
+/// A vector of the CPU's addresses is held at the chip addresses the
+/// design's #bus takes it to, and left out without one.
 /// Each thing left out, but a data bit's name beyond `width`, adds a note
 /// to `notes`, in words for a user; `image.expects` becomes the lines to
 /// write.

@@ -73,7 +73,7 @@ bool vector_bit(const TargetImage& image, const char* word, unsigned& bit, bool&
   return true;
 }
 
-bool names_line(const TargetImage& image, const char* word) {
+bool names_line_of(const TargetImage& image, const char* word) {
   for (unsigned line = 0; line < 16; ++line) {
     if (!image.address_names[line].is_null() && std::strcmp(image.address_names[line].text(), word) == 0)
       return true;
@@ -87,6 +87,8 @@ class Givens {
  public:
   Givens(const TargetImage& image, const MemoryMap& map)
       : image_(image), map_(map), target_(map.target()) {
+    // A bit the chip lacks is no vector's to give.
+    for (std::uint32_t a = 0; a < image.size; ++a) present_ = static_cast<std::uint8_t>(present_ | image.care[a]);
     for (unsigned d = 0; d < 8; ++d) {
       defined_[d] = ChipAddressSet(map.inputs);
       ones_[d] = ChipAddressSet(map.inputs);
@@ -97,31 +99,6 @@ class Givens {
   std::uint8_t vector_bits() const { return vector_bits_; }
 
   bool add_vector(const Directive& directive, List<ReadbackFinding>& findings) {
-    ChipAddressSet addresses(map_.inputs);
-    List<ExpectBit> conditions;
-    if (directive.cpu) {
-      for (ListNode<ExpectBit>* node = directive.bits.head(); node; node = node->next) {
-        unsigned bit = 0;
-        bool low = false;
-        if (!vector_bit(image_, node->element.word.text(), bit, low) &&
-            names_line(image_, node->element.word.text()))
-          conditions.append(node->element);
-      }
-      List<ChipCube> cubes;
-      List<MapProblem> problems;
-      if (!read_span(map_, directive, true, conditions, names_of(image_), 0, cubes, problems)) {
-        return fail(findings, directive, problems.head()->element.text);
-      }
-      for (ListNode<ChipCube>* node = cubes.head(); node; node = node->next)
-        addresses.add(node->element);
-    } else {
-      if (directive.to >= (std::uint32_t{1} << map_.inputs))
-        return fail(findings, directive, "its range reaches beyond the image's last address");
-      for (std::uint32_t a = directive.from;; ++a) {
-        if (directive.covers(a)) addresses.add(a);
-        if (a == directive.to) break;
-      }
-    }
     std::uint8_t care = 0;
     std::uint8_t want = 0;
     if (directive.has_byte) {
@@ -132,17 +109,41 @@ class Givens {
       const ExpectBit& given = node->element;
       unsigned bit = 0;
       bool low = false;
-      if (!vector_bit(image_, given.word.text(), bit, low)) {
-        if (directive.cpu && names_line(image_, given.word.text())) continue;
-        return fail(findings, directive,
-                    "\"" + std::string(given.word.text()) + "\" names no data bit");
-      }
+      // A word that names no data bit is the checker's to tell; a CPU
+      // vector's input off the bus is a condition.
+      if (!vector_bit(image_, given.word.text(), bit, low)) continue;
       const bool one = given.want == BitWant::ONE || (given.want == BitWant::ACTIVE && !low) ||
                        (given.want == BitWant::INACTIVE && low);
       care = static_cast<std::uint8_t>(care | 1u << bit);
       if (one) want = static_cast<std::uint8_t>(want | 1u << bit);
     }
-    care = static_cast<std::uint8_t>(care & ~image_.string_bits);
+    care = static_cast<std::uint8_t>(care & present_ & ~image_.string_bits);
+    // A vector of the strings' bits alone is theirs to meet.
+    if (care == 0) return true;
+    ChipAddressSet addresses(map_.inputs);
+    List<ExpectBit> conditions;
+    if (directive.cpu) {
+      for (ListNode<ExpectBit>* node = directive.bits.head(); node; node = node->next) {
+        unsigned bit = 0;
+        bool low = false;
+        if (!vector_bit(image_, node->element.word.text(), bit, low) &&
+            names_line_of(image_, node->element.word.text()))
+          conditions.append(node->element);
+      }
+      List<ChipCube> cubes;
+      List<MapProblem> problems;
+      if (!read_span(map_, directive, true, conditions, names_of(image_), 0, cubes, problems)) {
+        return fail(findings, directive, problems.head()->element.text);
+      }
+      for (ListNode<ChipCube>* node = cubes.head(); node; node = node->next)
+        addresses.add(node->element);
+    } else {
+      if (directive.to >= (std::uint32_t{1} << map_.inputs)) return true;  // the checker tells it
+      for (std::uint32_t a = directive.from;; ++a) {
+        if (directive.covers(a)) addresses.add(a);
+        if (a == directive.to) break;
+      }
+    }
     for (unsigned d = 0; d < 8; ++d) {
       if (!((care >> d) & 1u)) continue;
       const bool one = (want >> d) & 1u;
@@ -214,9 +215,40 @@ class Givens {
   ChipAddressSet defined_[8];
   ChipAddressSet ones_[8];
   std::uint8_t vector_bits_ = 0;
+  std::uint8_t present_ = 0;
 };
 
 }  // namespace
+
+bool names_address_line(const TargetImage& image, const char* word) {
+  return names_line_of(image, word);
+}
+
+bool cpu_vector_addresses(const TargetImage& image, const Directive& vector,
+                          ChipAddressSet& addresses) {
+  List<PlacedDirective> placed;
+  std::size_t source = 0;
+  for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next) {
+    if (node->element.kind == DirectiveKind::BUS) placed.append(PlacedDirective{node->element, source});
+    ++source;
+  }
+  List<MapProblem> problems;
+  const MemoryMap map = read_memory_map(placed, names_of(image), image.top_line() + 1, problems);
+  if (map.bus.is_empty()) return false;
+  List<ExpectBit> conditions;
+  for (ListNode<ExpectBit>* node = vector.bits.head(); node; node = node->next) {
+    unsigned bit = 0;
+    bool low = false;
+    if (!vector_bit(image, node->element.word.text(), bit, low) &&
+        names_line_of(image, node->element.word.text()))
+      conditions.append(node->element);
+  }
+  List<ChipCube> cubes;
+  if (!read_span(map, vector, true, conditions, names_of(image), 0, cubes, problems)) return false;
+  addresses = ChipAddressSet(map.inputs);
+  for (ListNode<ChipCube>* node = cubes.head(); node; node = node->next) addresses.add(node->element);
+  return true;
+}
 
 bool has_map_bits(const TargetImage& image) {
   for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next) {

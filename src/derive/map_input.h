@@ -3,6 +3,8 @@
 #define FUSEMILL_DERIVE_MAP_INPUT_H
 
 #include "derive/target_image.h"
+#include "directive/directive.h"
+#include "memmap/chip_cube.h"
 #include "dump/readback_finding.h"
 #include "support/list.h"
 
@@ -20,5 +22,15 @@ bool has_map_bits(const TargetImage& image);
 /// stays 0, as fusemill leaves it. Two selects active at one address is a
 /// warning.
 bool apply_map(TargetImage& image, List<ReadbackFinding>& findings);
+
+/// The chip addresses that a vector of the CPU's addresses reaches through
+/// the design's #bus, its conditions met; false when the design has no bus
+/// or the vector's range or conditions don't fit it.
+bool cpu_vector_addresses(const TargetImage& image, const Directive& vector,
+                          ChipAddressSet& addresses);
+
+/// Whether a vector's word names an address line, by its #name or its pin:
+/// a condition of a vector of the CPU's addresses.
+bool names_address_line(const TargetImage& image, const char* word);
 
 #endif

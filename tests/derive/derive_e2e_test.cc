@@ -408,10 +408,13 @@ TEST(DeriveE2e, WhatIsCarriedChecksCleanAndWhatIsLeftOutIsANote) {
        std::string(note) + "the vector \"#expect 0000 D0=1\" doesn't hold for the image: it is left "
                            "out\n",
        "#expect 0001 D0=1\r\n"},
-      {"a vector of the CPU's addresses needs the bus, which isn't carried", "d.xcl",
-       "#bus A0 A12\n#expect cpu 1000 D0=1\nA0 D0\n", {},
+      {"a vector of the CPU's addresses is carried with its bus", "d.xcl",
+       "#bus A0 A12\n#expect cpu 1000 D0=1\nA0 D0\n", {}, "",
+       "#bus A0 A12\r\n#expect cpu 1000 D0=1\r\n"},
+      {"a vector of the CPU's addresses needs a bus", "d.xcl",
+       "#expect cpu 1000 D0=1\nA0 D0\n", {},
        std::string(note) + "the vector \"#expect cpu 1000 D0=1\" gives a CPU's addresses, and "
-                           "the bus isn't carried: it is left out\n",
+                           "no bus that takes them is carried: it is left out\n",
        "# D0 = A0\r\n"},
       {"a chip without the bit a vector gives", "d.xcl",
        "#chip 82S129\n#expect 1 D5=0\nA0 D0\n", {},
