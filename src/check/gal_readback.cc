@@ -163,6 +163,7 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
       }
     }
   }
+  bool clean = true;
   for (unsigned d = 0; d < 8; ++d) {
     std::ostringstream text;
     if (pins.bit_pin[d] == 0) {
@@ -171,6 +172,7 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
            << (differing[d] == 1 ? " address" : " addresses") << " but has no pin in "
            << (from_header ? "the header's pin table" : "the design's #pin lines");
       error(findings, text.str());
+      clean = false;
       continue;
     }
     const std::uint32_t wrong = differing[d] + floating[d];
@@ -180,6 +182,14 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
     if (floating[d]) text << " (" << floating[d] << " with the output not driven)";
     text << ": " << listed[d] << (wrong > shown[d] ? ", ..." : "");
     error(findings, text.str());
+    clean = false;
+  }
+  if (clean) {
+    std::ostringstream text;
+    text << "the " << device->name << "'s map, " << gal_mode_name(logic.mode)
+         << (logic.mode == GalMode::CELLS ? "" : " mode") << ", gives " << image.contents
+         << " at every one of its " << image.size << " addresses";
+    add_finding(findings, Severity::NOTE, 0, text.str().c_str());
   }
   return true;
 }

@@ -75,7 +75,10 @@ TEST(GalReadbackE2e, ReadBackFaultsAreFoundAndSaid) {
     int code;
   };
   const Case cases[] = {
-      {"the map derive wrote verifies", jed, "", 0},
+      {"the map derive wrote verifies", jed,
+       "u.jed: note: the GAL16V8's map, simple mode, gives the image at every one of its 256 "
+       "addresses\n",
+       0},
       {"a fuse blown that shouldn't be, checksums made right: the logic differs",
        with_fuse_turned(jed, fuse, true),
        "u.jed: error: D0 on pin 19 differs from the image at 12 addresses: 0004, 0006, 0008, "
@@ -93,7 +96,9 @@ TEST(GalReadbackE2e, ReadBackFaultsAreFoundAndSaid) {
       {"line ends changed to LF after the checksum was taken",
        without_cr(jed),
        "u.jed: error: the transmission checksum 9C50 doesn't match the bytes from STX to ETX, "
-       "whose sum is 977D: the file was changed after it was written (its line ends too count)\n",
+       "whose sum is 977D: the file was changed after it was written (its line ends too count)\n"
+       "u.jed: note: the GAL16V8's map, simple mode, gives the image at every one of its 256 "
+       "addresses\n",
        1},
       {"a secured chip reads all one state",
        "\x02\r\nread back\r\n*QP20*QF2194*G1*F0*C0000*\r\n\x03" "0000",
@@ -145,7 +150,9 @@ TEST(GalReadbackE2e, PinsFromTheDesignWhereTheHeaderHasNone) {
               char digits[8];
               std::snprintf(digits, sizeof digits, "%04X", total & 0xFFFFu);
               return std::string(digits);
-            }() + ": the file was changed after it was written (its line ends too count)\n");
+            }() + ": the file was changed after it was written (its line ends too count)\n"
+            "nohead.jed: note: the GAL16V8's map, simple mode, gives the image at every one of "
+            "its 32 addresses\n");
   ASSERT_TRUE(box.write("d2.xcl", "#chip 82S123\n#name D0 /RAM\n#pin 14 /RAM\nA4 D0\n"));
   run = box.run_program(e2e_check_binary(), {"-q", "-xd2.xcl", "-id.hex", "-vnohead.jed"});
   EXPECT_NE(run.out.find("nohead.jed: error: A0 has no pin in the design's #pin lines: the "

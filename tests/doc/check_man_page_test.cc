@@ -180,6 +180,14 @@ TEST(CheckManPage, EveryExampleShowsWhatTheCheckerPrints) {
     prom += static_cast<char>(0xF0u | (address ? 8u | top : 0u));
   }
   ASSERT_TRUE(box.write("prom.bin", prom));
+  // The GAL example: its map as fusemill-derive writes it, and a copy
+  // whose line ends lost their CR.
+  ASSERT_EQ(box.run_program(e2e_derive_binary(), {"-gGAL16V8", "-ogal.jed", "-xgal.xcl"}).exit_code, 0);
+  std::string copy;
+  for (char ch : box.read("gal.jed")) {
+    if (ch != '\r') copy += ch;
+  }
+  ASSERT_TRUE(box.write("copy.jed", copy));
   for (const Example& example : examples) {
     std::string command;
     for (const std::string& arg : example.args) command += " " + arg;
