@@ -36,6 +36,10 @@ struct ExpectedImage {
   /// The GAL pins a design's #pin lines give each line and data bit, 0 for none.
   unsigned line_pins[16] = {};
   unsigned bit_pins[8] = {};
+  /// Per address below `free_size`, nonzero where a #free frees every bit:
+  /// a read-back is compared at nothing there. Null for none.
+  const std::uint8_t* free = nullptr;
+  std::uint32_t free_size = 0;
 };
 
 /// Data bit `bit` as the findings name it: "D3", or "D3 /RAM_CS".

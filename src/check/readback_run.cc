@@ -141,6 +141,14 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
   take_pins(design, image);
   std::vector<std::uint8_t> chip_bytes;
   expect_chip(design, image, chip_bytes);
+  std::vector<std::uint8_t> free;
+  if (const MemoryMap* map = design.directives.map.get()) {
+    const ChipAddressSet addresses = map->free_addresses();
+    free.resize(addresses.size());
+    for (std::uint32_t a = 0; a < addresses.size(); ++a) free[a] = addresses.contains(a);
+    image.free = free.data();
+    image.free_size = addresses.size();
+  }
   verify_readbacks(switches.readbacks, image, out, counts, checksums);
   if (!in_range) return;
   const DataBitNames names = design.directives.data_bit_names();

@@ -107,7 +107,19 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
       HexRecord& record = node->element.record;
       for (std::uint8_t k = 0; k < record.length; ++k) record.data[k] &= image.mask;
     }
-    compare_readback(records, image, findings);
+    // At a free address whatever was read is what the design allows: it
+    // is taken as the image's there, in a copy, so the file's checksums
+    // stay its own.
+    List<ReadRecord> compared(records);
+    for (ListNode<ReadRecord>* node = compared.head(); node && image.free; node = node->next) {
+      HexRecord& record = node->element.record;
+      for (std::uint8_t k = 0; k < record.length; ++k) {
+        const std::uint64_t address = std::uint64_t{record.address} + k;
+        if (address < image.free_size && address < image.size && image.free[address])
+          record.data[k] = image.bytes[address];
+      }
+    }
+    compare_readback(compared, image, findings);
     if (checksums) add_checksums(*checksums, name, records, image);
   } else {
     ++counts.unreadable;

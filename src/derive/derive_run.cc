@@ -117,6 +117,43 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
   }
 }
 
+// "#free 2000-7FFF", or with a design's bus, whose #free lines are the
+// CPU's addresses, "#free chip 2000-7FFF".
+String free_line(const TargetImage& image, std::uint32_t first, std::uint32_t last) {
+  bool bus = false;
+  for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next)
+    bus = bus || node->element.kind == DirectiveKind::BUS;
+  std::string text = bus ? "#free chip " : "#free ";
+  text += address_text(first);
+  if (last != first) text += "-" + address_text(last);
+  return String(text.c_str());
+}
+
+// What derive was told is free, carried into its output, so that the
+// checker's -v compares nothing there: a dump's addresses that no record
+// covers (and a chip's beyond them), and the -u ranges.
+void carry_free(const DeriveSwitches& switches, TargetImage& image) {
+  if (image.dump) {
+    for (std::uint32_t address = 0; address < image.size;) {
+      if (image.care[address] != 0) {
+        ++address;
+        continue;
+      }
+      std::uint32_t last = address;
+      while (last + 1 < image.size && image.care[last + 1] == 0) ++last;
+      image.free_lines.append(free_line(image, address, last));
+      address = last + 1;
+    }
+    return;
+  }
+  for (ListNode<AddressRange>* node = switches.unused.head(); node; node = node->next) {
+    const AddressRange& range = node->element;
+    if (range.first >= image.size) continue;
+    const std::uint32_t last = range.last < image.size ? range.last : image.size - 1;
+    image.free_lines.append(free_line(image, range.first, last));
+  }
+}
+
 const char* kind_name(const DeriveSwitches& switches, InputKind kind) {
   if (!switches.design.is_null()) return "a design";
   return kind == InputKind::PLA ? "a PLA table" : "a dump";
@@ -213,6 +250,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return 2;
   }
   mark_unused(switches, *image, err, counts);
+  carry_free(switches, *image);
   List<ReadbackFinding> map_findings;
   const bool mapped = apply_map(*image, map_findings);
   for (ListNode<ReadbackFinding>* node = map_findings.head(); node; node = node->next)

@@ -317,6 +317,7 @@ TEST(DeriveE2e, DontCaresFromTheDumpTheBoardAndTheChipAreFree) {
             "# 2048 addresses, A0 to Aa, x 8 bits\n"
             "# 8 terms, 8 literals, 43 characters of strings\n"
             "#chip 2716\n"
+            "#free 0000-000F\n#free 0012-07FF\n"
             "# D0 = !A0\nA0!AaAa!|&D0\n# D1 = A0\nA0D1\n# D2 = !A0\nA0!D2\n# D3 = A0\nA0D3\n"
             "# D4 = !A0\nA0!D4\n# D5 = A0\nA0D5\n# D6 = !A0\nA0!D6\n# D7 = A0\nA0D7\n");
   // A 4-bit part: only D0 to D3 are written, the upper bits are free.

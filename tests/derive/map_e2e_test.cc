@@ -176,4 +176,34 @@ TEST(MapE2e, FaultsLeaveNothingWritten) {
   }
 }
 
+// What derive was told is free goes into its output as #free, and the
+// checker's -v compares nothing there: the image of the shorter strings
+// verifies against the very dump it came from, and a byte off outside
+// the free range is still found.
+TEST(MapE2e, FreeAddressesAreCarriedAndNotCompared) {
+  E2eSandbox box;
+  std::string dump(0x8000, '\0');
+  std::uint32_t seed = 1;
+  for (char& byte : dump) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<char>(seed >> 16);
+  }
+  ASSERT_TRUE(box.write("pad.bin", dump));
+  const E2eResult derived = box.run_program(
+      e2e_derive_binary(), {"-c27C256", "-u2000-7FFF", "pad.bin", "-oout.xcl"});
+  expect_clean_exit(derived, 0);
+  EXPECT_NE(box.read("out.xcl").find("\r\n#free 2000-7FFF\r\n"), std::string::npos);
+  const E2eResult verified = box.run_program(
+      e2e_check_binary(), {"-q", "-xout.xcl", "-iout.hex", "-vpad.bin"});
+  expect_clean_exit(verified, 0);
+  EXPECT_EQ(verified.out, "pad.bin: note: holds the image: 32768 bytes, 0000 to 7FFF\n");
+  std::string off = dump;
+  off[0x0100] = static_cast<char>(off[0x0100] ^ 0x01);
+  ASSERT_TRUE(box.write("off.bin", off));
+  const E2eResult differs = box.run_program(
+      e2e_check_binary(), {"-q", "-xout.xcl", "-iout.hex", "-voff.bin"});
+  EXPECT_EQ(differs.exit_code, 1);
+  EXPECT_NE(differs.out.find("0100"), std::string::npos) << differs.out;
+}
+
 }  // namespace
