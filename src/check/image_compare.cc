@@ -108,9 +108,13 @@ class Comparison {
   bool report_differences();
   // `same`: the image's addresses hold the image.
   void report_beyond(bool same);
+  // The image held at an offset: its differences there, or a note that it
+  // holds the image there.
+  bool report_at_offset(std::uint32_t offset);
 
  private:
-  void report_difference(std::uint32_t address);
+  // The byte at `at` of the file against the image's at `address`.
+  void report_difference(std::uint32_t address, std::uint32_t at);
   ReadBeyond read_beyond() const {
     ReadBeyond beyond;
     beyond.bytes = beyond_.total;
@@ -125,6 +129,7 @@ class Comparison {
   ReadImage read_;
   Beyond beyond_;
   Placed window_[WINDOW];
+  bool elsewhere_ = false;  // the image was compared at an offset
   std::uint64_t reached_ = 0;  // the end of the furthest record placed
   std::uint64_t overlaps_ = 0;  // records that overlap one before them
   std::uint64_t overlaps_differing_ = 0;  // of those past the ones listed, with other bytes
@@ -196,19 +201,19 @@ void Comparison::report_more_overlaps() {
   add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
 }
 
-void Comparison::report_difference(std::uint32_t address) {
+void Comparison::report_difference(std::uint32_t address, std::uint32_t at) {
   const std::uint8_t expected = image_.bytes[address];
   std::ostringstream text;
   text << "address ";
-  put_hex(text, address, 4);
+  put_hex(text, at, 4);
   text << " reads ";
-  if (!read_.covered(address)) {
+  if (!read_.covered(at)) {
     text << "--, expected ";
     put_hex(text, expected, 2);
     add_finding(findings_, Severity::ERROR, 0, text.str().c_str());
     return;
   }
-  const std::uint8_t byte = read_.byte(address);
+  const std::uint8_t byte = read_.byte(at);
   put_hex(text, byte, 2);
   text << ", expected ";
   put_hex(text, expected, 2);
@@ -221,7 +226,28 @@ void Comparison::report_difference(std::uint32_t address) {
          << (setters && *setters ? setters : "no string");
     separator = "; ";
   }
-  add_finding(findings_, Severity::ERROR, line_of(records_, address), text.str().c_str());
+  add_finding(findings_, Severity::ERROR, line_of(records_, at), text.str().c_str());
+}
+
+bool Comparison::report_at_offset(std::uint32_t offset) {
+  std::uint64_t differing = 0;
+  for (std::uint32_t address = 0; address < image_.size; ++address) {
+    const std::uint32_t at = offset + address;
+    if (read_.covered(at) && read_.byte(at) == image_.bytes[address]) continue;
+    if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address, at);
+  }
+  if (differing == 0) {
+    std::ostringstream text;
+    text << "holds " << image_.contents << " at ";
+    put_range(text, offset, offset + (image_.size - 1));
+    text << ": " << image_.size << " bytes";
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+  } else if (differing > MAX_LISTED_DIFFERENCES) {
+    std::ostringstream text;
+    text << differing - MAX_LISTED_DIFFERENCES << " more differing addresses";
+    add_finding(findings_, Severity::NOTE, 0, text.str().c_str());
+  }
+  return true;
 }
 
 bool Comparison::report_differences() {
@@ -240,10 +266,15 @@ bool Comparison::report_differences() {
   // missing end of a short file is told by the diagnosis alone.
   const Diagnosis diagnosis = diagnose_readback(read_, read_beyond(), image_);
   if (!diagnosis.text.empty()) add_finding(findings_, Severity::ERROR, 0, diagnosis.text.c_str());
+  // Held at an offset: compared there, and its bytes are not "beyond".
+  if (diagnosis.elsewhere) {
+    elsewhere_ = report_at_offset(diagnosis.offset);
+    return false;
+  }
   std::uint64_t differing = 0;
   for (std::uint32_t address = first_differing; address < diagnosis.missing_from; ++address) {
     if (read_.covered(address) && read_.byte(address) == image_.bytes[address]) continue;
-    if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address);
+    if (++differing <= MAX_LISTED_DIFFERENCES) report_difference(address, address);
   }
   if (differing > MAX_LISTED_DIFFERENCES) {
     std::ostringstream text;
@@ -254,7 +285,7 @@ bool Comparison::report_differences() {
 }
 
 void Comparison::report_beyond(bool same) {
-  if (beyond_.total == 0) return;
+  if (beyond_.total == 0 || elsewhere_) return;
   // Erased chips read FF, some read 00; a mix is measured against the more
   // common of the two.
   const bool ff = beyond_.ff >= beyond_.zero;

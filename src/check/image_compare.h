@@ -67,7 +67,10 @@ const std::size_t MAX_NAMED_SETTERS = 16;
 ///   differing data bits and the strings that set them, then a note with the
 ///   number of the others (the missing end of a short file is not listed:
 ///   its diagnosis tells it); or, when none differs, a note that the file holds
-///   the image;
+///   the image; where the diagnosis finds the image at an offset, the
+///   addresses are compared there instead: an error for each that differs,
+///   by its address in the file, or a note that the file holds the image
+///   there, and the bytes beyond are not told of;
 /// - for bytes beyond the image, a note when all are FF or all 00 (blank),
 ///   or when they repeat the image (diagnose_repeats), else a warning with
 ///   the number that are not blank.

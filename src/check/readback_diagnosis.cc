@@ -193,12 +193,51 @@ bool Diagnoser::shorter() {
   return true;
 }
 
+// The offset of whole images where the file holds the image but for the
+// fewest addresses, at most one in eight and fewer than at 0: a chip burned
+// with an address line high whose burn also failed here and there.
+bool near_image(const ReadImage& read, const ExpectedImage& image, std::uint32_t& offset,
+                std::uint32_t& differing) {
+  const std::uint32_t size = image.size;
+  std::uint32_t at_zero = 0;
+  for (std::uint32_t a = 0; a < size; ++a) {
+    at_zero += !read.covered(a) || read.byte(a) != image.bytes[a];
+  }
+  bool found = false;
+  differing = at_zero;
+  for (std::uint64_t base = size; size > 0 && base + size <= read.size(); base += size) {
+    const std::uint32_t start = static_cast<std::uint32_t>(base);
+    std::uint32_t count = 0;
+    for (std::uint32_t a = 0; a < size && count < differing; ++a) {
+      if (!read.covered(start + a)) {
+        count = differing;  // a window the file doesn't hold whole
+        break;
+      }
+      count += read.byte(start + a) != image.bytes[a];
+    }
+    if (count < differing && std::uint64_t{count} * 8 <= size) {
+      differing = count;
+      offset = start;
+      found = true;
+    }
+  }
+  return found;
+}
+
 bool Diagnoser::elsewhere() {
   std::uint32_t offset = 0;
-  if (!find_image(read_, image_, offset)) return false;
+  std::uint32_t differing = 0;
+  if (!find_image(read_, image_, offset) && !near_image(read_, image_, offset, differing))
+    return false;
+  result_.elsewhere = true;
+  result_.offset = offset;
   text_ << "the file holds the image at ";
   put_range(text_, offset, offset + (image_.size - 1));
-  text_ << ", not at 0000: ";
+  text_ << ", not at 0000";
+  if (differing > 0) {
+    text_ << ", but for " << differing << (differing == 1 ? " address" : " addresses");
+  }
+  text_ << ": ";
   // An offset of whole images: the address lines above the image's, where
   // the offset has its 1 bits, were high while burning.
   if (offset % image_.size == 0) {

@@ -22,6 +22,9 @@ struct Diagnosis {
   /// A short file: the image's addresses from here up are missing, told by
   /// the diagnosis and not address by address. The image's size otherwise.
   std::uint32_t missing_from = 0;
+  /// The image lies at `offset` of the file, not at 0: it is compared there.
+  bool elsewhere = false;
+  std::uint32_t offset = 0;
 };
 
 /// Diagnoses a read-back whose image addresses differ from the image
@@ -29,8 +32,10 @@ struct Diagnosis {
 /// below its size). The first pattern that applies, in this order:
 /// - every byte of the file reads FF, or every one 00: not programmed;
 /// - the file ends before the image does: where, and the bytes missing;
-/// - the file is larger and holds the image whole at another offset: where,
-///   and that an address line was held high or the image burned there;
+/// - the file is larger and holds the image whole at another offset, or at
+///   an offset of whole images but for at most one address in eight (and
+///   fewer than at 0): where, how many differ, and that an address line was
+///   held high or the image burned there (`elsewhere` and `offset` set);
 /// - with no chip given, every image address covered and the bits that
 ///   differ exactly D4 to D7, which no string sets and which read 1 at every
 ///   address, where the table has a 4-bit chip of the image's size: that

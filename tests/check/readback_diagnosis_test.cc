@@ -221,3 +221,29 @@ TEST(ReadbackDiagnosis, AFourBitChipReadAsEightBitsIsNamedWithItsSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The image at an offset of whole images with a few bytes wrong there: at
+// most one address in eight, and fewer than at 0.
+TEST(ReadbackDiagnosis, TheImageNearlyWholeAtAnOffsetIsFoundThere) {
+  std::vector<std::uint8_t> image(16);
+  for (std::uint32_t a = 0; a < 16; ++a) image[a] = static_cast<std::uint8_t>(a * 17 + 1);
+  const auto dump = [&image](unsigned wrong) {
+    std::string bytes(16, '\xFF');
+    for (std::uint32_t a = 0; a < 16; ++a) {
+      bytes += static_cast<char>(image[a] ^ (a < wrong ? 0x40 : 0));
+    }
+    return bytes;
+  };
+  EXPECT_EQ(diagnosis(dump(2), image),
+            "the file holds the image at 0010 to 001F, not at 0000, but for 2 addresses: address "
+            "line A4 was held high while burning, or the image was burned at offset 0010");
+  EXPECT_EQ(diagnosis(dump(1), image),
+            "the file holds the image at 0010 to 001F, not at 0000, but for 1 address: address "
+            "line A4 was held high while burning, or the image was burned at offset 0010");
+  // Three of sixteen is too many to take it for the image.
+  EXPECT_EQ(diagnosis(dump(3), image).find("the file holds the image"), std::string::npos);
+}
+
+}  // namespace

@@ -174,6 +174,14 @@ TEST(ReadbackE2e, ReadBacksVerifiedWithTheirFindingsAndExitCodes) {
        "dump.hex:2: error: record overlaps line 1 at 0004 to 0005 with different bytes\n" +
            kNotErased + "dump.hex:2: error: address 0005 reads 05, expected 07: " + kD1 + "\n",
        1},
+      {"the image at an offset of whole images but for one address: compared there",
+       {{"dump.bin", std::string(16, '\0') + binary(gray_with(5, 0x05))}},
+       {"-vdump.bin"},
+       "dump.bin: error: the file holds the image at 0010 to 001F, not at 0000, but for 1 "
+       "address: address line A4 was held high while burning, or the image was burned at offset "
+       "0010\n"
+       "dump.bin: error: address 0015 reads 05, expected 07: " + kD1 + "\n",
+       1},
       {"a shorter file", {{"dump.bin", binary(slice(0, 14))}}, {"-vdump.bin"},
        "dump.bin: error: the file is shorter than the image: it ends after 000D, and the 2 bytes "
        "from 000E to 000F are missing\n",
@@ -269,16 +277,12 @@ TEST(ReadbackE2e, ReadBacksDiagnosed) {
       {"the image at an offset of whole images", std::string("\0\0\0\0\0\0\2\3", 8),
        "error: the file holds the image at 0004 to 0007, not at 0000: address line A2 was held "
        "high while burning, or the image was burned at offset 0004\n"
-       "error: address 0002 reads 00, expected 02: " + d1 + "\n"
-       "error: address 0003 reads 00, expected 03: " + d1d0 + "\n"
-       "warning: 2 of the 4 bytes beyond the image are not blank (00), the first at 0006\n",
+       "note: holds the image at 0004 to 0007: 4 bytes\n",
        1},
       {"the image at another offset", std::string("\0\0\0\0\2\3", 6),
        "error: the file holds the image at 0002 to 0005, not at 0000: the image was burned at "
        "offset 0002\n"
-       "error: address 0002 reads 00, expected 02: " + d1 + "\n"
-       "error: address 0003 reads 00, expected 03: " + d1d0 + "\n"
-       "warning: 2 of the 2 bytes beyond the image are not blank (FF), the first at 0004\n",
+       "note: holds the image at 0002 to 0005: 4 bytes\n",
        1},
       {"the image repeated: a note, not a warning", std::string("\0\0\2\3\0\0\2\3\0\0\2\3\0\0\2\3", 16),
        "note: holds the image: 4 bytes, 0000 to 0003\n"
