@@ -7,6 +7,7 @@
 
 #include "check/directive_check.h"
 #include "check/image_compare.h"
+#include "check/map_view.h"
 #include "check/memory_map.h"
 #include "check/setter_places.h"
 #include "check/table_printer.h"
@@ -162,6 +163,11 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
     for (ListNode<DesignString>* node = design.strings.head(); node; node = node->next) {
       bits |= node->element.sets;
     }
-    print_memory_map(out, design.image.bytes(), range.first, range.last, bits, names);
+    const MemoryMap* map = design.directives.map.get();
+    if (map && !map->bus.is_empty() && design.image_size == (std::uint32_t{1} << map->inputs)) {
+      print_map_view(out, design, *map, bits);
+    } else {
+      print_memory_map(out, design.image.bytes(), range.first, range.last, bits, names);
+    }
   }
 }

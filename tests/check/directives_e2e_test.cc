@@ -71,6 +71,24 @@ const char kMapDecoder[] =
     "#expect 0x /RAM=active\n"
     "-idecoder.hex\n";
 
+// A Z80's decoder on a 27C512 that sees A15 to A4, with /MREQ, /IORQ, /M1
+// and /RFSH as inputs off the bus; the strings fusemill-derive writes for it.
+const char kZ80Decoder[] =
+    "#chip 27C512\n"
+    "#bus Ab-A0 A15-A4\n"
+    "#name Ac /MREQ\n#name Ad /IORQ\n#name Ae /M1\n#name Af /RFSH\n"
+    "#name D0 /ROM\n#name D1 /RAM\n#name D2 /UART\n#name D3 /PIO\n"
+    "#map 0000-3FFF /ROM /MREQ=active /RFSH=inactive\n"
+    "#map 4000-FFFF /RAM /MREQ=active /RFSH=inactive\n"
+    "#map xx4x /UART /IORQ=active /M1=inactive\n"
+    "#map xx5x /PIO /IORQ=active /M1=inactive\n"
+    "#free 0000-FFFF /MREQ=active /IORQ=active\n"
+    "Af!Ac|Ab|Aa|D0\n"
+    "AfAc!&AbAa|&!D1\n"
+    "Ae!Ad|A3|A2!|A1|A0|D2\n"
+    "Ae!Ad|A3|A2!|A1|A0!|D3\n"
+    "-iz80.hex\n";
+
 // The map decoder with /SIO's string slipped: A0 where it needs !A0.
 std::string slipped_map_decoder() {
   std::string design = kMapDecoder;
@@ -181,6 +199,26 @@ const Case CASES[] = {
      "#map 0000-7FFF /RAM\n"
      "^\n",
      1},
+    {"-m in the map's terms: each select's ranges of CPU addresses",
+     {{"dec.xcl", kMapDecoder}},
+     {"-q", "-m", "-xdec.xcl"},
+     "bit  where it is active, in the CPU's addresses (A15 to A11 on the bus)\n"
+     "D0 /RAM  active at 0000-7FFF\n"
+     "D1 /SIO  active at 8800-8FFF\n"
+     "D2 /ROM  active at C000-FFFF\n"
+     "D3 BUFEN  active at 8800-8FFF C000-FFFF\n",
+     0},
+    {"-m of a Z80's decoder: an I/O decode at every 256th address reads as one pattern with "
+     "its conditions; a select on half a digit by the bus lines' values",
+     {{"z80.xcl", kZ80Decoder}},
+     {"-q", "-m", "-xz80.xcl"},
+     "bit  where it is active, in the CPU's addresses (A15 to A4 on the bus)\n"
+     "D0 /ROM  active at A15=0 A14=0 /RFSH=inactive /MREQ=active\n"
+     "D1 /RAM  active at A15=1 /RFSH=inactive /MREQ=active, A14=1 /RFSH=inactive "
+     "/MREQ=active\n"
+     "D2 /UART  active at xx4x /M1=inactive /IORQ=active\n"
+     "D3 /PIO  active at xx5x /M1=inactive /IORQ=active\n",
+     0},
     {"a map without its bus: told at the first #map; a #free is then the chip's addresses",
      {{"dec.xcl", busless_map_decoder()}},
      {"-q", "-xdec.xcl"},
