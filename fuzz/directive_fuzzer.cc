@@ -43,6 +43,9 @@ void check(const char* text, bool hash_optional) {
       FUZZ_CHECK(directive.signal.text() && *directive.signal.text());
       FUZZ_CHECK(directive.active_low == is_active_low(directive.signal.text()));
       break;
+    case DirectiveKind::ENABLE:
+      FUZZ_CHECK(!directive.signals.is_empty());
+      break;
     case DirectiveKind::PIN:
       FUZZ_CHECK(directive.pin_number >= 1 && directive.pin_number <= 99);
       FUZZ_CHECK(directive.signal.text() && *directive.signal.text());

@@ -127,6 +127,7 @@ void read_comment(const char* head, std::size_t lead, const ArgOrigin& origin, b
       directives.map_lines.append(TestVector{directive, origin, lead, false, false});
       return;
     case DirectiveKind::PIN:
+    case DirectiveKind::ENABLE:
       directives.pins.append(TestVector{directive, origin, lead, false, false});
       return;
     default:

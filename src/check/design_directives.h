@@ -53,7 +53,7 @@ struct DesignDirectives {
   /// Every readable #bus, #map and #free, in order; a #map's `checked` and
   /// `passed` as a vector's.
   List<TestVector> map_lines;
-  /// Every readable #pin, in order: the signals on a GAL's pins.
+  /// Every readable #pin and #enable, in order: the signals on a GAL's pins.
   List<TestVector> pins;
   /// The map they make, once the checks have read it; null before, and
   /// for a design with none of them.

@@ -116,7 +116,8 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
   }
   GalPinTable pins;
   std::string why;
-  if (!read_pin_lines(file.header, pins, why)) {
+  std::string enable_names[8];
+  if (!read_pin_lines(file.header, pins, why, enable_names)) {
     error(findings, "the header's pin table: " + why);
     return true;
   }
@@ -164,6 +165,24 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
     }
   }
   bool clean = true;
+  // With an enable inactive every output floats, as the PROM's did.
+  for (unsigned e = 0; e < pins.enables; ++e) {
+    std::uint32_t driven[8] = {};
+    for (std::uint32_t address = 0; address < image.size; ++address) {
+      const GalRead off = read_gal(logic, pins, address, std::uint32_t{1} << e);
+      for (unsigned d = 0; d < 8; ++d) driven[d] += pins.bit_pin[d] && ((off.driven >> d) & 1u) ? 1 : 0;
+    }
+    for (unsigned d = 0; d < 8; ++d) {
+      if (driven[d] == 0) continue;
+      std::ostringstream text;
+      text << data_bit_text(image, d) << " on pin " << pins.bit_pin[d] << " is driven while "
+           << enable_names[e] << " (pin " << pins.enable_pin[e] << ") is inactive, at "
+           << driven[d] << (driven[d] == 1 ? " address" : " addresses")
+           << ": the enable term of pin " << pins.bit_pin[d] << " is wrong";
+      error(findings, text.str());
+      clean = false;
+    }
+  }
   for (unsigned d = 0; d < 8; ++d) {
     std::ostringstream text;
     if (pins.bit_pin[d] == 0) {

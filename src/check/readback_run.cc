@@ -96,6 +96,7 @@ void expect_chip(const Design& design, ExpectedImage& image, std::vector<std::ui
 void take_pins(const Design& design, ExpectedImage& image) {
   for (ListNode<TestVector>* node = design.directives.pins.head(); node; node = node->next) {
     const Directive& directive = node->element.directive;
+    if (directive.kind != DirectiveKind::PIN) continue;
     const char* signal = directive.signal.text();
     Pin pin;
     if (!read_pin(signal, std::strlen(signal), pin)) {

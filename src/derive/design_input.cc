@@ -34,6 +34,9 @@ void read_directives(const List<String>& lines, TargetImage& image) {
       request.number_offset = directive.range_offset;
       request.signal_offset = directive.signal_offset;
       image.pins.append(request);
+    } else if (directive.kind == DirectiveKind::ENABLE) {
+      for (ListNode<MapSignal>* signal = directive.signals.head(); signal; signal = signal->next)
+        image.enables.append(signal->element.word);
     } else if (directive.kind == DirectiveKind::EXPECT) {
       image.expects.append(String(argument_head(node->element.text())));
       image.map_directives.append(directive);

@@ -24,6 +24,18 @@ void say(std::ostream& err, Severity severity, const std::string& text, FindingC
 std::string first_difference(const GalLogic& logic, const GalPinTable& pins,
                              const TargetImage& image, const bool* used) {
   for (std::uint32_t address = 0; address < image.size; ++address) {
+    // With an enable inactive, every output floats.
+    for (unsigned e = 0; e < pins.enables; ++e) {
+      const GalRead off = read_gal(logic, pins, address, std::uint32_t{1} << e);
+      for (unsigned d = 0; d < 8; ++d) {
+        if (!used[d] || ((off.driven >> d) & 1u) == 0) continue;
+        std::ostringstream text;
+        text << Pin{true, d} << " on pin " << pins.bit_pin[d] << " is driven at ";
+        put_hex(text, address, 4);
+        text << " with enable " << e + 1 << " inactive";
+        return text.str();
+      }
+    }
     const GalRead read = read_gal(logic, pins, address);
     for (unsigned d = 0; d < 8; ++d) {
       if (!used[d] || ((image.care[address] >> d) & 1u) == 0) continue;
@@ -48,7 +60,12 @@ std::string header_of(const TargetImage& image, const GalDevice& device, const c
   head << part;
   if (std::string(part) != device.name) head << " (the " << device.name << " fuse map)";
   if (device.cell_fuses) {
-    head << ", combinational: outputs always enabled, 8 to 16 terms per cell\n";
+    head << ", combinational: 8 to 16 terms per cell, "
+         << (fit.pins.enables ? "each output enabled by the chip's enables (#enable)\n"
+                              : "outputs always enabled\n");
+  } else if (fit.mode == GalMode::COMPLEX) {
+    head << ", complex mode: 7 terms and an enable term per output, since #enable gives the "
+            "outputs' enables\n";
   } else {
     head << ", " << gal_mode_name(fit.mode) << " mode: 8 terms per output, outputs always enabled\n";
   }
@@ -60,7 +77,11 @@ std::string header_of(const TargetImage& image, const GalDevice& device, const c
   const char* bit_names[8] = {};
   for (unsigned a = 0; a < 16; ++a) line_names[a] = image.address_names[a].text();
   for (unsigned d = 0; d < 8; ++d) bit_names[d] = image.data_names[d].text();
-  write_pin_lines(text, fit.pins, line_names, bit_names);
+  const char* enable_names[8] = {};
+  unsigned e = 0;
+  for (ListNode<String>* node = image.enables.head(); node && e < 8; node = node->next)
+    enable_names[e++] = node->element.text();
+  write_pin_lines(text, fit.pins, line_names, bit_names, enable_names);
   std::ostringstream terms;
   for (unsigned d = 0; d < width; ++d) {
     if (!used[d]) {
@@ -111,6 +132,15 @@ void pin_error(const char* input, const PinRequest& pin, std::size_t offset, con
   counts.count(Severity::ERROR);
 }
 
+// The enable a #pin names, from 0; -1 for none.
+int enable_of(const TargetImage& image, const char* signal) {
+  int e = 0;
+  for (ListNode<String>* node = image.enables.head(); node; node = node->next, ++e) {
+    if (node->element == String(signal)) return e;
+  }
+  return -1;
+}
+
 // The signal a #pin names: a line or bit as fusemill's tokens or a
 // schematic write it, or a #name; false for none.
 bool resolve(const TargetImage& image, const char* signal, Pin& pin) {
@@ -135,12 +165,41 @@ bool resolve(const TargetImage& image, const char* signal, Pin& pin) {
 bool take_pins(const TargetImage& image, const GalDevice& device, unsigned width,
                const char* input, GalFitRequest& request, std::ostream& err,
                FindingCounts& counts) {
-  const GalMode mode = gal_fit_mode(device);
+  const GalMode mode = gal_fit_mode(device, request.enables > 0);
   bool good = true;
   String given_to[32];
   for (ListNode<PinRequest>* node = image.pins.head(); node; node = node->next) {
     const PinRequest& pin = node->element;
     Pin signal;
+    const int enable = enable_of(image, pin.signal.text());
+    if (enable >= 0) {
+      std::string why;
+      if (pin.number > device.pins) {
+        why = std::string("the ") + device.name + " has " + std::to_string(device.pins) + " pins";
+      } else if (!gal_pin_takes_line(device, mode, pin.number)) {
+        why = "pin " + std::to_string(pin.number) + " can't take an input in the " + device.name +
+              "'s " + gal_mode_name(mode) + " mode";
+      } else if (!given_to[pin.number].is_null()) {
+        why = "pin " + std::to_string(pin.number) + " is given twice: first to " +
+              given_to[pin.number].text();
+      } else if (request.enable_pin[enable] != 0) {
+        pin_error(input, pin, pin.signal_offset,
+                  std::string(pin.signal.text()) + " is on two pins: pin " +
+                      std::to_string(request.enable_pin[enable]) + " and pin " +
+                      std::to_string(pin.number),
+                  err, counts);
+        good = false;
+        continue;
+      }
+      if (!why.empty()) {
+        pin_error(input, pin, pin.number_offset, why, err, counts);
+        good = false;
+        continue;
+      }
+      request.enable_pin[enable] = pin.number;
+      given_to[pin.number] = pin.signal;
+      continue;
+    }
     if (!resolve(image, pin.signal.text(), signal)) {
       pin_error(input, pin, pin.signal_offset,
                 "no such signal: #pin takes an address line (A0), a data bit (D0) or a #name",
@@ -222,6 +281,14 @@ bool derive_gal(const TargetImage& image, unsigned width, const char* part, cons
     }
     // A bit no string sets is fusemill's 0: it needs no pin unless named.
     request.used[d] = !is_zero(on[d]) || !image.data_names[d].is_null();
+  }
+  for (ListNode<String>* node = image.enables.head(); node; node = node->next) {
+    if (request.enables == 8) {
+      say(err, Severity::ERROR, "more than 8 enables: a GAL's outputs take so many inputs in no term",
+          counts);
+      return false;
+    }
+    request.enable_low[request.enables++] = is_active_low(node->element.text());
   }
   if (!take_pins(image, device, width, input, request, err, counts)) return false;
   std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);

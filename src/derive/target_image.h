@@ -38,6 +38,7 @@ struct TargetImage {
   String chip;                       ///< the chip's name as given, null for none
   List<String> expects;              ///< a design's #expect lines as written, then as carried
   List<PinRequest> pins;             ///< a design's #pin lines, in order
+  List<String> enables;              ///< a design's #enable signals, in order
   /// A design's #bus, #map, #free and #expect, in order: the map and the
   /// vectors that give the bits no string sets.
   List<Directive> map_directives;

@@ -18,7 +18,7 @@ struct DirectiveWord {
 };
 const DirectiveWord DIRECTIVE_WORDS[] = {{"chip", 2}, {"name", 2}, {"expect", 2},
                                          {"bus", 1},  {"map", 1},  {"free", 1},
-                                         {"pin", 1}};
+                                         {"pin", 1},  {"enable", 2}};
 
 // One blank-separated word of the text: where it starts and how long it is.
 struct Word {
@@ -145,6 +145,7 @@ class DirectiveReader {
     if (equals(word, length, "map")) return map(first);
     if (equals(word, length, "free")) return free_range(first);
     if (equals(word, length, "pin")) return pin(first);
+    if (equals(word, length, "enable")) return enable(first);
     if (!is_near_miss(word, length)) return;
     directive_.kind = DirectiveKind::NEAR_MISS;
     directive_.offset = first.offset;
@@ -249,6 +250,29 @@ class DirectiveReader {
     directive_.range_offset = number->offset;
     directive_.signal = std::string(text_ + signal->offset, signal->length).c_str();
     directive_.signal_offset = signal->offset;
+  }
+
+  // "#enable /CE1 CE2": the PROM's chip enables, each active at the level
+  // its name says, as #name reads it.
+  void enable(const Word& directive_word) {
+    const Word* signal = next();
+    if (!signal) {
+      return unreadable(end_of(directive_word),
+                        "#enable needs the chip's enable inputs: #enable /CE1 CE2");
+    }
+    for (; signal; signal = next()) {
+      Pin pin;
+      if (read_pin(text_ + signal->offset, signal->length, pin)) {
+        return unreadable(signal->offset,
+                          "an enable is an input of its own, no address line or data bit: name "
+                          "it as the board does, /CE1");
+      }
+      MapSignal named;
+      named.word = std::string(text_ + signal->offset, signal->length).c_str();
+      named.offset = signal->offset;
+      directive_.signals.append(named);
+    }
+    directive_.kind = DirectiveKind::ENABLE;
   }
 
   void expect(const Word& directive_word) {
@@ -592,6 +616,11 @@ std::ostream& operator<<(std::ostream& out, const Directive& directive) {
       return out << "#name " << directive.pin << ' ' << directive.signal;
     case DirectiveKind::PIN:
       return out << "#pin " << directive.pin_number << ' ' << directive.signal;
+    case DirectiveKind::ENABLE:
+      out << "#enable";
+      for (ListNode<MapSignal>* node = directive.signals.head(); node; node = node->next)
+        out << ' ' << node->element.word;
+      return out;
     case DirectiveKind::BUS:
       out << "#bus";
       put_bus(out, directive.bus);

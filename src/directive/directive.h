@@ -21,6 +21,7 @@ enum class DirectiveKind {
   MAP,         ///< #map RANGE SIGNAL... [INPUT=VALUE...]
   FREE,        ///< #free RANGE [INPUT=VALUE...]
   PIN,         ///< #pin NUMBER SIGNAL: the signal on a GAL's pin
+  ENABLE,      ///< #enable SIGNAL...: the chip enables, no address lines of the image
   NEAR_MISS,   ///< "#" and a word close to a directive word ("#expct", "#Name")
   UNREADABLE,  ///< a directive word, then something that can't be read
 };
@@ -85,7 +86,7 @@ struct Directive {
   /// conditions on inputs off the bus.
   List<ExpectBit> bits;
   List<BusLine> bus;        ///< BUS: the lines, in the order written
-  List<MapSignal> signals;  ///< MAP: the selects active there, in order
+  List<MapSignal> signals;  ///< MAP: the selects active there, in order; ENABLE: the enables
 
   /// Whether an address lies in the EXPECT, MAP or FREE's range or pattern.
   bool covers(std::uint32_t address) const {

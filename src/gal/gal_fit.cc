@@ -41,8 +41,7 @@ unsigned widest_cell(const GalDevice& device, GalMode mode) {
 }
 
 // Whether `lines` inputs and `bits` outputs fit the device's pins at all.
-bool pins_suffice(const GalDevice& device, unsigned lines, unsigned bits) {
-  const GalMode mode = gal_fit_mode(device);
+bool pins_suffice(const GalDevice& device, GalMode mode, unsigned lines, unsigned bits) {
   const unsigned dedicated = count_dedicated(device);
   const unsigned over = lines > dedicated ? lines - dedicated : 0;
   if (bits > device.cell_count) return false;
@@ -51,8 +50,7 @@ bool pins_suffice(const GalDevice& device, unsigned lines, unsigned bits) {
 }
 
 // The cells of a device that hold a bit of `terms` terms, as "pin 19 or 18".
-std::string pins_holding(const GalDevice& device, unsigned terms) {
-  const GalMode mode = gal_fit_mode(device);
+std::string pins_holding(const GalDevice& device, GalMode mode, unsigned terms) {
   std::ostringstream text;
   unsigned listed = 0;
   unsigned count = 0;
@@ -70,17 +68,31 @@ std::string pins_holding(const GalDevice& device, unsigned terms) {
 
 // The devices of the list, other than this one, whose pins take the
 // signals and whose cells hold the bit; "" for none.
-std::string other_devices(const GalDevice& device, unsigned lines, unsigned bits, unsigned terms) {
+std::string other_devices(const GalDevice& device, bool enables, unsigned lines, unsigned bits,
+                          unsigned terms) {
   std::string names;
   for (unsigned k = 0; k < GAL_DEVICE_COUNT; ++k) {
     const GalDevice& other = *GAL_DEVICES[k];
-    if (&other == &device || !pins_suffice(other, lines, bits)) continue;
-    if (terms > widest_cell(other, gal_fit_mode(other))) continue;
+    const GalMode mode = gal_fit_mode(other, enables);
+    if (&other == &device || !pins_suffice(other, mode, lines, bits)) continue;
+    if (terms > widest_cell(other, mode)) continue;
     if (!names.empty()) names += " or ";
     names += std::string("-g") + other.name;
-    if (terms > 0) names += std::string(" fits it on ") + pins_holding(other, terms);
+    if (terms > 0) names += std::string(" fits it on ") + pins_holding(other, mode, terms);
   }
   return names;
+}
+
+// The product of the enables, each at its active level, into a row.
+void write_enable_row(const GalDevice& device, GalMode mode, const GalFitRequest& request,
+                      const GalPinTable& pins, FuseMap& map, unsigned row) {
+  map.set_range(row * device.columns, device.columns, true);
+  for (unsigned e = 0; e < request.enables; ++e) {
+    const int pair = device.pair_of_pin(pins.enable_pin[e], mode);
+    map.set(row * device.columns + 2 * static_cast<unsigned>(pair) + (request.enable_low[e] ? 1 : 0),
+            false);
+  }
+  if (!device.cell_fuses) map.set(device.ptd + row);
 }
 
 // Sets a row to the product: the columns of its literals intact, the rest blown.
@@ -101,18 +113,28 @@ void write_fuses(const GalFitRequest& request, GalFit& fit) {
   const GalMode mode = fit.mode;
   FuseMap map(device.fuses);
   if (!device.cell_fuses) map.set(device.syn);
+  if (mode == GalMode::COMPLEX) map.set(device.ac0);
   for (unsigned k = 0; k < device.cell_count; ++k) {
     const unsigned pin = device.cells[k].pin;
     int bit = -1;
     for (unsigned d = 0; d < 8; ++d) {
       if (fit.pins.bit_pin[d] == pin) bit = static_cast<int>(d);
     }
+    const unsigned enable_row = device.cells[k].first_row;
     if (device.cell_fuses) {
       // Combinational, so that a pin left as an input reads back its level.
       map.set(device.polarity + 2 * k + 1);
       if (bit < 0) continue;  // the enable row stays intact: never driven
       map.set(device.polarity + 2 * k, !fit.active_low[bit]);
-      map.set_range(device.cells[k].first_row * device.columns, device.columns, true);
+      write_enable_row(device, mode, request, fit.pins, map, enable_row);
+    } else if (mode == GalMode::COMPLEX) {
+      // Every cell an I/O with its enable row; one that carries no bit is
+      // never enabled (its row intact), so its pin is an input.
+      map.set(device.ac1 + k);
+      map.set(device.polarity + k, bit < 0 || !fit.active_low[bit]);
+      map.set(device.ptd + enable_row);
+      if (bit < 0) continue;
+      write_enable_row(device, mode, request, fit.pins, map, enable_row);
     } else {
       if (bit < 0) {
         // An input: the cell drives nothing. Active high, so that a reader
@@ -133,8 +155,9 @@ void write_fuses(const GalFitRequest& request, GalFit& fit) {
 
 }  // namespace
 
-GalMode gal_fit_mode(const GalDevice& device) {
-  return device.cell_fuses ? GalMode::CELLS : GalMode::SIMPLE;
+GalMode gal_fit_mode(const GalDevice& device, bool enables) {
+  if (device.cell_fuses) return GalMode::CELLS;
+  return enables ? GalMode::COMPLEX : GalMode::SIMPLE;
 }
 
 bool gal_pin_takes_line(const GalDevice& device, GalMode mode, unsigned pin) {
@@ -151,23 +174,28 @@ bool gal_pin_takes_bit(const GalDevice& device, unsigned pin) {
 bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
   const GalDevice& device = *request.device;
   fit = GalFit();
-  fit.mode = gal_fit_mode(device);
+  const bool enables = request.enables > 0;
+  fit.mode = gal_fit_mode(device, enables);
   fit.pins.lines = request.lines;
+  fit.pins.enables = request.enables;
   const GalMode mode = fit.mode;
   unsigned bits = 0;
   for (unsigned d = 0; d < 8; ++d) bits += request.used[d] ? 1 : 0;
-  if (!pins_suffice(device, request.lines, bits)) {
+  const unsigned inputs = request.lines + request.enables;
+  if (!pins_suffice(device, mode, inputs, bits)) {
     std::ostringstream text;
     const unsigned dedicated = count_dedicated(device);
-    text << request.lines << " address lines and " << bits << " data bits need "
-         << request.lines + bits << " pins; the " << device.name << " has " << dedicated
+    text << request.lines << " address lines";
+    if (enables) text << ", " << request.enables << (request.enables == 1 ? " enable" : " enables");
+    text << " and " << bits << " data bits need " << inputs + bits << " pins; the " << device.name
+         << (enables && !device.cell_fuses ? " in complex mode" : "") << " has " << dedicated
          << " inputs and " << device.cell_count << " outputs, "
          << count_readable_cells(device, mode) << " of which can be inputs";
     unsigned widest = 0;
     for (unsigned d = 0; d < 8; ++d) {
       if (request.used[d] && best_terms(request, d) > widest) widest = best_terms(request, d);
     }
-    const std::string others = other_devices(device, request.lines, bits, 0);
+    const std::string others = other_devices(device, enables, inputs, bits, 0);
     text << (others.empty() ? ": no device of the list takes them" : ": " + others + " takes them")
          << '\n';
     why = text.str();
@@ -178,6 +206,11 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
     fit.pins.line_pin[line] = request.line_pin[line];
     taken[request.line_pin[line]] = true;
   }
+  for (unsigned e = 0; e < request.enables; ++e) {
+    fit.pins.enable_pin[e] = request.enable_pin[e];
+    fit.pins.enable_low[e] = request.enable_low[e];
+    taken[request.enable_pin[e]] = true;
+  }
   for (unsigned d = 0; d < 8; ++d) {
     if (!request.used[d]) continue;
     fit.pins.bit_pin[d] = request.bit_pin[d];
@@ -186,22 +219,26 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
     fit.terms[d] = best_terms(request, d);
   }
   taken[0] = false;
-  // Lines on the dedicated inputs in order.
+  // Lines, then enables, on the dedicated inputs in order.
+  auto slot = [&](unsigned input) -> unsigned& {
+    return input < request.lines ? fit.pins.line_pin[input]
+                                 : fit.pins.enable_pin[input - request.lines];
+  };
   unsigned next_input = 0;
   unsigned line = 0;
-  for (; line < request.lines; ++line) {
-    if (fit.pins.line_pin[line] != 0) continue;
+  for (; line < inputs; ++line) {
+    if (slot(line) != 0) continue;
     while (next_input < 16 && device.inputs[next_input] != 0 && taken[device.inputs[next_input]])
       ++next_input;
     if (next_input >= 16 || device.inputs[next_input] == 0) break;
-    fit.pins.line_pin[line] = device.inputs[next_input];
+    slot(line) = device.inputs[next_input];
     taken[device.inputs[next_input]] = true;
   }
   // The bits that want the most terms on the widest cells, before the
   // remaining lines take what is narrowest; the bits wait for their pin
   // where that could push a line off the cells it can use.
   unsigned lines_left = 0;
-  for (unsigned a = line; a < request.lines; ++a) lines_left += fit.pins.line_pin[a] == 0 ? 1 : 0;
+  for (unsigned a = line; a < inputs; ++a) lines_left += slot(a) == 0 ? 1 : 0;
   unsigned order[8];
   unsigned placed = 0;
   for (unsigned d = 0; d < 8; ++d) {
@@ -241,8 +278,8 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
     fit.pins.bit_pin[d] = pin;
   }
   // The lines left, on the narrowest readable cells.
-  for (; line < request.lines; ++line) {
-    if (fit.pins.line_pin[line] != 0) continue;
+  for (; line < inputs; ++line) {
+    if (slot(line) != 0) continue;
     int best = -1;
     for (unsigned k = 0; k < device.cell_count; ++k) {
       const unsigned pin = device.cells[k].pin;
@@ -251,13 +288,17 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
         best = static_cast<int>(k);
     }
     if (best < 0) break;
-    fit.pins.line_pin[line] = device.cells[best].pin;
+    slot(line) = device.cells[best].pin;
     taken[device.cells[best].pin] = true;
   }
   std::ostringstream text;
   for (unsigned a = 0; a < request.lines; ++a) {
     if (fit.pins.line_pin[a] == 0)
       text << Pin{false, a} << " finds no pin of the " << device.name << " left that reads it\n";
+  }
+  for (unsigned e = 0; e < request.enables; ++e) {
+    if (fit.pins.enable_pin[e] == 0)
+      text << "enable " << e + 1 << " finds no pin of the " << device.name << " left that reads it\n";
   }
   for (unsigned d = 0; d < 8; ++d) {
     if (!request.used[d]) continue;
@@ -272,10 +313,10 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
          << (request.bit_pin[d] != 0 ? "its" : "the") << " " << device.name << " output on pin "
          << fit.pins.bit_pin[d] << " holds " << fit.room[d];
     if (fit.terms[d] <= widest_cell(device, mode)) {
-      text << " (" << pins_holding(device, fit.terms[d]) << " would, were it free)\n";
+      text << " (" << pins_holding(device, mode, fit.terms[d]) << " would, were it free)\n";
       continue;
     }
-    const std::string others = other_devices(device, request.lines, bits, fit.terms[d]);
+    const std::string others = other_devices(device, enables, inputs, bits, fit.terms[d]);
     text << (others.empty() ? ": no device of the list holds it" : ": " + others) << '\n';
   }
   why = text.str();

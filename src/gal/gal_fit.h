@@ -20,6 +20,11 @@ struct GalFitRequest {
   const Cover* ones[8] = {};  ///< the bit's 1s, for each used bit
   const Cover* zeros[8] = {}; ///< its 0s
   unsigned bit_pin[8] = {};
+  /// Chip enables: each an input of its own; every output's enable term is
+  /// the AND of them, each at its level (complex mode on the 16V8 and 20V8).
+  unsigned enables = 0;
+  bool enable_low[8] = {};
+  unsigned enable_pin[8] = {};
 };
 
 /// The fitted map: its mode, the pins, and per used bit the phase written
@@ -38,8 +43,9 @@ struct GalFit {
 bool gal_pin_takes_line(const GalDevice& device, GalMode mode, unsigned pin);
 bool gal_pin_takes_bit(const GalDevice& device, unsigned pin);
 
-/// The mode a device is fitted in: simple for the 16V8 and 20V8.
-GalMode gal_fit_mode(const GalDevice& device);
+/// The mode a device is fitted in: on the 16V8 and 20V8 simple, or complex
+/// where the outputs have enables.
+GalMode gal_fit_mode(const GalDevice& device, bool enables = false);
 
 /// Places the lines and bits (the pins asked for first; then lines on the
 /// dedicated inputs in order and on the cells the outputs leave free, the

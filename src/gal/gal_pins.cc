@@ -5,8 +5,13 @@
 
 #include "directive/pin.h"
 
-GalRead read_gal(const GalLogic& logic, const GalPinTable& table, std::uint32_t address) {
+GalRead read_gal(const GalLogic& logic, const GalPinTable& table, std::uint32_t address,
+                 std::uint32_t inactive) {
   std::uint32_t inputs = 0;
+  for (unsigned e = 0; e < table.enables; ++e) {
+    const bool active = ((inactive >> e) & 1u) == 0;
+    if (active != table.enable_low[e]) inputs |= std::uint32_t{1} << table.enable_pin[e];
+  }
   for (unsigned line = 0; line < table.lines; ++line) {
     if (table.line_pin[line] != 0 && ((address >> line) & 1u))
       inputs |= std::uint32_t{1} << table.line_pin[line];
@@ -25,7 +30,7 @@ GalRead read_gal(const GalLogic& logic, const GalPinTable& table, std::uint32_t 
 }
 
 void write_pin_lines(std::string& out, const GalPinTable& table, const char* const* line_names,
-                     const char* const* bit_names) {
+                     const char* const* bit_names, const char* const* enable_names) {
   for (unsigned pin = 1; pin <= 28; ++pin) {
     std::ostringstream line;
     for (unsigned a = 0; a < table.lines; ++a) {
@@ -38,11 +43,16 @@ void write_pin_lines(std::string& out, const GalPinTable& table, const char* con
       line << "pin " << pin << " = " << Pin{true, d};
       if (bit_names && bit_names[d]) line << ' ' << bit_names[d];
     }
+    for (unsigned e = 0; e < table.enables; ++e) {
+      if (table.enable_pin[e] == pin && enable_names && enable_names[e])
+        line << "pin " << pin << " = " << enable_names[e];
+    }
     if (!line.str().empty()) out += line.str() + "\n";
   }
 }
 
-bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& why) {
+bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& why,
+                    std::string* enable_names) {
   table = GalPinTable();
   std::istringstream in(header);
   std::string text;
@@ -57,14 +67,25 @@ bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& 
     std::string equals;
     std::string signal;
     Pin named;
-    if (!(words >> pin >> equals >> signal) || equals != "=" || pin == 0 || pin >= 32 ||
-        !read_pin(signal.data(), signal.size(), named)) {
+    if (!(words >> pin >> equals >> signal) || equals != "=" || pin == 0 || pin >= 32) {
       why = "can't read \"" + text + "\" as pin NUMBER = SIGNAL";
       return false;
     }
     if (seen_pin[pin]) {
       why = "pin " + std::to_string(pin) + " is given twice";
       return false;
+    }
+    if (!read_pin(signal.data(), signal.size(), named)) {
+      // An enable: no address line of the image.
+      if (table.enables == 8) {
+        why = "more than 8 enables";
+        return false;
+      }
+      if (enable_names) enable_names[table.enables] = signal;
+      table.enable_low[table.enables] = is_active_low(signal.c_str());
+      table.enable_pin[table.enables++] = pin;
+      seen_pin[pin] = true;
+      continue;
     }
     bool& seen = named.data ? seen_bit[named.bit] : seen_line[named.bit];
     if (seen) {

@@ -12,6 +12,9 @@ struct GalPinTable {
   unsigned lines = 0;          ///< address lines A0 to A(lines - 1)
   unsigned line_pin[16] = {};  ///< the pin of each address line
   unsigned bit_pin[8] = {};    ///< the pin of each data bit; 0: not on the GAL
+  unsigned enables = 0;            ///< chip enables: inputs of their own, no address lines
+  unsigned enable_pin[8] = {};
+  bool enable_low[8] = {};         ///< the enable is active low
 };
 
 /// The data bits the map gives at a PROM address: bit d of `value` is the
@@ -22,17 +25,22 @@ struct GalRead {
   std::uint8_t driven = 0;
   bool settled = true;
 };
-GalRead read_gal(const GalLogic& logic, const GalPinTable& table, std::uint32_t address);
+/// The enables at their active levels, but those whose bit `inactive` sets.
+GalRead read_gal(const GalLogic& logic, const GalPinTable& table, std::uint32_t address,
+                 std::uint32_t inactive = 0);
 
 /// Writes the table as the header of a JEDEC file gives it, one used pin a
-/// line in pin order: "pin 2 = A0 CPU_A11" (the name where `names` has one).
-/// `line_names` and `bit_names` hold a name or null per signal.
+/// line in pin order: "pin 2 = A0 CPU_A11" (the name where `names` has one),
+/// "pin 11 = /CE1" for an enable. `line_names` and `bit_names` hold a name
+/// or null per signal, `enable_names` one per enable.
 void write_pin_lines(std::string& out, const GalPinTable& table, const char* const* line_names,
-                     const char* const* bit_names);
+                     const char* const* bit_names, const char* const* enable_names = nullptr);
 
-/// Reads the "pin N = SIGNAL" lines of a header into the table; other lines
-/// are passed over. False with `why` on a line that says "pin" and can't be
+/// Reads the "pin N = SIGNAL" lines of a header into the table (a signal
+/// that is no line or bit is an enable, active low where its name says so,
+/// its name into `enable_names` where given); other lines are passed over. False with `why` on a line that says "pin" and can't be
 /// read, or a pin or signal given twice.
-bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& why);
+bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& why,
+                    std::string* enable_names = nullptr);
 
 #endif

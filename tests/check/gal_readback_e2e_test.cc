@@ -123,6 +123,31 @@ TEST(GalReadbackE2e, ReadBackFaultsAreFoundAndSaid) {
   }
 }
 
+// A read-back whose enable term lost a literal: the output is driven where
+// the PROM's would float.
+TEST(GalReadbackE2e, AWrongEnableTermIsAnErrorNamingThePin) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("en.xcl",
+                        "-ien.hex\n#chip 82S123\n#name D0 /RAM\n#enable /CE1 CE2\nA4 D0\n"
+                        "A4! A3 | A2 | A1 | A0 | D1\n"));
+  ASSERT_EQ(box.run_program(e2e_derive_binary(), {"-gGAL16V8", "-oen.jed", "-xen.xcl"}).exit_code, 0);
+  const std::string jed = box.read("en.jed");
+  ASSERT_NE(jed.find("\r\npin 7 = /CE1\r\n"), std::string::npos);
+  E2eResult run = box.run_program(e2e_check_binary(), {"-q", "-xen.xcl", "-ven.jed"});
+  EXPECT_EQ(run.out,
+            "en.jed: note: the GAL16V8's map, complex mode, gives the image at every one of its 32 "
+            "addresses\n");
+  EXPECT_EQ(run.exit_code, 0);
+  // Pin 19's enable row is row 0; pin 7 is column pair 10 in complex
+  // mode, its complement (active low) column 21.
+  ASSERT_TRUE(box.write("bad.jed", with_fuse_turned(jed, 21, true)));
+  run = box.run_program(e2e_check_binary(), {"-q", "-xen.xcl", "-vbad.jed"});
+  EXPECT_EQ(run.out,
+            "bad.jed: error: D0 /RAM on pin 19 is driven while /CE1 (pin 7) is inactive, at 32 "
+            "addresses: the enable term of pin 19 is wrong\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
 // Without a pin table in its header, the design's #pin lines say which
 // pin is which; a line they leave out is said.
 TEST(GalReadbackE2e, PinsFromTheDesignWhereTheHeaderHasNone) {

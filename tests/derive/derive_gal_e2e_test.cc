@@ -1,6 +1,7 @@
 // derive_gal_e2e_test.cc - fusemill-derive -g, the real binary: its JEDEC files read by jedutil, an
 // independent reader, and proved at every address; its errors whole.
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ std::string hex_image(const std::string& hex) {
 struct HeaderPins {
   unsigned line_pin[16] = {};
   unsigned bit_pin[8] = {};
+  std::vector<unsigned> enable_pin;  // "pin 7 = /CE1": an enable, active low by its "/"
+  std::vector<bool> enable_low;
 };
 
 HeaderPins header_pins(const std::string& jed) {
@@ -44,6 +47,14 @@ HeaderPins header_pins(const std::string& jed) {
     unsigned pin = 0;
     char kind = 0;
     char digit = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "pin %u = %63s", &pin, name) == 2 &&
+        !((name[0] == 'A' || name[0] == 'D') && name[1] && std::strchr("0123456789abcdef", name[1]) &&
+          (name[2] == '\0'))) {
+      pins.enable_pin.push_back(pin);
+      pins.enable_low.push_back(name[0] == '/');
+      continue;
+    }
     if (std::sscanf(line.c_str(), "pin %u = %c%c", &pin, &kind, &digit) != 3) continue;
     const unsigned n = digit <= '9' ? unsigned(digit - '0') : unsigned(digit - 'a' + 10);
     (kind == 'A' ? pins.line_pin[n & 15] : pins.bit_pin[n & 7]) = pin;
@@ -107,10 +118,25 @@ void expect_proved(const std::string& jed, const std::string& device, const std:
     if (pins.bit_pin[d] == 0) continue;
     const OracleOutput* output = reading.output(pins.bit_pin[d]);
     ASSERT_NE(output, nullptr) << "D" << d << "\n" << reading.text;
-    EXPECT_TRUE(output->enable_vcc) << "D" << d << "\n" << reading.text;
+    if (pins.enable_pin.empty()) {
+      EXPECT_TRUE(output->enable_vcc) << "D" << d << "\n" << reading.text;
+    } else {
+      // The enable term is the AND of the enables, each at its level.
+      ASSERT_EQ(output->enable.size(), 1u) << "D" << d << "\n" << reading.text;
+      ASSERT_EQ(output->enable[0].size(), pins.enable_pin.size()) << reading.text;
+      for (std::size_t e = 0; e < pins.enable_pin.size(); ++e) {
+        bool found = false;
+        for (const OracleLiteral& literal : output->enable[0])
+          found = found || (literal.pin == pins.enable_pin[e] && literal.negated == pins.enable_low[e]);
+        EXPECT_TRUE(found) << "D" << d << " enable pin " << pins.enable_pin[e] << "\n" << reading.text;
+      }
+    }
     EXPECT_FALSE(oracle_registered(output->sum));
     for (std::uint32_t address = 0; address < image.size(); ++address) {
       std::uint32_t high = 0;
+      for (std::size_t e = 0; e < pins.enable_pin.size(); ++e) {
+        if (!pins.enable_low[e]) high |= std::uint32_t{1} << pins.enable_pin[e];
+      }
       for (unsigned a = 0; a < lines; ++a) {
         if ((address >> a) & 1u) high |= std::uint32_t{1} << pins.line_pin[a];
       }
@@ -130,7 +156,10 @@ void expect_proved(const std::string& jed, const std::string& device, const std:
     unsigned first = 0;
     unsigned count = 8;
     if (ptd) {
-      first = 8 * ((qf == 2194 ? 19 : 22) - pins.bit_pin[d]);
+      // In complex mode a cell's first row is its enable term.
+      const bool complex = jed.find(", complex mode:") != std::string::npos;
+      first = 8 * ((qf == 2194 ? 19 : 22) - pins.bit_pin[d]) + (complex ? 1 : 0);
+      count = complex ? 7 : 8;
     } else {
       const unsigned starts[] = {1, 10, 21, 34, 49, 66, 83, 98, 111, 122, 131};
       const unsigned cell = 23 - pins.bit_pin[d];
@@ -170,6 +199,16 @@ const char* const DECODER_16 =
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & ! D4\n"
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & A7 & A6 & A5 & A4 & A3 & A2 & A1 & A0 & D5\n";
 
+// A decoder whose PROM had two chip enables; one of them pinned.
+const char* const ENABLED =
+    "#chip 82S123\n"
+    "#name D0 /RAM\n"
+    "#enable /CE1 CE2\n"
+    "#pin 11 CE2\n"
+    "A4 D0\n"
+    "A4! A3 | A2 | A1 | A0 | D1\n"
+    "A4 A3 & ! D3\n";
+
 // A decoder whose adapter is wired already: its pins as #pin gives them.
 const char* const PINNED =
     "#chip 82S123\n"
@@ -204,6 +243,10 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
        {"-gGAL22V10", "-oout.jed", "-xdec16.xcl"}, "GAL22V10", 5892, "pin 20 = D0 /RAM"},
       {"Atmel's 22V10", {"-gATF22V10C", "-oout.jed", "-xdec16.xcl"}, "GAL22V10", 5892,
        "D6 is 0 at every address: no pin"},
+      {"chip enables: complex mode, each output's enable term the enables",
+       {"-gGAL16V8", "-oout.jed", "-xenabled.xcl"}, "GAL16V8", 2194, "pin 11 = CE2"},
+      {"chip enables on the 22V10's enable rows", {"-gGAL22V10", "-oout.jed", "-xenabled.xcl"},
+       "GAL22V10", 5892, "pin 7 = /CE1"},
       {"the pins a design gives: a line moved, a bit by its name, a bit by its token",
        {"-gGAL16V8", "-oout.jed", "-xpinned.xcl"}, "GAL16V8", 2194, "pin 14 = D0 /RAM"},
   };
@@ -221,6 +264,9 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_TRUE(box.write("pinned.xcl", PINNED));
   ASSERT_EQ(box.run({"-xpinned.xcl", "-ipinned.hex"}).exit_code, 0);
   const std::string pinned = hex_image(box.read("pinned.hex"));
+  ASSERT_TRUE(box.write("enabled.xcl", ENABLED));
+  ASSERT_EQ(box.run({"-xenabled.xcl", "-ienabled.hex"}).exit_code, 0);
+  const std::string enabled = hex_image(box.read("enabled.hex"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const E2eResult run = box.run_program(e2e_derive_binary(), c.args);
@@ -232,7 +278,13 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
     const std::string& image = c.args.back() == "u12.bin"       ? decoder_82s129()
                                : c.args.back() == "-xmm.xcl"     ? mm
                                : c.args.back() == "-xpinned.xcl" ? pinned
+                               : c.args.back() == "-xenabled.xcl" ? enabled
                                                                  : dec16;
+    if (c.args.back() == "-xenabled.xcl" && c.qf == 2194) {
+      EXPECT_NE(jed.find("\r\nGAL16V8, complex mode: 7 terms and an enable term per output, since "
+                         "#enable gives the outputs' enables\r\n"),
+                std::string::npos);
+    }
     if (c.args.back() == "-xpinned.xcl") {
       EXPECT_NE(jed.find("\r\npin 3 = A0\r\n"), std::string::npos);
       EXPECT_NE(jed.find("\r\npin 12 = D3\r\n"), std::string::npos);

@@ -352,4 +352,19 @@ TEST(Directive, PinReadAndWritten) {
   EXPECT_EQ(read_directive("#pn 2 A0").kind, DirectiveKind::NEAR_MISS);
 }
 
+TEST(Directive, EnableReadAndWritten) {
+  const Directive enable = read_directive("#enable /CE1 CE2");
+  ASSERT_EQ(enable.kind, DirectiveKind::ENABLE);
+  EXPECT_EQ(written(enable), "#enable /CE1 CE2");
+  ASSERT_EQ(enable.signals.count(), 2u);
+  EXPECT_EQ(enable.signals.tail()->element.offset, 13u);
+  const Directive empty = read_directive("#enable");
+  EXPECT_EQ(empty.kind, DirectiveKind::UNREADABLE);
+  EXPECT_EQ(empty.offset, 7u);
+  // An address line is the image's, not an enable of the chip.
+  const Directive line = read_directive("#enable /CE A3");
+  EXPECT_EQ(line.kind, DirectiveKind::UNREADABLE);
+  EXPECT_EQ(line.offset, 12u);
+}
+
 }  // namespace
