@@ -7,6 +7,7 @@
 
 #include "chip/chip_table.h"
 #include "derive/carried_directives.h"
+#include "derive/chip_reads.h"
 #include "derive/derive_switches.h"
 #include "derive/derived_design.h"
 #include "derive/design_input.h"
@@ -26,9 +27,10 @@
 namespace {
 
 const char* const DERIVE_USAGE[] = {
-    "usage   : fusemill-derive [options] FILE",
+    "usage   : fusemill-derive [options] FILE [FILE...]",
     "          writes the fusemill strings that rebuild a chip's dump or a truth table",
-    "input   : FILE is a PLA table, Intel HEX, S-records or a binary dump, found from its content",
+    "input   : FILE is a PLA table, Intel HEX, S-records or a binary dump, found from its content;",
+    "          several dumps are reads of one chip: they must agree where -u marks nothing free",
     "options :",
     "  -k<kind>       read FILE as pla, hex, srec or bin",
     "  -r<from>-<to>  take the dump's addresses from..to (hexadecimal), re-based at 0",
@@ -205,11 +207,16 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   const char* input = switches.design.is_null() ? switches.input.text() : switches.design.text();
   // Often the only copy of a dying chip's content: never written over.
-  if (!switches.output.is_null() && names_one_file(switches.output.text(), input)) {
+  const auto overwrites = [&](const char* read) {
+    if (switches.output.is_null() || !names_one_file(switches.output.text(), read)) return false;
     say(err, Severity::ERROR,
-        std::string("-o") + switches.output.text() + " names the input " + input +
+        std::string("-o") + switches.output.text() + " names the input " + read +
             ": it would be written over; nothing written, give -o another name");
-    return 2;
+    return true;
+  };
+  if (overwrites(input)) return 2;
+  for (ListNode<String>* node = switches.rereads.head(); node; node = node->next) {
+    if (overwrites(node->element.text())) return 2;
   }
   FindingCounts counts;
   std::unique_ptr<TargetImage> image(new TargetImage());
@@ -241,6 +248,15 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     print_finding(err, input, node->element);
   count_findings(findings, counts);
   if (!read) return 2;
+  if (!switches.rereads.is_empty()) {
+    if (kind == InputKind::PLA || !switches.design.is_null()) {
+      say(err, Severity::ERROR,
+          std::string("several inputs are reads of one chip's dump; ") + input + " is " +
+              kind_name(switches, kind) + ": give it alone");
+      return 2;
+    }
+    if (!compare_reads(switches, input, *image, err, counts)) return 2;
+  }
   // -c wins over a design's #chip.
   const String chip = switches.chip.is_null() ? image->chip : switches.chip;
   if (!chip.is_null() && !apply_chip(chip.text(), *image, width, err, counts)) return 2;

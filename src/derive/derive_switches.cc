@@ -69,11 +69,11 @@ bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& swi
       continue;
     }
     if (argument[0] != '-' || argument[1] == '\0') {
-      if (!switches.input.is_null()) {
-        complain(err, k, argument, 1, "a second input; fusemill-derive reads one file a run");
-        return false;
+      if (switches.input.is_null()) {
+        switches.input = String(argument);
+      } else {
+        switches.rereads.append(String(argument));  // another read of the chip
       }
-      switches.input = String(argument);
       continue;
     }
     const char letter = argument[1];

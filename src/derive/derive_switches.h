@@ -27,7 +27,8 @@ struct DeriveSwitches {
   String chip;                               ///< -c<chip>
   String gal;                                ///< -g<device>: a GAL's fuse map, not strings
   String output;                             ///< -o<file>; null for standard output
-  String input;                              ///< FILE, the one plain argument
+  String input;                              ///< FILE, the first plain argument
+  List<String> rereads;                      ///< the plain arguments after it: reads of one chip
 };
 
 /// Reads the arguments after the program's name (argv[0]). A letter and its

@@ -231,8 +231,9 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-r10:20", "good.hex"},  // a ':' is no digit
        "argument 1:5: error: not an address range: give FROM-TO in hexadecimal, FROM at most "
        "TO\n-r10:20\n    ^\n"},
-      {{"good.hex", "three.bin"},
-       "argument 2:1: error: a second input; fusemill-derive reads one file a run\nthree.bin\n^\n"},
+      {{"good.hex", "three.bin"},  // a second read of the chip that is no dump
+       "three.bin: error: a binary dump of 3 bytes; a chip holds a power of two from 2 to 65536: "
+       "take its piece with -r<from>-<to>\n"},
       {{"-xd.xcl", "good.hex"}, "fusemill-derive: error: two inputs: a FILE and -x; give one\n"},
       {{"-c2716"}, "fusemill-derive: error: no input: name a dump or a PLA table, or a design "
                    "with -x<file>\n"},
@@ -448,7 +449,7 @@ TEST(DeriveE2e, UsageHelpAndVersion) {
   E2eSandbox box;
   const E2eResult bare = box.run_program(e2e_derive_binary(), {});
   expect_clean_exit(bare, 0);
-  EXPECT_EQ(bare.out.rfind("usage   : fusemill-derive [options] FILE\n", 0), 0u) << bare.out;
+  EXPECT_EQ(bare.out.rfind("usage   : fusemill-derive [options] FILE [FILE...]\n", 0), 0u) << bare.out;
   const E2eResult help = box.run_program(e2e_derive_binary(), {"--help"});
   expect_clean_exit(help, 0);
   EXPECT_EQ(help.out, bare.out);
@@ -673,6 +674,74 @@ std::string dump_text(const std::vector<std::uint8_t>& image, bool srecords) {
   }
   text += srecords ? "S9030000FC\n" : ":00000001FF\n";
   return text;
+}
+
+// A dying chip read several times: reads that agree go on, reads that
+// differ list their unstable bits and write nothing, unless -u marks them
+// free.
+TEST(DeriveE2e, SeveralReadsOfOneChipMustAgree) {
+  std::string good(256, '\0');
+  for (std::size_t a = 0; a < good.size(); ++a) good[a] = static_cast<char>((a * 5) ^ (a >> 5));
+  std::string weak = good;
+  weak[0x23] = static_cast<char>(weak[0x23] ^ 0x08);
+  weak[0x40] = static_cast<char>(weak[0x40] ^ 0x81);
+  std::string many = good;
+  for (std::size_t a = 0; a < 20; ++a) many[a] = static_cast<char>(many[a] ^ 0x02);
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* err;
+    const char* why;
+  } cases[] = {
+      {{"a.bin", "b.bin", "c.hex"}, 0, "fusemill-derive: note: 3 reads agree\n",
+       "three reads, one in Intel HEX"},
+      {{"a.bin", "b.bin", "weak.bin", "-odesign.xcl"}, 2,
+       "fusemill-derive: error: the 3 reads differ at 2 addresses: weak cells read differently "
+       "from read to read; nothing written (-u marks free the addresses the board never reads)\n"
+       "fusemill-derive: error: address 0023: D3 unstable: reads AE in a.bin, AE in b.bin and A6 "
+       "in weak.bin\n"
+       "fusemill-derive: error: address 0040: D7, D0 unstable: reads 42 in a.bin, 42 in b.bin and "
+       "C3 in weak.bin\n",
+       "a weak cell"},
+      {{"-u23-23", "-u40-4F", "a.bin", "weak.bin", "-odesign.xcl"}, 0,
+       "fusemill-derive: note: 2 reads agree but at 2 addresses that -u marks free\n",
+       "the unstable addresses marked free"},
+      {{"a.bin", "many.bin"}, 2,
+       "fusemill-derive: error: the 2 reads differ at 20 addresses: weak cells read differently "
+       "from read to read; nothing written (-u marks free the addresses the board never reads)\n",
+       "more than the list holds: the rest counted"},
+      {{"a.bin", "small.bin"}, 2,
+       "fusemill-derive: error: small.bin holds 128 addresses and a.bin 256: no reads of one "
+       "chip\n",
+       "another size"},
+      {{"t.pla", "a.bin"}, 2,
+       "fusemill-derive: error: several inputs are reads of one chip's dump; t.pla is a PLA "
+       "table: give it alone\n",
+       "a table is no read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("a.bin", good));
+    ASSERT_TRUE(box.write("b.bin", good));
+    ASSERT_TRUE(box.write("weak.bin", weak));
+    ASSERT_TRUE(box.write("many.bin", many));
+    ASSERT_TRUE(box.write("small.bin", good.substr(0, 128)));
+    ASSERT_TRUE(box.write("t.pla", ".i 1\n.o 1\n1 1\n.e\n"));
+    ASSERT_TRUE(box.write("c.hex", dump_text(std::vector<std::uint8_t>(good.begin(), good.end()),
+                                             false)));
+    const E2eResult run = box.run_program(e2e_derive_binary(), c.args);
+    EXPECT_EQ(run.exit_code, c.code);
+    if (std::string(c.why).find("more than") != std::string::npos) {
+      EXPECT_EQ(run.err.substr(0, std::string(c.err).size()), c.err);
+      EXPECT_EQ(run.err.substr(run.err.rfind("fusemill-derive: ")),
+                "fusemill-derive: note: 4 more unstable addresses\n");
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+    // Nothing is written where the reads differ.
+    EXPECT_EQ(box.exists("design.xcl"), c.code == 0 && c.args.back() == "-odesign.xcl");
+  }
 }
 
 TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {

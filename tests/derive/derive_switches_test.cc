@@ -75,8 +75,6 @@ TEST(DeriveSwitches, TheFirstWrongArgumentIsShownWithACaret) {
       {{"-oa", "-ob"}, "argument 2:1: error: given twice; give it once\n-ob\n^\n"},
       {{"-c2716", "-c2732"}, "argument 2:1: error: given twice; give it once\n-c2732\n^\n"},
       {{"-xa", "-xb"}, "argument 2:1: error: given twice; give it once\n-xb\n^\n"},
-      {{"a.bin", "b.bin"},
-       "argument 2:1: error: a second input; fusemill-derive reads one file a run\nb.bin\n^\n"},
       {{"-z"}, "argument 1:1: error: unknown option; fusemill-derive --help lists them\n-z\n^\n"},
   };
   for (const auto& c : cases) {
@@ -86,6 +84,17 @@ TEST(DeriveSwitches, TheFirstWrongArgumentIsShownWithACaret) {
     EXPECT_FALSE(read(c.args, switches, err));
     EXPECT_EQ(err, c.err);
   }
+}
+
+TEST(DeriveSwitches, PlainArgumentsAfterTheFirstAreFurtherReadsInOrder) {
+  DeriveSwitches switches;
+  std::string err;
+  ASSERT_TRUE(read({"a.bin", "-u0-1", "b.bin", "c.bin"}, switches, err));
+  EXPECT_EQ(err, "");
+  EXPECT_STREQ(switches.input.text(), "a.bin");
+  ASSERT_EQ(switches.rereads.count(), 2u);
+  EXPECT_STREQ(switches.rereads.head()->element.text(), "b.bin");
+  EXPECT_STREQ(switches.rereads.head()->next->element.text(), "c.bin");
 }
 
 TEST(DeriveSwitches, ALoneDashIsTheInputsName) {
