@@ -93,10 +93,11 @@ void* watched_main(void* argument) {
   return nullptr;
 }
 
-// The time `interval_ms` from now, on the clock a condition waits by.
+// The time `interval_ms` from now, on the clock the watched run's condition
+// waits by: the monotonic one, which a step of the wall clock leaves alone.
 struct timespec after(unsigned interval_ms) {
   struct timespec when;
-  clock_gettime(CLOCK_REALTIME, &when);
+  clock_gettime(CLOCK_MONOTONIC, &when);
   when.tv_sec += static_cast<time_t>(interval_ms / 1000);
   when.tv_nsec += static_cast<long>(interval_ms % 1000) * 1000000L;
   if (when.tv_nsec >= 1000000000L) {
@@ -156,7 +157,11 @@ void run_parallel_watched(unsigned items, unsigned workers, ParallelTask task, v
   watched.run = &run;
   watched.working = 0;
   pthread_mutex_init(&watched.lock, nullptr);
-  pthread_cond_init(&watched.ended, nullptr);
+  pthread_condattr_t monotonic;
+  pthread_condattr_init(&monotonic);
+  pthread_condattr_setclock(&monotonic, CLOCK_MONOTONIC);
+  pthread_cond_init(&watched.ended, &monotonic);
+  pthread_condattr_destroy(&monotonic);
   unsigned started = 0;
   pthread_mutex_lock(&watched.lock);
   for (unsigned k = 0; k < workers; ++k) {
