@@ -168,17 +168,3 @@ const Chip* chip_of_shape(std::uint32_t size, unsigned width) {
   }
   return nullptr;
 }
-
-bool reads_blank(const Chip& chip, std::uint8_t byte) {
-  const std::uint8_t mask = chip.data_mask();
-  const std::uint8_t bits = static_cast<std::uint8_t>(byte & mask);
-  switch (chip.blank) {
-    case BlankState::ONES:
-      return bits == mask;
-    case BlankState::ZEROS:
-      return bits == 0;
-    case BlankState::EITHER:
-      break;
-  }
-  return bits == mask || bits == 0;
-}

@@ -71,9 +71,4 @@ bool names_part(const char* name, const char* number);
 /// boards carry (82S129 for 256 x 4); null when the table has none.
 const Chip* chip_of_shape(std::uint32_t size, unsigned width);
 
-/// True when the byte, read from the chip, is blank in the bits the chip has
-/// (a 4-bit dump may read its upper bits as F or 0): all 1 for ONES, all 0
-/// for ZEROS, either for EITHER.
-bool reads_blank(const Chip& chip, std::uint8_t byte);
-
 #endif

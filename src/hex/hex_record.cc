@@ -118,12 +118,6 @@ std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count) {
   return static_cast<std::uint8_t>(0u - sum);
 }
 
-std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count) {
-  unsigned result = 0;
-  for (unsigned i = 0; i < count; ++i) result ^= bytes[i];
-  return static_cast<std::uint8_t>(result);
-}
-
 namespace {
 
 #ifdef __SSE2__

@@ -62,8 +62,6 @@ inline bool operator>=(const HexRecord& a, const HexRecord& b) { return a.addres
 
 /// 0 minus the sum of the first `count` bytes, modulo 256.
 std::uint8_t data_checksum(const std::uint8_t* bytes, std::uint8_t count);
-/// The exclusive-or of the first `count` bytes.
-std::uint8_t data_xor(const std::uint8_t* bytes, std::uint8_t count);
 
 /// Writes the record as one line ":LLAAAATT<data>CC\n" in uppercase
 /// hexadecimal; the stream keeps hexadecimal, uppercase and fill "0".

@@ -4,8 +4,6 @@
 
 #include <cstddef>
 
-#include "platform/heap_allocator.h"
-
 // Used by the file streams alone; nothing outside src/platform includes this.
 
 /// Writes all the bytes, resuming after a short or interrupted write; false
@@ -18,8 +16,6 @@ bool descriptor_write_all(int fd, const char* bytes, std::size_t size);
 /// Where the file system can't reserve room, the file is emptied and
 /// written as an open that empties it would have it.
 bool descriptor_write_whole(int fd, const char* bytes, std::size_t size);
-/// Appends everything up to the end of the file; false on a read failure.
-bool descriptor_read_all(int fd, HeapString& out);
 /// Reads what is there, up to `size` bytes, resuming after an interrupted
 /// read: the number read, 0 at the end of the file, -1 on a failure.
 long descriptor_read_some(int fd, char* bytes, std::size_t size);

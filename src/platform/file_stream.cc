@@ -6,6 +6,22 @@
 
 // Opening the target (open_target) and putting the new file in its place
 // (finish_replacement) are the platform's own: file_stream_<platform>.cc.
+
+namespace {
+
+// Appends everything up to the end of the file; false on a read failure.
+bool read_all(int fd, HeapString& out) {
+  char chunk[65536];
+  for (;;) {
+    const long got = descriptor_read_some(fd, chunk, sizeof chunk);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    out.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
 OutputFile::OutputFile(const char* name, FileMode mode)
     : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode), whole_(false) {
   if (name) open_target(name);
@@ -62,7 +78,7 @@ InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
   const int fd = name ? descriptor_open_read(name) : -1;
   HeapString bytes;
   if (fd >= 0) {
-    open_ = descriptor_read_all(fd, bytes);
+    open_ = read_all(fd, bytes);
     descriptor_close(fd);
   }
   if (!open_) {

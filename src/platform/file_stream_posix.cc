@@ -339,19 +339,6 @@ bool descriptor_write_whole(int fd, const char* bytes, std::size_t size) {
                     [=]() { return descriptor_write_all(fd, bytes, size); });
 }
 
-bool descriptor_read_all(int fd, HeapString& out) {
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
 int descriptor_open_read(const char* name) { return ::open(name, O_RDONLY | O_CLOEXEC); }
 
 bool descriptor_close(int fd) { return ::close(fd) == 0; }

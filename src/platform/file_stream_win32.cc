@@ -192,19 +192,6 @@ bool descriptor_write_whole(int fd, const char* bytes, std::size_t size) {
          set_length(handle, new_size);
 }
 
-bool descriptor_read_all(int fd, HeapString& out) {
-  char chunk[65536];
-  for (;;) {
-    const int got = ::_read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
 int descriptor_open_read(const char* name) { return ::_open(name, _O_RDONLY | BINARY); }
 
 bool descriptor_close(int fd) { return ::_close(fd) == 0; }

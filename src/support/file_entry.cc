@@ -86,15 +86,6 @@ FileEntry::FileEntry(const char* drive, const char* directory, const char* name,
   set(d, r, n, x, p);
 }
 
-FileEntry FileEntry::of_directory(const char* directory) {
-  if (!directory || !*directory) return FileEntry("");
-  char area[MAX_SPLIT + 2];  // one more than a split takes: a refusal, not a cut
-  if (!join(area, MAX_SPLIT + 1, directory, ends_with_separator(directory) ? "" : "\\")) {
-    return FileEntry("");
-  }
-  return FileEntry(area);
-}
-
 void FileEntry::set(const char* drive, const char* directory, const char* name,
                     const char* extension, const char* path) {
   drive_ = String(drive);

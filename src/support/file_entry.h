@@ -36,10 +36,6 @@ class FileEntry {
   /// Completes each part (":" after a drive, "\" after a directory, "."
   /// before an extension, where missing) and joins them; null counts as "".
   FileEntry(const char* drive, const char* directory, const char* name, const char* extension);
-  /// The entry of a directory: the text with "\" added unless it already ends
-  /// with a separator, split, so name and extension are "". An empty or null
-  /// text gives five "" parts, the current directory.
-  static FileEntry of_directory(const char* directory);
 
   const char* drive() const { return drive_.text(); }
   const char* directory() const { return directory_.text(); }

@@ -170,7 +170,7 @@ TEST(HexRecord, FailedStreamWritesNothingAndKeepsItsSettings) {
   EXPECT_EQ(out.fill(), '0');
 }
 
-TEST(DataChecksum, TwosComplementOfTheSumAndXor) {
+TEST(DataChecksum, TwosComplementOfTheSum) {
   const std::uint8_t bytes[3] = {0x01, 0xFF, 0x10};
   EXPECT_EQ(unsigned{data_checksum(bytes, 3)}, 0xF0u);
   // Every length, eight bytes at a time and the rest, all ones at the most.
@@ -186,8 +186,6 @@ TEST(DataChecksum, TwosComplementOfTheSumAndXor) {
     }
   }
   EXPECT_EQ(unsigned{data_checksum(nullptr, 0)}, 0u);
-  EXPECT_EQ(unsigned{data_xor(bytes, 3)}, 0xEEu);
-  EXPECT_EQ(unsigned{data_xor(nullptr, 0)}, 0u);
 }
 
 TEST(HexRecord, RecordsCompareByAddressAlone) {

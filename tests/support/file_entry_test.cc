@@ -100,26 +100,6 @@ TEST(FileEntry, ConstructionFromPartsCompletesEachPart) {
   }
 }
 
-TEST(FileEntry, ConstructionFromADirectory) {
-  struct Case {
-    const char* directory;
-    Parts parts;
-    const char* why;
-  } cases[] = {
-      {"C:\\TOOLS", {"C:", "\\TOOLS\\", "", "", "C:\\TOOLS\\"}, "a backslash added"},
-      {"C:\\TOOLS\\", {"C:", "\\TOOLS\\", "", "", "C:\\TOOLS\\"}, "already ends with one"},
-      {"/tmp/x/", {"", "/tmp/x/", "", "", "/tmp/x/"}, "a slash ends it too"},
-      {"dir.x", {"", "dir.x\\", "", "", "dir.x\\"}, "a dot in the directory"},
-      {"C:", {"C:", "\\", "", "", "C:\\"}, "a drive alone"},
-      {"", EMPTY, "empty: the current directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    expect_parts(FileEntry::of_directory(c.directory), c.parts);
-  }
-  expect_parts(FileEntry::of_directory(nullptr), EMPTY);
-}
-
 TEST(FileEntry, NamesLongerThanTheWorkAreasAreRefused) {
   const std::string longest_split = "d/" + std::string(81, 'n') + ".ext";  // 87
   ASSERT_EQ(longest_split.size(), FileEntry::MAX_SPLIT);
@@ -136,12 +116,6 @@ TEST(FileEntry, NamesLongerThanTheWorkAreasAreRefused) {
   expect_parts(FileEntry("C", "", name75.c_str(), "xy"), EMPTY);              // path of 80
   expect_parts(FileEntry("", std::string(79, 'r').c_str(), "", ""), EMPTY);  // part of 80
   expect_parts(FileEntry("", "", std::string(80, 'n').c_str(), ""), EMPTY);
-
-  // From a directory: the added backslash counts.
-  const std::string dir86(86, 'r');
-  EXPECT_EQ(std::string(FileEntry::of_directory(dir86.c_str()).path()), dir86 + "\\");
-  expect_parts(FileEntry::of_directory((dir86 + "r").c_str()), EMPTY);
-  expect_parts(FileEntry::of_directory(std::string(300, 'r').c_str()), EMPTY);
 }
 
 TEST(FileEntry, CopiesAndAssignmentsCopyEveryPart) {
