@@ -50,11 +50,11 @@ TEST(ManPage, FitsEightyColumns) {
   }
 }
 
-// The page as plain text, hyphenation off, every run of whitespace one blank,
+// A page as plain text, hyphenation off, every run of whitespace one blank,
 // so that a phrase can be found wherever the lines were filled.
-std::string rendered_text() {
+std::string rendered_text(const std::string& page = PAGE) {
   E2eSandbox dir;
-  E2eResult run = dir.run_program("groff", {"-man", "-rHY=0", "-Tascii", "-P-cbou", PAGE});
+  E2eResult run = dir.run_program("groff", {"-man", "-rHY=0", "-Tascii", "-P-cbou", page});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   std::string text;
   for (char c : run.out) {
@@ -91,14 +91,23 @@ TEST(ManPage, ConsoleSampleAsATerminalShowsIt) {
   EXPECT_EQ(sample, e2e_as_on_a_terminal(run.out));
 }
 
-// The checker is where a reader of fusemill's page looks next.
-TEST(ManPage, SeeAlsoNamesTheChecker) {
+// Each program's page leads its reader to the other two.
+TEST(ManPage, SeeAlsoNamesTheOtherTwoPrograms) {
   if (e2e_find_program("groff").empty())
     GTEST_SKIP() << "groff is not installed (package groff-base)";
-  const std::string text = rendered_text();
-  const std::size_t see_also = text.rfind("SEE ALSO");
-  ASSERT_NE(see_also, std::string::npos);
-  EXPECT_NE(text.find("fusemill-check(1)", see_also), std::string::npos) << text.substr(see_also);
+  const char* const programs[] = {"fusemill", "fusemill-check", "fusemill-derive"};
+  for (const char* page : programs) {
+    SCOPED_TRACE(page);
+    const std::string text =
+        rendered_text(std::string(FUSEMILL_SOURCE_DIR) + "/doc/" + page + ".1");
+    const std::size_t see_also = text.rfind("SEE ALSO");
+    ASSERT_NE(see_also, std::string::npos);
+    for (const char* other : programs) {
+      if (std::string(other) == page) continue;
+      EXPECT_NE(text.find(std::string(other) + "(1)", see_also), std::string::npos)
+          << other << " in " << text.substr(see_also);
+    }
+  }
 }
 
 // Each console message, as the tool prints it, must stand in the page with
