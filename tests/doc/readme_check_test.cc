@@ -148,13 +148,40 @@ TEST(ReadmeCheck, DirectivesExampleAsShown) {
   EXPECT_EQ(run.out,
             shown_output(readme, "./build/fusemill-check -q -xexamples/memory_map.xcl -imm.hex -m"));
   expect_clean_exit(run, 0);
-  // Every vector of the example holds: the whole check is clean.
+  // Every line of the example's map holds: the whole check is clean.
   const E2eResult all =
       box.run_program(e2e_check_binary(), {"-xexamples/memory_map.xcl", "-imm.hex"});
-  EXPECT_NE(all.out.find("test vectors: 5, 5 checked, 5 passed\n0 errors, 0 warnings, 0 notes\n"),
+  EXPECT_NE(all.out.find("map lines: 4, 4 checked, 4 passed\n0 errors, 0 warnings, 0 notes\n"),
             std::string::npos)
       << all.out;
   expect_clean_exit(all, 0);
+}
+
+// The Z80 decoder's map comes back from derive as strings that check clean
+// against it, and -m shows its I/O selects as the README does.
+TEST(ReadmeCheck, MapExampleAsShown) {
+  std::ifstream in(std::string(FUSEMILL_SOURCE_DIR) + "/README.md", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  E2eSandbox box;
+  ASSERT_TRUE(box.make_dir("examples"));
+  ASSERT_TRUE(box.write("examples/z80_decoder.xcl",
+                        file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/z80_decoder.xcl")));
+  const E2eResult derived = box.run_program(
+      e2e_derive_binary(), {"-xexamples/z80_decoder.xcl", "-oz80.xcl"});
+  expect_clean_exit(derived, 0);
+  EXPECT_EQ(derived.out, "");
+  EXPECT_NE(readme.find("    $ fusemill-derive -xexamples/z80_decoder.xcl -oz80.xcl\n"),
+            std::string::npos);
+  const E2eResult shown =
+      box.run_program(e2e_check_binary(), {"-q", "-xz80.xcl", "-iz80.hex", "-m"});
+  expect_clean_exit(shown, 0);
+  EXPECT_EQ(shown.out, shown_output(readme, "fusemill-check -q -xz80.xcl -iz80.hex -m"));
+  const E2eResult all = box.run_program(e2e_check_binary(), {"-xz80.xcl", "-iz80.hex"});
+  expect_clean_exit(all, 0);
+  EXPECT_NE(all.out.find("map lines: 4, 4 checked, 4 passed\n0 errors, 0 warnings, 0 notes\n"),
+            std::string::npos)
+      << all.out;
 }
 
 TEST(ReadmeCheck, DeriveExampleAsShown) {
