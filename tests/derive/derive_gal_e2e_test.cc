@@ -258,8 +258,13 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_EQ(dec16.size(), 65536u);
   ASSERT_EQ(box.run({"-x" + std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl",
                      "-imm.hex"}).exit_code, 0);
-  ASSERT_TRUE(box.write("mm.xcl", file_bytes(std::string(FUSEMILL_SOURCE_DIR) +
-                                             "/examples/memory_map.xcl")));
+  // The example less its #free line: every address is compared here, and
+  // a free one may take either value.
+  std::string mm_design = file_bytes(std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl");
+  const std::string free_line = "#free 9000-BFFF\n";
+  ASSERT_NE(mm_design.find(free_line), std::string::npos);
+  mm_design.erase(mm_design.find(free_line), free_line.size());
+  ASSERT_TRUE(box.write("mm.xcl", mm_design));
   const std::string mm = hex_image(box.read("mm.hex"));
   ASSERT_TRUE(box.write("pinned.xcl", PINNED));
   ASSERT_EQ(box.run({"-xpinned.xcl", "-ipinned.hex"}).exit_code, 0);
