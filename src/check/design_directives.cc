@@ -77,7 +77,7 @@ const SignalName* DesignDirectives::find_signal(const char* signal) const {
 std::string DesignDirectives::label(Pin pin) const {
   std::ostringstream text;
   text << pin;
-  if (const SignalName* name = name_of(pin)) text << ' ' << name->signal;
+  if (const SignalName* name = name_of(pin)) text << ' ' << printable_name(name->signal.text());
   return text.str();
 }
 

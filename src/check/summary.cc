@@ -4,6 +4,7 @@
 
 #include "check/checksum.h"
 #include "check/design.h"
+#include "dump/diagnostic.h"
 #include "check/sha1.h"
 #include "support/hex_digits.h"
 
@@ -49,7 +50,7 @@ void print_summary(std::ostream& out, const Design& design) {
     // The line that sizes the image, by its signal's name.
     const unsigned top = static_cast<unsigned>(hex_digit_value(design.sized_by->text.text()[design.sized_at + 1]));
     if (const SignalName* name = design.directives.name_of(Pin{false, top})) {
-      out << " (" << name->signal << ')';
+      out << " (" << printable_name(name->signal.text()) << ')';
     }
     out << " at ";
     write_place(out, *design.sized_by, design.sized_at);

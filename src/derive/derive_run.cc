@@ -17,6 +17,7 @@
 #include "derive/input_kind.h"
 #include "derive/map_input.h"
 #include "derive/pla_input.h"
+#include "dump/diagnostic.h"
 #include "gal/jedec_writer.h"
 #include "platform/clock.h"
 #include "platform/file_stream.h"
@@ -50,7 +51,9 @@ void print_usage(std::ostream& out) {
 }
 
 void say(std::ostream& err, Severity severity, const std::string& text) {
-  err << "fusemill-derive: " << severity_name(severity) << ": " << text << '\n';
+  // The text may quote the user's bytes: none reaches the terminal raw.
+  err << "fusemill-derive: " << severity_name(severity) << ": " << printable_name(text.c_str())
+      << '\n';
 }
 
 std::string address_text(std::uint32_t address) {

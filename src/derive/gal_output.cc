@@ -16,7 +16,8 @@
 namespace {
 
 void say(std::ostream& err, Severity severity, const std::string& text, FindingCounts& counts) {
-  err << "fusemill-derive: " << severity_name(severity) << ": " << text << '\n';
+  err << "fusemill-derive: " << severity_name(severity) << ": " << printable_name(text.c_str())
+      << '\n';
   counts.count(severity);
 }
 

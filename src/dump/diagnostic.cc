@@ -117,10 +117,11 @@ void write_diagnostic(std::ostream& out, const char* where, std::size_t column, 
   if (column == 0) {
     // A place with no column (a whole file, or a line of a read-back): no
     // line to show under it.
-    out << where << ": " << severity_name(severity) << ": " << text << '\n';
+    out << where << ": " << severity_name(severity) << ": " << printable_name(text) << '\n';
     return;
   }
-  out << where << ':' << column << ": " << severity_name(severity) << ": " << text << '\n';
+  out << where << ':' << column << ": " << severity_name(severity) << ": " << printable_name(text)
+      << '\n';
   // Columns within the text shown, from 1.
   const std::size_t from = shown_from >= 1 && shown_from <= column ? shown_from : 1;
   const std::size_t at = column - from + 1;

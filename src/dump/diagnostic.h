@@ -26,7 +26,8 @@ struct FindingCounts {
   void count(Severity severity);
 };
 
-/// Writes "WHERE:COL: SEVERITY: TEXT", then `shown` (the argument or line as
+/// Writes "WHERE:COL: SEVERITY: TEXT" (TEXT as printable_name writes it, since
+/// it may quote the user's bytes), then `shown` (the argument or line as
 /// written, a control byte as "?") and a caret under the column; a line of
 /// more than 100 bytes is shown as a window of at most 100 columns around
 /// the column, with "..." where it is cut; "WHERE:

@@ -625,6 +625,54 @@ TEST(DirectivesE2e, AFailingBitNamesSixteenStringsThenTheRest) {
   expect_clean_exit(run, 1);
 }
 
+// A signal's name is the user's text: its control bytes, which would move
+// the cursor or retitle the terminal, are shown as \xNN wherever it is
+// printed, as a file name's are.
+TEST(DirectivesE2e, ControlBytesOfANameReachNoTerminalRaw) {
+  const struct {
+    const char* why;
+    std::string design;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {"the table, the map and the summary",
+       "#name D0 \x1B[31mRED\x1B[0m\n#name Af \x1B]0;T\a\nAf D0\n-iout.hex\n",
+       {"-xesc.xcl", "-t", "-m"},
+       "address  byte  D7..D0  (D0 \\x1B[31mRED\\x1B[0m)\n"
+       "0000-7FFF  00  00000000\n"
+       "8000-FFFF  01  00000001\n"
+       "bit  addresses where it is 1\n"
+       "D0 \\x1B[31mRED\\x1B[0m  8000-FFFF  32768 addresses\n"
+       "image: 65536 bytes, addresses 0000 to ffff, sized by \"Af\" (\\x1B]0;T\\x07) at "
+       "esc.xcl:3:1\n"
+       "checksums: byte sum 8000, CRC-32 7D19A8A8\n"
+       "SHA-1: 6b7a2a72a8c150155a0ae36a36d4807774bd1560\n"
+       "D0 \\x1B[31mRED\\x1B[0m: 1 at 32768 of 65536 addresses, set by esc.xcl:3\n"
+       "D1: set by no string\nD2: set by no string\nD3: set by no string\nD4: set by no string\n"
+       "D5: set by no string\nD6: set by no string\nD7: set by no string\n"
+       "0 errors, 0 warnings, 0 notes\n"},
+      {"a failing vector and a read-back's findings",
+       "#name D0 \x1B[31mRED\x1B[0m\nA0 D0\n-iout.hex\n#expect 0 \x1B[31mRED\x1B[0m=1\n",
+       {"-q", "-xesc.xcl", "-vrb.bin"},
+       "esc.xcl:4:1: error: this vector fails at its address 0000: there D0 \\x1B[31mRED\\x1B[0m "
+       "is 0 (inactive), expected 1 (active), set by esc.xcl:2\n"
+       "#expect 0 ?[31mRED?[0m=1\n^\n"
+       "rb.bin: error: data line D0 \\x1B[31mRED\\x1B[0m is stuck at 1: it reads 1 at every "
+       "address, where the image has both 0 and 1\n"
+       "rb.bin: error: address 0000 reads 01, expected 00: D0 \\x1B[31mRED\\x1B[0m set by "
+       "esc.xcl:2\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("esc.xcl", row.design));
+    ASSERT_TRUE(box.write("rb.bin", std::string("\x01\x01", 2)));
+    const E2eResult run = box.run_program(e2e_check_binary(), row.args);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.exit_code, row.args[0] == "-q" ? 1 : 0);
+  }
+}
+
 TEST(DirectivesE2e, ChipsListsTheTable) {
   E2eSandbox box;
   const E2eResult run = box.run_program(e2e_check_binary(), {"--chips"});

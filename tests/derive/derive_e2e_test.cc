@@ -445,6 +445,48 @@ TEST(DeriveE2e, WhatIsCarriedChecksCleanAndWhatIsLeftOutIsANote) {
   }
 }
 
+// The user's text in a message: a chip, a file name, a design's option or
+// string; its control bytes are shown as \xNN, never sent raw.
+TEST(DeriveE2e, ControlBytesOfTheUsersTextReachNoTerminalRaw) {
+  const struct {
+    const char* why;
+    std::vector<std::string> args;
+    std::string err;
+    const char* posix_only = nullptr;
+  } cases[] = {
+      {"a chip not in the table", {"-c27\x1B[2J", "-xd.xcl"},
+       "fusemill-derive: error: no chip \"27\\x1B[2J\" in the table: fusemill-check --chips lists "
+       "it\n"},
+      {"an option that means nothing for the input", {"-b1", "b\x1Bx.bin"},
+       "fusemill-derive: error: -b picks the columns of a PLA table; b\\x1Bx.bin is a dump: leave "
+       "it out\n",
+       "a file name with a control byte"},
+      {"an output that can't be written", {"-ono/\x1B[2J", "-xd.xcl"},
+       "fusemill-derive: error: can't write no/\\x1B[2J\n"},
+      {"a design's option", {"-xo.xcl"},
+       "o.xcl: error: fusemill stops at the option \"-q\\x1B[2J\": check the design with "
+       "fusemill-check\n"},
+      {"a design's failing string", {"-xs.xcl"},
+       "s.xcl: error: the string \"A0 D0 \\x1B !\" ends fusemill's run with \"stack underflow "
+       "error\"\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    if (e2e_skip_row(row.why, row.posix_only)) continue;
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("d.xcl", "A0 D0\n"));
+    ASSERT_TRUE(box.write("o.xcl", "A0 D0\n-q\x1B[2J\n"));
+    ASSERT_TRUE(box.write("s.xcl", "A0 D0 \x1B !\n"));
+    if (!e2e_target_windows()) {
+      ASSERT_TRUE(box.write("b\x1Bx.bin", "\x01\x02"));
+    }
+    const E2eResult run = box.run_program(e2e_derive_binary(), row.args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(DeriveE2e, UsageHelpAndVersion) {
   E2eSandbox box;
   const E2eResult bare = box.run_program(e2e_derive_binary(), {});
