@@ -90,8 +90,16 @@ std::string header_of(const TargetImage& image, const GalDevice& device, const c
       continue;
     }
     terms << Pin{true, d} << " on pin " << fit.pins.bit_pin[d] << ": " << fit.terms[d]
-          << (fit.terms[d] == 1 ? " term" : " terms") << " of " << fit.room[d] << ", "
-          << (fit.active_low[d] ? "active low (the sum of its 0s)" : "active high") << '\n';
+          << (fit.terms[d] == 1 ? " term" : " terms");
+    if (fit.pins.part_pin[d] != 0) {
+      terms << ", split: " << fit.terms[d] - fit.part_terms[d] << " and pin "
+            << fit.pins.part_pin[d] << "'s feedback of " << fit.room[d] << " here, "
+            << fit.part_terms[d] << " of " << fit.part_room[d] << " on pin " << fit.pins.part_pin[d]
+            << " (one more pin, one more gate delay)";
+    } else {
+      terms << " of " << fit.room[d];
+    }
+    terms << ", " << (fit.active_low[d] ? "active low (the sum of its 0s)" : "active high") << '\n';
   }
   terms << "written by fusemill-derive 1.0\n";
   return text + terms.str();

@@ -108,6 +108,14 @@ void write_row(const GalDevice& device, GalMode mode, const GalPinTable& pins, F
   if (!device.cell_fuses) map.set(device.ptd + row);
 }
 
+// A row true where the pin is high: the feedback of a spare cell.
+void write_feedback_row(const GalDevice& device, GalMode mode, FuseMap& map, unsigned row,
+                        unsigned pin) {
+  map.set_range(row * device.columns, device.columns, true);
+  map.set(row * device.columns + 2 * static_cast<unsigned>(device.pair_of_pin(pin, mode)), false);
+  if (!device.cell_fuses) map.set(device.ptd + row);
+}
+
 void write_fuses(const GalFitRequest& request, GalFit& fit) {
   const GalDevice& device = *request.device;
   const GalMode mode = fit.mode;
@@ -117,10 +125,34 @@ void write_fuses(const GalFitRequest& request, GalFit& fit) {
   for (unsigned k = 0; k < device.cell_count; ++k) {
     const unsigned pin = device.cells[k].pin;
     int bit = -1;
+    int part = -1;  // the bit whose spare this cell is
     for (unsigned d = 0; d < 8; ++d) {
       if (fit.pins.bit_pin[d] == pin) bit = static_cast<int>(d);
+      if (fit.pins.part_pin[d] == pin) part = static_cast<int>(d);
     }
     const unsigned enable_row = device.cells[k].first_row;
+    if (part >= 0) {
+      // Active high and always enabled: its pin is the sum of its part.
+      const Cover* cover = fit.active_low[part] ? request.zeros[part] : request.ones[part];
+      if (device.cell_fuses) {
+        map.set(device.polarity + 2 * k + 1);
+        map.set(device.polarity + 2 * k);
+        map.set_range(enable_row * device.columns, device.columns, true);
+      } else {
+        map.set(device.polarity + k);
+        if (mode == GalMode::COMPLEX) {
+          map.set(device.ac1 + k);
+          map.set_range(enable_row * device.columns, device.columns, true);
+          map.set(device.ptd + enable_row);
+        }
+      }
+      unsigned row = device.first_term_row(k, mode);
+      unsigned n = 0;
+      for (ListNode<Cube>* node = cover->head(); node && n < fit.part_terms[part];
+           node = node->next, ++n)
+        write_row(device, mode, fit.pins, map, row++, node->element);
+      continue;
+    }
     if (device.cell_fuses) {
       // Combinational, so that a pin left as an input reads back its level.
       map.set(device.polarity + 2 * k + 1);
@@ -147,8 +179,13 @@ void write_fuses(const GalFitRequest& request, GalFit& fit) {
     }
     const Cover* cover = fit.active_low[bit] ? request.zeros[bit] : request.ones[bit];
     unsigned row = device.first_term_row(k, mode);
-    for (ListNode<Cube>* node = cover ? cover->head() : nullptr; node; node = node->next)
+    unsigned n = 0;
+    for (ListNode<Cube>* node = cover ? cover->head() : nullptr; node; node = node->next, ++n) {
+      if (n < fit.part_terms[bit]) continue;  // on the spare cell
       write_row(device, mode, fit.pins, map, row++, node->element);
+    }
+    if (fit.pins.part_pin[bit] != 0)
+      write_feedback_row(device, mode, map, row, fit.pins.part_pin[bit]);
   }
   fit.fuses = map;
 }
@@ -309,11 +346,35 @@ bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why) {
     const unsigned cell = static_cast<unsigned>(device.cell_of_pin(fit.pins.bit_pin[d]));
     fit.room[d] = device.term_rows(cell, mode);
     if (fit.terms[d] <= fit.room[d]) continue;
+    // Split over the widest free cell that reads back: its part, and the
+    // rest beside its feedback here.
+    int spare = -1;
+    for (unsigned k = 0; k < device.cell_count; ++k) {
+      const unsigned pin = device.cells[k].pin;
+      if (taken[pin] || device.pair_of_pin(pin, mode) < 0) continue;
+      if (spare < 0 || device.term_rows(k, mode) > device.term_rows(static_cast<unsigned>(spare), mode))
+        spare = static_cast<int>(k);
+    }
+    const unsigned spare_room = spare < 0 ? 0 : device.term_rows(static_cast<unsigned>(spare), mode);
+    if (spare >= 0 && fit.terms[d] <= fit.room[d] - 1 + spare_room) {
+      const unsigned pin = device.cells[spare].pin;
+      taken[pin] = true;
+      fit.pins.part_pin[d] = pin;
+      fit.part_terms[d] = fit.terms[d] - (fit.room[d] - 1);
+      fit.part_room[d] = spare_room;
+      continue;
+    }
     text << Pin{true, d} << " needs " << fit.terms[d] << " terms; "
          << (request.bit_pin[d] != 0 ? "its" : "the") << " " << device.name << " output on pin "
          << fit.pins.bit_pin[d] << " holds " << fit.room[d];
+    if (spare < 0) {
+      text << ", and no free cell that reads back is left to split it over";
+    } else {
+      text << ", and split over pin " << device.cells[spare].pin << " it would need "
+           << fit.terms[d] - (fit.room[d] - 1) << " terms there, which holds " << spare_room;
+    }
     if (fit.terms[d] <= widest_cell(device, mode)) {
-      text << " (" << pins_holding(device, mode, fit.terms[d]) << " would, were it free)\n";
+      text << " (" << pins_holding(device, mode, fit.terms[d]) << " would hold it whole, were it free)\n";
       continue;
     }
     const std::string others = other_devices(device, enables, inputs, bits, fit.terms[d]);

@@ -36,6 +36,10 @@ struct GalFit {
   bool active_low[8] = {};
   unsigned terms[8] = {};
   unsigned room[8] = {};
+  /// A bit too wide for its cell, split: `part_terms` of its terms on the
+  /// spare cell of pins.part_pin, the rest and that pin's feedback on its own.
+  unsigned part_terms[8] = {};
+  unsigned part_room[8] = {};
 };
 
 /// Whether a pin can carry an address line in the mode (a dedicated input,
@@ -51,7 +55,9 @@ GalMode gal_fit_mode(const GalDevice& device, bool enables = false);
 /// dedicated inputs in order and on the cells the outputs leave free, the
 /// narrowest first; bits with the most terms on the widest free cells),
 /// each bit in its phase of fewer terms (its 1s on a tie), and sets every
-/// fuse for it. False with `why`, one finding a line (each ending in a line
+/// fuse for it. A bit wider than its cell is split where a free cell reads
+/// back: that cell sums part of its terms, and the bit's own cell ORs the
+/// rest with its pin. False with `why`, one finding a line (each ending in a line
 /// feed), where the signals don't fit the pins or a bit's terms its cell;
 /// the devices of the list that would take it are named there.
 bool fit_gal(const GalFitRequest& request, GalFit& fit, std::string& why);

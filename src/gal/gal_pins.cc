@@ -43,6 +43,9 @@ void write_pin_lines(std::string& out, const GalPinTable& table, const char* con
       line << "pin " << pin << " = " << Pin{true, d};
       if (bit_names && bit_names[d]) line << ' ' << bit_names[d];
     }
+    for (unsigned d = 0; d < 8; ++d) {
+      if (table.part_pin[d] == pin) line << "pin " << pin << " = (part of " << Pin{true, d} << ')';
+    }
     for (unsigned e = 0; e < table.enables; ++e) {
       if (table.enable_pin[e] == pin && enable_names && enable_names[e])
         line << "pin " << pin << " = " << enable_names[e];
@@ -74,6 +77,11 @@ bool read_pin_lines(const std::string& header, GalPinTable& table, std::string& 
     if (seen_pin[pin]) {
       why = "pin " + std::to_string(pin) + " is given twice";
       return false;
+    }
+    if (signal[0] == '(') {
+      // A spare cell holding part of a bit: the map drives it itself.
+      seen_pin[pin] = true;
+      continue;
     }
     if (!read_pin(signal.data(), signal.size(), named)) {
       // An enable: no address line of the image.

@@ -48,13 +48,14 @@ HeaderPins header_pins(const std::string& jed) {
     char kind = 0;
     char digit = 0;
     char name[64] = {};
-    if (std::sscanf(line.c_str(), "pin %u = %63s", &pin, name) == 2 &&
+    if (std::sscanf(line.c_str(), "pin %u = %63s", &pin, name) == 2 && name[0] != '(' &&
         !((name[0] == 'A' || name[0] == 'D') && name[1] && std::strchr("0123456789abcdef", name[1]) &&
           (name[2] == '\0'))) {
       pins.enable_pin.push_back(pin);
       pins.enable_low.push_back(name[0] == '/');
       continue;
     }
+    if (name[0] == '(') continue;  // a spare cell: part of a bit
     if (std::sscanf(line.c_str(), "pin %u = %c%c", &pin, &kind, &digit) != 3) continue;
     const unsigned n = digit <= '9' ? unsigned(digit - '0') : unsigned(digit - 'a' + 10);
     (kind == 'A' ? pins.line_pin[n & 15] : pins.bit_pin[n & 7]) = pin;
@@ -140,6 +141,14 @@ void expect_proved(const std::string& jed, const std::string& device, const std:
       for (unsigned a = 0; a < lines; ++a) {
         if ((address >> a) & 1u) high |= std::uint32_t{1} << pins.line_pin[a];
       }
+      // A split bit reads a spare cell's pin back: the outputs settle.
+      for (unsigned pass = 0; pass < 12; ++pass) {
+        for (const OracleOutput& other : reading.outputs) {
+          if (!other.enable_vcc && !oracle_value(other.enable, high)) continue;
+          const std::uint32_t bit = std::uint32_t{1} << other.pin;
+          high = (oracle_value(other.sum, high) != other.active_low) ? high | bit : high & ~bit;
+        }
+      }
       const bool want = (static_cast<unsigned char>(image[address]) >> d) & 1u;
       const bool got = oracle_value(output->sum, high) != output->active_low;
       ASSERT_EQ(got, want) << "D" << d << " at " << std::hex << address << "\n" << reading.text;
@@ -199,6 +208,21 @@ const char* const DECODER_16 =
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & ! D4\n"
     "Af Ae & Ad & Ac & Ab & Aa & A9 & A8 & A7 & A6 & A5 & A4 & A3 & A2 & A1 & A0 & D5\n";
 
+// A bit that is 1 at `points` alone, which have no neighbours: one term each.
+std::string points_design(const std::vector<unsigned>& points) {
+  std::string design = "#chip 82S129\n";
+  for (unsigned point : points) {
+    std::string term;
+    for (unsigned a = 0; a < 8; ++a)
+      term += "A" + std::to_string(a) + ((point >> a) & 1u ? "" : " !") + (a ? " & " : " ");
+    design += term + "D0\n";
+  }
+  return design;
+}
+const std::vector<unsigned> TWELVE = {130, 183, 15, 238, 126, 27, 80, 57, 190, 240, 195, 53};
+const std::vector<unsigned> SEVENTEEN = {126, 6,   111, 209, 142, 92, 198, 80, 36,
+                                         71,  226, 65,  66,  0,   3,  106, 85};
+
 // A decoder whose PROM had two chip enables; one of them pinned.
 const char* const ENABLED =
     "#chip 82S123\n"
@@ -247,6 +271,8 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
        {"-gGAL16V8", "-oout.jed", "-xenabled.xcl"}, "GAL16V8", 2194, "pin 11 = CE2"},
       {"chip enables on the 22V10's enable rows", {"-gGAL22V10", "-oout.jed", "-xenabled.xcl"},
        "GAL22V10", 5892, "pin 7 = /CE1"},
+      {"a bit of 12 terms split over a spare cell, which its own cell reads back",
+       {"-gGAL16V8", "-oout.jed", "-xtwelve.xcl"}, "GAL16V8", 2194, "pin 18 = (part of D0)"},
       {"the pins a design gives: a line moved, a bit by its name, a bit by its token",
        {"-gGAL16V8", "-oout.jed", "-xpinned.xcl"}, "GAL16V8", 2194, "pin 14 = D0 /RAM"},
   };
@@ -269,6 +295,9 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_TRUE(box.write("pinned.xcl", PINNED));
   ASSERT_EQ(box.run({"-xpinned.xcl", "-ipinned.hex"}).exit_code, 0);
   const std::string pinned = hex_image(box.read("pinned.hex"));
+  ASSERT_TRUE(box.write("twelve.xcl", points_design(TWELVE)));
+  ASSERT_EQ(box.run({"-xtwelve.xcl", "-itwelve.hex"}).exit_code, 0);
+  const std::string twelve = hex_image(box.read("twelve.hex"));
   ASSERT_TRUE(box.write("enabled.xcl", ENABLED));
   ASSERT_EQ(box.run({"-xenabled.xcl", "-ienabled.hex"}).exit_code, 0);
   const std::string enabled = hex_image(box.read("enabled.hex"));
@@ -284,10 +313,16 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
                                : c.args.back() == "-xmm.xcl"     ? mm
                                : c.args.back() == "-xpinned.xcl" ? pinned
                                : c.args.back() == "-xenabled.xcl" ? enabled
+                               : c.args.back() == "-xtwelve.xcl"  ? twelve
                                                                  : dec16;
     if (c.args.back() == "-xenabled.xcl" && c.qf == 2194) {
       EXPECT_NE(jed.find("\r\nGAL16V8, complex mode: 7 terms and an enable term per output, since "
                          "#enable gives the outputs' enables\r\n"),
+                std::string::npos);
+    }
+    if (c.args.back() == "-xtwelve.xcl") {
+      EXPECT_NE(jed.find("\r\nD0 on pin 19: 12 terms, split: 7 and pin 18's feedback of 8 here, 5 "
+                         "of 8 on pin 18 (one more pin, one more gate delay), active high\r\n"),
                 std::string::npos);
     }
     if (c.args.back() == "-xpinned.xcl") {
@@ -326,10 +361,16 @@ TEST(DeriveGalE2e, WhatDoesntFitIsAnErrorAndNothingIsWritten) {
     const char* err;
   };
   const Case cases[] = {
-      {"a bit of 11 terms in a GAL16V8 cell of 8",
+      {"a bit of 17 terms: a GAL16V8 cell of 8 and a spare of 8 hold 15",
        {"-gGAL16V8", "-oout.jed", "-xwide.xcl"},
-       "fusemill-derive: error: D0 needs 11 terms; the GAL16V8 output on pin 19 holds 8: "
-       "-gGAL22V10 fits it on pins 21, 20, 19, 18, 17 or 16\n"},
+       "fusemill-derive: error: D0 needs 17 terms; the GAL16V8 output on pin 19 holds 8, and "
+       "split over pin 18 it would need 10 terms there, which holds 8: no device of the list "
+       "holds it\n"},
+      {"eleven terms with every cell taken: no spare to split over",
+       {"-gGAL16V8", "-oout.jed", "-xfull.xcl"},
+       "fusemill-derive: error: D0 needs 11 terms; the GAL16V8 output on pin 19 holds 8, and no "
+       "free cell that reads back is left to split it over: -gGAL22V10 fits it on pins 21, 20, "
+       "19, 18, 17 or 16\n"},
       {"sixteen lines in a GAL16V8", {"-gGAL16V8", "-oout.jed", "-xdec16.xcl"},
        "fusemill-derive: error: 16 address lines and 6 data bits need 22 pins; the GAL16V8 has 10 "
        "inputs and 8 outputs, 6 of which can be inputs: -gGAL20V8 or -gGAL22V10 takes them\n"},
@@ -371,8 +412,11 @@ TEST(DeriveGalE2e, WhatDoesntFitIsAnErrorAndNothingIsWritten) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("u12.bin", decoder_82s129()));
   ASSERT_TRUE(box.write("dec16.xcl", DECODER_16));
+  ASSERT_TRUE(box.write("wide.xcl", points_design(SEVENTEEN)));
   // Eleven minterms, no two neighbours: eleven terms; its 0s take more.
-  std::string wide = "#chip 82S129\n";
+  // With seven more bits and eight lines every cell of the 16V8 is taken
+  // (no chip: all eight bits are there).
+  std::string wide;
   const unsigned points[] = {0x00, 0x03, 0x05, 0x09, 0x11, 0x21, 0x41, 0x81, 0x0F, 0x33, 0x55};
   wide += "A0 A0 ! & D1\n";
   for (unsigned point : points) {
@@ -382,7 +426,8 @@ TEST(DeriveGalE2e, WhatDoesntFitIsAnErrorAndNothingIsWritten) {
     }
     wide += term + "D0\n";
   }
-  ASSERT_TRUE(box.write("wide.xcl", wide));
+  for (unsigned d = 1; d < 8; ++d) wide += "A" + std::to_string(d - 1) + " D" + std::to_string(d) + "\n";
+  ASSERT_TRUE(box.write("full.xcl", wide));
   ASSERT_TRUE(box.write("bad.xcl",
                         "#chip 82S123\n"
                         "#name D0 /RAM\n"
