@@ -42,7 +42,7 @@ const char* const DERIVE_USAGE[] = {
     "  -g<device>     write a JEDEC fuse map for a GAL16V8, GAL20V8 or GAL22V10 instead",
     "  -o<file>       write the response file to <file>, not to standard output",
     "  --help         this text;  --version  the program's version",
-    "exit    : 0 written, 1 written with a warning, 2 nothing written",
+    "exit    : 0 written, 1 a warning (no -o file written), 2 nothing written",
     nullptr,
 };
 
@@ -177,6 +177,18 @@ std::string idle_option(const DeriveSwitches& switches, InputKind kind) {
   return std::string();
 }
 
+// A run that ends with a warning (exit code 1) writes no -o file: a build
+// stops at it, and would go on the next time with a file newer than its
+// input. Standard output can't be taken back, and is written as ever.
+void keep_output(const char* name, std::ostream& err, FindingCounts& counts) {
+  // A name that leads to the file it names is one that exists.
+  const bool kept = names_one_file(name, name);
+  say(err, Severity::NOTE,
+      std::string("nothing written to ") + name + ", for the warning above" +
+          (kept ? ": the file keeps what it held" : ""));
+  counts.count(Severity::NOTE);
+}
+
 bool store(const char* name, const std::string& text) {
   OutputFile file(name, FileMode::TEXT);
   file.stream() << text;
@@ -284,6 +296,8 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     // The file's bytes end their lines in CR LF, which its checksum counts.
     if (switches.output.is_null()) {
       out << (console_writes_crlf() ? jed : with_crlf(jed));
+    } else if (counts.warnings > 0) {
+      keep_output(switches.output.text(), err, counts);
     } else if (!store(switches.output.text(), jed)) {
       say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
       return 2;
@@ -344,6 +358,8 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   if (switches.output.is_null()) {
     out << text;
+  } else if (counts.warnings > 0) {
+    keep_output(switches.output.text(), err, counts);
   } else if (!store(switches.output.text(), text)) {
     say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
     return 2;

@@ -215,8 +215,9 @@ void PlaReader::names(const std::string& word, std::size_t start, std::size_t at
   }
   if (found.count() != wanted) {
     // A public benchmark table has such a line; its names can't be matched
-    // up, but its rows can still be read.
-    add(Severity::WARNING, start + 1,
+    // up, but its rows can still be read. A note: mending it means editing
+    // a file the user didn't write, and a warning would stop their build.
+    add(Severity::NOTE, start + 1,
         word + " gives " + std::to_string(found.count()) + " names for " +
             std::to_string(wanted) + (inputs ? " inputs" : " outputs") + ": they are ignored");
     return;

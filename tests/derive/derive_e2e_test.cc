@@ -515,6 +515,43 @@ TEST(DeriveE2e, AWarningIsExitCodeOneAndTheFileIsStillWritten) {
 
 // A dump saved as S-records is read as such and named so, by content and
 // by -ksrec.
+// With -o, a warning's run writes no file: make stops at it again, where it
+// would go on with a file newer than the dump. An old file keeps its bytes.
+TEST(DeriveE2e, AWarningWritesNoOutputFileAndKeepsTheOldOne) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("four.bin", "abcd"));
+  const std::string note = "fusemill-derive: note: nothing written to out.xcl, for the warning above";
+  const std::string warning =
+      "fusemill-derive: warning: -u0100-01FF lies beyond the image's last address 0003: "
+      "nothing marked (its addresses count from the chip's 0)\n";
+  const E2eResult fresh = box.run_program(e2e_derive_binary(), {"-u100-1ff", "-oout.xcl", "four.bin"});
+  EXPECT_EQ(fresh.exit_code, 1);
+  EXPECT_EQ(fresh.err, warning + note + "\n");
+  EXPECT_EQ(fresh.out, "");
+  EXPECT_FALSE(box.exists("out.xcl"));
+  ASSERT_TRUE(box.write("out.xcl", "the old design\n"));
+  const E2eResult kept = box.run_program(e2e_derive_binary(), {"-u100-1ff", "-oout.xcl", "four.bin"});
+  EXPECT_EQ(kept.exit_code, 1);
+  EXPECT_EQ(kept.err, warning + note + ": the file keeps what it held\n");
+  EXPECT_EQ(box.read("out.xcl"), "the old design\n");
+  // Mended, the run writes it.
+  const E2eResult mended = box.run_program(e2e_derive_binary(), {"-oout.xcl", "four.bin"});
+  expect_clean_exit(mended, 0);
+  EXPECT_EQ(box.read("out.xcl").substr(0, 29), "# fusemill-derive 1.0 from fo");
+}
+
+// A PLA whose .ilb gives a wrong count of names: a note, since mending it
+// means editing a table the user didn't write; the file is written.
+TEST(DeriveE2e, APlaWithAWrongCountOfNamesIsANote) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("t.pla", ".i 2\n.o 1\n.ilb a b c\n11 1\n.e\n"));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"-ot.xcl", "t.pla"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err,
+            "t.pla:3:1: note: .ilb gives 3 names for 2 inputs: they are ignored\n.ilb a b c\n^\n");
+  EXPECT_TRUE(box.exists("t.xcl"));
+}
+
 TEST(DeriveE2e, AnSRecordDumpIsReadAndNamedAsOne) {
   E2eSandbox box;
   // S1 at 0000: 00 00 00 01 (D0 = A0 & A1); S9: the end.

@@ -174,7 +174,7 @@ TEST(PlaReader, WarnsOfWhatItIgnores) {
   EXPECT_EQ(result.findings,
             "3:1: warning: a second .i is ignored\n"
             "4:1: warning: unknown keyword .model: its line is skipped\n"
-            "5:1: warning: .ob gives 3 names for 2 outputs: they are ignored\n");
+            "5:1: note: .ob gives 3 names for 2 outputs: they are ignored\n");
   EXPECT_EQ(result.table.inputs, 1u);
   EXPECT_TRUE(column(result.table, 0).name.is_null());
 }
