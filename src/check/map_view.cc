@@ -105,8 +105,7 @@ bool hangs_on(const TruthTable& table, unsigned line) {
 
 void print_map_view(std::ostream& out, const Design& design, const MemoryMap& map, unsigned bits) {
   const unsigned inputs = map.inputs;
-  out << "bit  where it is active, in the CPU's addresses (" << map.bus.cpu_lines_text()
-      << " on the bus)\n";
+  out << "bit  active at, in the CPU's addresses (bus " << map.bus.cpu_lines_text() << ")\n";
   const std::uint8_t* bytes = design.image.bytes();
   for (unsigned bit = 0; bit < 8; ++bit) {
     if (!((bits >> bit) & 1u)) continue;

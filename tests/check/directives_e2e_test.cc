@@ -202,7 +202,7 @@ const Case CASES[] = {
     {"-m in the map's terms: each select's ranges of CPU addresses",
      {{"dec.xcl", kMapDecoder}},
      {"-q", "-m", "-xdec.xcl"},
-     "bit  where it is active, in the CPU's addresses (A15 to A11 on the bus)\n"
+     "bit  active at, in the CPU's addresses (bus A15 to A11)\n"
      "D0 /RAM  active at 0000-7FFF\n"
      "D1 /SIO  active at 8800-8FFF\n"
      "D2 /ROM  active at C000-FFFF\n"
@@ -212,7 +212,7 @@ const Case CASES[] = {
      "its conditions; a select on half a digit by the bus lines' values",
      {{"z80.xcl", kZ80Decoder}},
      {"-q", "-m", "-xz80.xcl"},
-     "bit  where it is active, in the CPU's addresses (A15 to A4 on the bus)\n"
+     "bit  active at, in the CPU's addresses (bus A15 to A4)\n"
      "D0 /ROM  active at A15=0 A14=0 /RFSH=inactive /MREQ=active\n"
      "D1 /RAM  active at A15=1 /RFSH=inactive /MREQ=active, A14=1 /RFSH=inactive "
      "/MREQ=active\n"

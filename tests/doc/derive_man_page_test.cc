@@ -132,6 +132,21 @@ TEST(DeriveManPage, TheWorkedExamplesShowWhatItWrites) {
   const E2eResult mm = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.bin"});
   EXPECT_EQ(mm.exit_code, 0);
   expect_shown(shown_after(page, "cat mm.xcl"), mm.out);
+  // The decoder from its memory map: the map as the page lists it, the
+  // strings derive writes from it, proved by the checker against the map.
+  std::string map;
+  for (const std::string& line : shown_after(page, "cat map.xcl")) map += line + "\n";
+  ASSERT_NE(map.find("#map 8800-8FFF /SIO BUFEN\n"), std::string::npos) << map;
+  ASSERT_TRUE(box.write("map.xcl", map));
+  const E2eResult mapped =
+      box.run_program(e2e_derive_binary(), {"-xmap.xcl", "-omapped.xcl"});
+  expect_clean_exit(mapped, 0);
+  expect_shown(shown_after(page, "cat mapped.xcl"), without_cr(box.read("mapped.xcl")));
+  const E2eResult proved =
+      box.run_program(e2e_check_binary(), {"-xmapped.xcl", "-imapped.hex"});
+  expect_clean_exit(proved, 0);
+  EXPECT_NE(proved.out.find("map lines: 3, 3 checked, 3 passed\n"), std::string::npos)
+      << proved.out;
   // The seven-segment table as the page gives it.
   const std::size_t table = page.find("       .i 4\n");
   ASSERT_NE(table, std::string::npos);
