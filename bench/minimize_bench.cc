@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     if (!only.empty() && name != only) continue;
     std::ifstream in(set + "/" + name + ".pla", std::ios::binary);
     PlaTable table;
-    List<PlaFinding> findings;
+    List<FileFinding> findings;
     if (!read_pla(in, table, findings)) {
       std::fprintf(stderr, "minimize_bench: %s.pla can't be read\n", name.c_str());
       return 2;

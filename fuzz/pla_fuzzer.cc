@@ -19,10 +19,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
   PlaTable table;
-  List<PlaFinding> findings;
+  List<FileFinding> findings;
   const bool read = read_pla(in, table, findings);
   bool errors = false;
-  for (ListNode<PlaFinding>* node = findings.head(); node; node = node->next)
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next)
     errors = errors || node->element.severity == Severity::ERROR;
   FUZZ_CHECK(read == !errors);
   if (!read || table.inputs == 0) return 0;

@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::istringstream in(input);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format = ReadbackFormat::HEX;
   const ReadbackStatus status = parse_readback(in, records, findings, format);
   FUZZ_CHECK((format == ReadbackFormat::HEX) == expected.hex);
@@ -246,12 +246,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (found == expected.bytes.end()) ++uncovered;
   }
   const bool beyond = !expected.bytes.empty() && expected.bytes.rbegin()->first >= image_size;
-  List<ReadbackFinding> compared;
+  List<FileFinding> compared;
   const ExpectedImage want{image, image_size, {"A", nullptr, "", "B", "C", "D", "E", "F"}};
   FUZZ_CHECK(compare_readback(records, want, compared) == (uncovered == 0));
   unsigned listed = 0;
   unsigned beyond_findings = 0;
-  for (ListNode<ReadbackFinding>* node = compared.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = compared.head(); node; node = node->next) {
     const char* text = node->element.text.text();
     FUZZ_CHECK(text != nullptr);
     if (address_line(text)) {
@@ -289,11 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     differs = differs || differ;
   }
   if (!differs) return 0;
-  List<ReadbackFinding> diagnosed;
+  List<FileFinding> diagnosed;
   const ExpectedImage swapped_image{swapped, image_size, {}};
   FUZZ_CHECK(!compare_readback(records, swapped_image, diagnosed));
   bool told = false;
-  for (ListNode<ReadbackFinding>* node = diagnosed.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = diagnosed.head(); node; node = node->next) {
     const char* text = node->element.text.text();
     if (node->element.severity != Severity::ERROR || address_line(text) ||
         std::strncmp(text, "record overlaps", 15) == 0)

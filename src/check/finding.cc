@@ -24,8 +24,8 @@ bool operator<(const Finding& a, const Finding& b) {
 
 std::ostream& operator<<(std::ostream& out, const Finding& finding) {
   if (finding.where.is_null()) {
-    return out << "fusemill-check: " << severity_name(finding.severity) << ": "
-               << printable_name(finding.text.text()) << '\n';
+    write_program_diagnostic(out, "fusemill-check", finding.severity, finding.text.text());
+    return out;
   }
   write_diagnostic(out, finding.where.text(), finding.column, finding.shown.text(), finding.severity,
                    finding.text.text());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "check/origin.h"
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
 

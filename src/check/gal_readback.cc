@@ -14,7 +14,7 @@ namespace {
 
 const std::size_t LISTED = 8;  // differing addresses listed per bit; the rest counted
 
-void error(List<ReadbackFinding>& findings, const std::string& text) {
+void error(List<FileFinding>& findings, const std::string& text) {
   add_finding(findings, Severity::ERROR, 0, text.c_str());
 }
 
@@ -57,7 +57,7 @@ bool is_jedec_file(const char* bytes, std::size_t size) {
 }
 
 bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImage& image,
-                         List<ReadbackFinding>& findings) {
+                         List<FileFinding>& findings) {
   JedecFile file;
   JedecProblem problem;
   if (!read_jedec(bytes, size, file, problem)) {

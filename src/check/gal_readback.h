@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "check/image_compare.h"
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "support/list.h"
 
 /// Whether a read-back's bytes are a JEDEC file: an STX before the first
@@ -21,6 +21,6 @@ bool is_jedec_file(const char* bytes, std::size_t size);
 /// that leaves a line or a used bit without a pin. False where the file
 /// couldn't be read as a GAL's map at all (counted as unreadable).
 bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImage& image,
-                         List<ReadbackFinding>& findings);
+                         List<FileFinding>& findings);
 
 #endif

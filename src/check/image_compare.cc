@@ -95,7 +95,7 @@ void put_range(std::ostream& out, std::uint32_t first, std::uint32_t last) {
 class Comparison {
  public:
   Comparison(const List<ReadRecord>& records, const ExpectedImage& image,
-             List<ReadbackFinding>& findings)
+             List<FileFinding>& findings)
       : records_(records),
         image_(image),
         read_(kept_size(records, image.size)),
@@ -133,7 +133,7 @@ class Comparison {
   std::uint64_t reached_ = 0;  // the end of the furthest record placed
   std::uint64_t overlaps_ = 0;  // records that overlap one before them
   std::uint64_t overlaps_differing_ = 0;  // of those past the ones listed, with other bytes
-  List<ReadbackFinding>& findings_;
+  List<FileFinding>& findings_;
 };
 
 void Comparison::place(const ReadRecord& read) {
@@ -312,7 +312,7 @@ void Comparison::report_beyond(bool same) {
 }  // namespace
 
 bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
-                      List<ReadbackFinding>& findings) {
+                      List<FileFinding>& findings) {
   Comparison comparison(records, image, findings);
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
     comparison.place(node->element);

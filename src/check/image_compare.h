@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "diagnostic/file_finding.h"
 #include "dump/readback.h"
-#include "dump/readback_finding.h"
 #include "support/list.h"
 
 /// The image a read-back should hold: `size` bytes from address 0, and for
@@ -76,6 +76,6 @@ const std::size_t MAX_NAMED_SETTERS = 16;
 ///   the number that are not blank.
 /// Returns true when every address of the image holds its byte.
 bool compare_readback(const List<ReadRecord>& records, const ExpectedImage& image,
-                      List<ReadbackFinding>& findings);
+                      List<FileFinding>& findings);
 
 #endif

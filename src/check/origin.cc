@@ -6,7 +6,7 @@
 #include <istream>
 #include <string>
 
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "platform/file_stream.h"
 #include "support/bounded_line.h"
 #include "support/whitespace.h"

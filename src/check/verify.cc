@@ -9,8 +9,8 @@
 #include "check/checksum.h"
 #include "check/gal_readback.h"
 #include "check/sha1.h"
+#include "diagnostic/file_finding.h"
 #include "dump/readback.h"
-#include "dump/readback_finding.h"
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
 #include "support/file_entry.h"
@@ -89,11 +89,11 @@ std::string jedec_bytes(const char* name) {
 void verify_file(const char* name, const ExpectedImage& image, std::ostream& out,
                  FindingCounts& counts, std::string* checksums) {
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   const std::string jedec = jedec_bytes(name);
   if (!jedec.empty()) {
     if (!verify_gal_readback(jedec.data(), jedec.size(), image, findings)) ++counts.unreadable;
-    for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next)
+    for (ListNode<FileFinding>* node = findings.head(); node; node = node->next)
       print_finding(out, name, node->element);
     count_findings(findings, counts);
     return;
@@ -124,7 +124,7 @@ void verify_file(const char* name, const ExpectedImage& image, std::ostream& out
   } else {
     ++counts.unreadable;
   }
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next) {
     print_finding(out, name, node->element);
   }
   count_findings(findings, counts);

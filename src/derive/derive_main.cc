@@ -1,6 +1,5 @@
 // derive_main.cc - the fusemill-derive entry point.
 #include <iostream>
-#include <new>
 
 #include "derive/derive_run.h"
 #include "platform/checked_console.h"
@@ -8,18 +7,10 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 
-namespace {
-
-// Without the memory it asked for nothing can be derived, and nothing was written.
-[[noreturn]] void derive_out_of_memory() {
-  write_standard_error("fusemill-derive: error: out of memory\n");
-  exit_process(2);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::set_new_handler(derive_out_of_memory);
+  // Without the memory it asked for nothing can be derived, and nothing
+  // was written; standard output is the strings' own.
+  end_on_out_of_memory("fusemill-derive: error: out of memory\n", 2, FatalStream::STANDARD_ERROR);
   check_console_writes();
   // A progress line is for a person watching; a log or a pipe gets none.
   std::ostream* progress = standard_error_is_terminal() ? &std::cerr : nullptr;

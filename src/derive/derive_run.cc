@@ -51,9 +51,7 @@ void print_usage(std::ostream& out) {
 }
 
 void say(std::ostream& err, Severity severity, const std::string& text) {
-  // The text may quote the user's bytes: none reaches the terminal raw.
-  err << "fusemill-derive: " << severity_name(severity) << ": " << printable_name(text.c_str())
-      << '\n';
+  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
 }
 
 std::string address_text(std::uint32_t address) {
@@ -236,7 +234,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   FindingCounts counts;
   std::unique_ptr<TargetImage> image(new TargetImage());
   unsigned width = 8;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   bool read = false;
   InputKind kind = switches.kind;
   // Read once: a pipe or a FIFO gives its bytes only once, and the kind is
@@ -259,7 +257,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                   : load_dump(switches, kind, *bytes, *image, findings);
     bytes.reset();
   }
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next)
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next)
     print_finding(err, input, node->element);
   count_findings(findings, counts);
   if (!read) return 2;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "gal/gal_device.h"
 
 namespace {

@@ -49,7 +49,7 @@ void read_directives(const List<String>& lines, TargetImage& image) {
 
 }  // namespace
 
-bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& findings) {
+bool load_design(const char* name, TargetImage& image, List<FileFinding>& findings) {
   FusemillArguments arguments;
   const std::string option = std::string("-x") + name;
   const char* texts[] = {option.c_str()};

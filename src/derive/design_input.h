@@ -3,7 +3,7 @@
 #define FUSEMILL_DERIVE_DESIGN_INPUT_H
 
 #include "derive/target_image.h"
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "support/list.h"
 
 /// Reads the response file as fusemill reads "-x<name>" (comments,
@@ -15,7 +15,7 @@
 /// doesn't know, holds no string or none that sizes an image (unless a
 /// map or vectors give bits: the image is then of size 0 until a chip
 /// sizes it), or a string misuses the stack.
-bool load_design(const char* name, TargetImage& image, List<ReadbackFinding>& findings);
+bool load_design(const char* name, TargetImage& image, List<FileFinding>& findings);
 
 /// Evaluates the design's strings again over `size` addresses (more than
 /// they size, a chip's), every bit cared for: a map reaches all of the chip.

@@ -15,7 +15,7 @@ const std::uint64_t MAX_DUMP = 16u << 20;
 
 // A binary dump read as it is, whatever its first byte: for -kbin.
 bool read_raw_dump(const InputBytes& input, List<ReadRecord>& records,
-                   List<ReadbackFinding>& findings) {
+                   List<FileFinding>& findings) {
   if (input.status() == InputRead::UNREADABLE) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return false;
@@ -37,7 +37,7 @@ bool read_raw_dump(const InputBytes& input, List<ReadRecord>& records,
 // A read-back's records from the bytes, as the checker reads a read-back's
 // file: its findings only when the file ends within the limit.
 ReadbackStatus read_records(InputBytes& input, List<ReadRecord>& records,
-                            List<ReadbackFinding>& findings, ReadbackFormat& format) {
+                            List<FileFinding>& findings, ReadbackFormat& format) {
   if (input.status() == InputRead::UNREADABLE) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
     return ReadbackStatus::UNREADABLE;
@@ -69,7 +69,7 @@ std::uint64_t extent(const List<ReadRecord>& records) {
 // The chip's size and the dump's address of its address 0; false after an
 // error.
 bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::uint32_t& size,
-           std::uint32_t& base, List<ReadbackFinding>& findings) {
+           std::uint32_t& base, List<FileFinding>& findings) {
   std::ostringstream text;
   if (switches.sliced) {
     const std::uint64_t length = std::uint64_t{switches.slice.last} - switches.slice.first + 1;
@@ -128,14 +128,14 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
 }  // namespace
 
 bool load_dump(const DeriveSwitches& switches, InputKind kind, InputBytes& input,
-               TargetImage& image, List<ReadbackFinding>& findings) {
+               TargetImage& image, List<FileFinding>& findings) {
   List<ReadRecord> records;
   bool binary = true;
   ReadbackFormat format = ReadbackFormat::BINARY;
   if (kind == InputKind::BINARY) {
     if (!read_raw_dump(input, records, findings)) return false;
   } else {
-    List<ReadbackFinding> read;
+    List<FileFinding> read;
     const ReadbackStatus status = read_records(input, records, read, format);
     const bool refused = status == ReadbackStatus::READ &&
                          ((kind == InputKind::HEX && format != ReadbackFormat::HEX) ||

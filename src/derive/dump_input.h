@@ -5,7 +5,7 @@
 #include "derive/derive_switches.h"
 #include "derive/input_bytes.h"
 #include "derive/target_image.h"
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "support/list.h"
 
 /// Reads the dump, the bytes of `switches.input`, into the image, as `kind` says
@@ -20,6 +20,6 @@
 /// Adds every finding, at its line where it has one; returns false after an
 /// error (the file can't be read, isn't a dump, or holds no chip's image).
 bool load_dump(const DeriveSwitches& switches, InputKind kind, InputBytes& input,
-               TargetImage& image, List<ReadbackFinding>& findings);
+               TargetImage& image, List<FileFinding>& findings);
 
 #endif

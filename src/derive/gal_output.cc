@@ -4,8 +4,8 @@
 #include <memory>
 #include <sstream>
 
+#include "diagnostic/file_finding.h"
 #include "directive/pin.h"
-#include "dump/readback_finding.h"
 #include "gal/gal_fit.h"
 #include "gal/gal_logic.h"
 #include "gal/jedec_writer.h"
@@ -16,8 +16,7 @@
 namespace {
 
 void say(std::ostream& err, Severity severity, const std::string& text, FindingCounts& counts) {
-  err << "fusemill-derive: " << severity_name(severity) << ": " << printable_name(text.c_str())
-      << '\n';
+  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
   counts.count(severity);
 }
 
@@ -126,7 +125,7 @@ bool locate(const char* file, const char* text, std::uint32_t& line, std::uint32
 
 void pin_error(const char* input, const PinRequest& pin, std::size_t offset, const std::string& text,
                std::ostream& err, FindingCounts& counts) {
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   std::string shown;

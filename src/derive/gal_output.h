@@ -6,7 +6,7 @@
 #include <string>
 
 #include "derive/target_image.h"
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "gal/gal_device.h"
 
 /// Minimizes each data bit below `width` in both phases, fits the bits that

@@ -12,14 +12,14 @@ const std::uint64_t MAX_PLA_TABLE = (std::uint64_t{1} << 16) * LONGEST_ROW + (1u
 
 namespace {
 
-void add(List<ReadbackFinding>& findings, const std::string& text) {
+void add(List<FileFinding>& findings, const std::string& text) {
   add_finding(findings, Severity::ERROR, 0, text.c_str());
 }
 
 }  // namespace
 
 bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& image,
-              unsigned& width, List<ReadbackFinding>& findings) {
+              unsigned& width, List<FileFinding>& findings) {
   if (input.status() != InputRead::READ || input.size() > MAX_PLA_TABLE) {
     std::ostringstream text;
     if (input.status() == InputRead::UNREADABLE)
@@ -31,19 +31,7 @@ bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& im
     return false;
   }
   PlaTable table;
-  List<PlaFinding> read;
-  const bool sound = read_pla(input.stream(), table, read);
-  for (ListNode<PlaFinding>* node = read.head(); node; node = node->next) {
-    const PlaFinding& finding = node->element;
-    const char* text = finding.text.is_null() ? "" : finding.text.text();
-    if (finding.line != 0 && finding.column != 0 && !finding.shown.is_null()) {
-      add_finding(findings, finding.severity, finding.line, finding.column,
-                  finding.shown.text(), text);
-    } else {
-      add_finding(findings, finding.severity, finding.line, text);
-    }
-  }
-  if (!sound) return false;
+  if (!read_pla(input.stream(), table, findings)) return false;
   if (table.inputs == 0) {
     add(findings, "a table of no inputs: a PROM has at least one address line");
     return false;

@@ -5,7 +5,7 @@
 #include "derive/derive_switches.h"
 #include "derive/input_bytes.h"
 #include "derive/target_image.h"
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "support/list.h"
 
 /// Reads the PLA table, the bytes of `switches.input`, into the image as a PROM's
@@ -17,7 +17,7 @@
 /// Don't-cares stay free; `.ilb` and `.ob` give the names. Adds the
 /// reader's findings, at their line and column; false after an error.
 bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& image,
-              unsigned& width, List<ReadbackFinding>& findings);
+              unsigned& width, List<FileFinding>& findings);
 
 /// The most bytes a table is read to: what a complete table of 16 inputs and
 /// 256 outputs needs, every row with its blank and a CR LF, and room for its

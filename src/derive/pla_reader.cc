@@ -21,7 +21,7 @@ struct RowType {
 
 class PlaReader {
  public:
-  PlaReader(PlaTable& table, List<PlaFinding>& findings) : table_(table), findings_(findings) {}
+  PlaReader(PlaTable& table, List<FileFinding>& findings) : table_(table), findings_(findings) {}
 
   // Reads one line; false once the table has ended (`.e`, `.end`) or an
   // error was found: what follows an error would only repeat it.
@@ -32,13 +32,9 @@ class PlaReader {
 
  private:
   void add(Severity severity, std::size_t column, const std::string& text) {
-    PlaFinding finding;
-    finding.severity = severity;
-    finding.line = line_number_;
-    finding.column = static_cast<unsigned>(column);
-    finding.shown = text_ ? String(text_->c_str()) : String();
-    finding.text = String(text.c_str());
-    findings_.append(finding);
+    findings_.append(FileFinding{severity, line_number_, static_cast<std::uint32_t>(column),
+                                 String(text.c_str()),
+                                 text_ ? String(text_->c_str()) : String()});
     if (severity == Severity::ERROR) failed_ = true;
   }
   // The next token at or after `at`: its start, and `at` moved past it.
@@ -57,7 +53,7 @@ class PlaReader {
   void set_columns();
 
   PlaTable& table_;
-  List<PlaFinding>& findings_;
+  List<FileFinding>& findings_;
   const std::string* text_ = nullptr;
   unsigned line_number_ = 0;
   bool failed_ = false;
@@ -384,7 +380,7 @@ void PlaReader::finish() {
 
 }  // namespace
 
-bool read_pla(std::istream& in, PlaTable& table, List<PlaFinding>& findings) {
+bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings) {
   PlaReader reader(table, findings);
   std::string text;
   while (std::getline(in, text)) {

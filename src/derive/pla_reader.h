@@ -4,22 +4,10 @@
 
 #include <istream>
 
-#include "dump/diagnostic.h"
+#include "diagnostic/file_finding.h"
 #include "logic/truth_table.h"
 #include "support/list.h"
 #include "support/string.h"
-
-/// One finding of the reader: where (line and column from 1; column 0 when
-/// the whole line is meant, line 0 when no line is), the line as written
-/// (null without a line) and what, in the words of a table's author. An
-/// error means the table can't be used.
-struct PlaFinding {
-  Severity severity = Severity::NOTE;
-  unsigned line = 0;
-  unsigned column = 0;
-  String shown;
-  String text;
-};
 
 /// One output column of the table.
 struct PlaOutput {
@@ -46,8 +34,10 @@ struct PlaTable {
 constexpr unsigned PLA_MAX_OUTPUTS = 256;
 
 /// Reads a whole table from the stream into `table` (empty on entry) and
-/// appends what it found to `findings`, in line order. Returns false when
-/// one of them is an error: the table is then incomplete and not to be used.
-bool read_pla(std::istream& in, PlaTable& table, List<PlaFinding>& findings);
+/// appends what it found to `findings`, in line order, in the words of a
+/// table's author (column 0 when the whole line is meant, line 0 when no
+/// line is). Returns false when one of them is an error: the table is then
+/// incomplete and not to be used.
+bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings);
 
 #endif

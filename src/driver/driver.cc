@@ -48,10 +48,8 @@ const char* const USAGE[] = {
 
 }  // namespace
 
-void out_of_memory_handler() { fatal("\nerror : out of memory\n", 1); }
-
 void run_fusemill(int argc, char** argv) {
-  std::set_new_handler(out_of_memory_handler);
+  end_on_out_of_memory("\nerror : out of memory\n", 1);
   print_lines(BANNER, console());
 
   FusemillArguments command_line;

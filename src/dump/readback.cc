@@ -66,7 +66,7 @@ void add_data(List<ReadRecord>& records, const HexRecord& record, const AddressB
 
 class HexReader {
  public:
-  HexReader(std::streambuf* source, List<ReadRecord>& records, List<ReadbackFinding>& findings)
+  HexReader(std::streambuf* source, List<ReadRecord>& records, List<FileFinding>& findings)
       : lines_(source), records_(records), findings_(findings), line_in_(&line_source_) {}
 
   ReadbackStatus read();
@@ -87,7 +87,7 @@ class HexReader {
 
   LineReader lines_;
   List<ReadRecord>& records_;
-  List<ReadbackFinding>& findings_;
+  List<FileFinding>& findings_;
   Line line_;
   // One stream for every line: making a stream costs more than reading a line.
   LineSource line_source_;
@@ -226,7 +226,7 @@ bool HexReader::apply(const HexRecord& record) {
 }
 
 ReadbackStatus read_binary(std::streambuf* source, List<ReadRecord>& records,
-                           List<ReadbackFinding>& findings) {
+                           List<FileFinding>& findings) {
   std::uint8_t chunk[BINARY_CHUNK];
   std::uint64_t address = 0;
   bool text = true;  // printable ASCII and blanks alone so far
@@ -274,7 +274,7 @@ const char* const INPUT_FILE_TOO_LARGE =
     "holds: not read";
 
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
-                              List<ReadbackFinding>& findings, ReadbackFormat& format) {
+                              List<FileFinding>& findings, ReadbackFormat& format) {
   std::streambuf* source = in.rdbuf();
   if (!source) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
@@ -314,7 +314,7 @@ ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
 }
 
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
-                             List<ReadbackFinding>& findings, ReadbackFormat& format) {
+                             List<FileFinding>& findings, ReadbackFormat& format) {
   BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
   if (!file.is_open()) {
     add_finding(findings, Severity::ERROR, 0, "can't read the file");
@@ -322,7 +322,7 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
   }
   // What was read of a file refused as a whole says nothing: its findings
   // wait until the file has ended within the limit.
-  List<ReadbackFinding> found;
+  List<FileFinding> found;
   const ReadbackStatus status = parse_readback(file.stream(), records, found, format);
   if (file.passed_limit() || file.read_failed()) {
     while (!records.is_empty()) records.remove(records.head());

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <istream>
 
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "hex/hex_record.h"
 #include "hex/hex_record_parse.h"
 #include "support/list.h"
@@ -57,7 +57,7 @@ enum class ReadbackStatus : std::uint8_t { READ, UNREADABLE, BAD };
 /// wrap is split where they do), the whole list is sorted by address, and the
 /// result is READ. `format` tells what the input was taken for.
 ReadbackStatus parse_readback(std::istream& in, List<ReadRecord>& records,
-                              List<ReadbackFinding>& findings, ReadbackFormat& format);
+                              List<FileFinding>& findings, ReadbackFormat& format);
 
 /// A file that the checker reads is read up to this many bytes, 256 times
 /// the largest image, a piece at a time: one larger, or one that never ends
@@ -71,6 +71,6 @@ extern const char* const INPUT_FILE_TOO_LARGE;
 /// refused as UNREADABLE with the error that names the limit, with no other
 /// finding and no record.
 ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
-                             List<ReadbackFinding>& findings, ReadbackFormat& format);
+                             List<FileFinding>& findings, ReadbackFormat& format);
 
 #endif

@@ -61,7 +61,7 @@ void show_byte(std::ostream& out, char ch) {
   put_hex(out, byte, 2);
 }
 
-void add_line_error(List<ReadbackFinding>& findings, Line& line, std::uint32_t number,
+void add_line_error(List<FileFinding>& findings, Line& line, std::uint32_t number,
                     bool first_record, std::uint32_t column, const std::string& text,
                     const char* read_as) {
   if (column == 0) {
@@ -76,7 +76,7 @@ void add_line_error(List<ReadbackFinding>& findings, Line& line, std::uint32_t n
 }
 
 void note_text_after_end(LineReader& lines, Line& line, std::uint32_t& number,
-                         List<ReadbackFinding>& findings, const char* text) {
+                         List<FileFinding>& findings, const char* text) {
   while (lines.next(line)) {
     ++number;
     if (line.blank()) continue;

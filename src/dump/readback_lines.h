@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 
 /// Room for the longest record (":" and 520 digits) with blanks around it.
 const std::size_t LINE_AREA = 600;
@@ -78,13 +78,13 @@ void show_byte(std::ostream& out, char ch);
 /// first record's line adds the note `read_as` after it: a binary image
 /// may start as text does, and its first line then holds bytes that are no
 /// digits.
-void add_line_error(List<ReadbackFinding>& findings, Line& line, std::uint32_t number,
+void add_line_error(List<FileFinding>& findings, Line& line, std::uint32_t number,
                     bool first_record, std::uint32_t column, const std::string& text,
                     const char* read_as);
 
 /// Reads the lines after the end record, counting them in `number`, and
 /// adds the note `text` at the first that is not blank.
 void note_text_after_end(LineReader& lines, Line& line, std::uint32_t& number,
-                         List<ReadbackFinding>& findings, const char* text);
+                         List<FileFinding>& findings, const char* text);
 
 #endif

@@ -17,7 +17,7 @@ const unsigned ADDRESS_BYTES[10] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
 
 class SRecordReader {
  public:
-  SRecordReader(std::streambuf* source, List<ReadRecord>& records, List<ReadbackFinding>& findings)
+  SRecordReader(std::streambuf* source, List<ReadRecord>& records, List<FileFinding>& findings)
       : lines_(source), records_(records), findings_(findings) {}
 
   ReadbackStatus read();
@@ -39,7 +39,7 @@ class SRecordReader {
 
   LineReader lines_;
   List<ReadRecord>& records_;
-  List<ReadbackFinding>& findings_;
+  List<FileFinding>& findings_;
   Line line_;
   std::uint32_t line_number_ = 0;
   std::uint32_t first_record_line_ = 0;
@@ -192,6 +192,6 @@ void SRecordReader::add_data() {
 }  // namespace
 
 ReadbackStatus read_srecords(std::streambuf* source, List<ReadRecord>& records,
-                             List<ReadbackFinding>& findings) {
+                             List<FileFinding>& findings) {
   return SRecordReader(source, records, findings).read();
 }

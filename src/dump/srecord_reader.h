@@ -24,6 +24,6 @@
 /// record's characters), `records` then holding what came before it;
 /// otherwise the result is READ, the records unsorted.
 ReadbackStatus read_srecords(std::streambuf* source, List<ReadRecord>& records,
-                             List<ReadbackFinding>& findings);
+                             List<FileFinding>& findings);
 
 #endif

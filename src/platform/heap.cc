@@ -48,5 +48,5 @@ void object_free(void* block) { std::free(block); }
 
 void heap_exhausted() {
   if (std::new_handler handler = std::get_new_handler()) handler();
-  fatal("\nerror : out of memory\n", 1);
+  out_of_memory();
 }

@@ -17,9 +17,9 @@ void object_free(void* block);
 void* plain_alloc(std::size_t size);
 void plain_free(void* block);
 
-/// Calls the installed new handler; when there is none or it returns, writes
-/// the out-of-memory message and ends the process with exit code 1. For
-/// callers that can't go on without the memory they asked for.
+/// Calls the installed new handler; when there is none or it returns, ends
+/// the process through out_of_memory (platform/process.h). For callers that
+/// can't go on without the memory they asked for.
 [[noreturn]] void heap_exhausted();
 
 #ifdef FUSEMILL_TEST_HOOKS

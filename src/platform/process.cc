@@ -3,9 +3,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
+#include "platform/checked_console.h"
 #include "platform/console.h"
 #include "platform/file_stream.h"
+
+const char* const FUSEMILL_OUT_OF_MEMORY = "\nerror : out of memory\n";
+
+namespace {
+
+// How running out of memory ends the process; fusemill's end until a
+// program sets its own.
+struct OutOfMemoryEnd {
+  const char* message;
+  int code;
+  FatalStream stream;
+};
+OutOfMemoryEnd g_out_of_memory = {FUSEMILL_OUT_OF_MEMORY, 1, FatalStream::CONSOLE};
+
+void out_of_memory_handler() { out_of_memory(); }
+
+}  // namespace
 
 #ifdef FUSEMILL_TEST_HOOKS
 namespace {
@@ -26,7 +45,13 @@ void exit_process(int code) {
   std::exit(code);
 }
 
-void fatal(const char* message, int code) {
+void fatal(const char* message, int code, FatalStream stream) {
+  if (stream == FatalStream::STANDARD_ERROR) {
+    // Unbuffered and without the console's streams, which may be what
+    // found no memory.
+    write_standard_error(message);
+    exit_process(code);
+  }
   if (console_opening()) {
     // Memory ran out while the console was being set up: nothing went
     // through it yet, so the message goes out through C stdio, which
@@ -40,3 +65,10 @@ void fatal(const char* message, int code) {
   console() << message;
   exit_process(code);
 }
+
+void end_on_out_of_memory(const char* message, int code, FatalStream stream) {
+  g_out_of_memory = OutOfMemoryEnd{message, code, stream};
+  std::set_new_handler(out_of_memory_handler);
+}
+
+void out_of_memory() { fatal(g_out_of_memory.message, g_out_of_memory.code, g_out_of_memory.stream); }

@@ -30,12 +30,12 @@ struct Outcome {
 Outcome compare(const std::string& input, const std::vector<std::uint8_t>& image = kImage) {
   std::istringstream in(input);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format;
   EXPECT_EQ(parse_readback(in, records, findings, format), ReadbackStatus::READ);
   Outcome outcome{compare_readback(records, expected(image), findings), ""};
   std::ostringstream out;
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next) {
     print_finding(out, "f", node->element);
   }
   outcome.findings = out.str();

@@ -17,13 +17,13 @@ std::string diagnosis(const std::string& input, const std::vector<std::uint8_t>&
                       std::uint8_t blank = 0xFF) {
   std::istringstream in(input);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format;
   EXPECT_EQ(parse_readback(in, records, findings, format), ReadbackStatus::READ);
   ExpectedImage expected{image.data(), static_cast<std::uint32_t>(image.size()), {}};
   expected.blank = blank;
   compare_readback(records, expected, findings);
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next) {
     const std::string text = node->element.text.text();
     // "address 0003 reads ...", not "address lines ...".
     const bool address_line =
@@ -159,7 +159,7 @@ TEST(ReadbackDiagnosis, RepeatsOnlyWhenEveryByteBeyondRepeatsTheImage) {
     SCOPED_TRACE(c.why);
     std::istringstream in(c.dump);
     List<ReadRecord> records;
-    List<ReadbackFinding> findings;
+    List<FileFinding> findings;
     ReadbackFormat format;
     ASSERT_EQ(parse_readback(in, records, findings, format), ReadbackStatus::READ);
     ExpectedImage expected{kImage.data(), 4, {}};
@@ -209,7 +209,7 @@ TEST(ReadbackDiagnosis, AFourBitChipReadAsEightBitsIsNamedWithItsSwitch) {
     }
     std::istringstream in(dump);
     List<ReadRecord> records;
-    List<ReadbackFinding> findings;
+    List<FileFinding> findings;
     ReadbackFormat format;
     ASSERT_EQ(parse_readback(in, records, findings, format), ReadbackStatus::READ);
     ExpectedImage expected{image.data(), c.size, {}};

@@ -25,7 +25,7 @@ const std::string SET = std::string(FUSEMILL_SOURCE_DIR) + "/tests/derive/pla/";
 std::vector<std::uint8_t> hex_image(const std::string& hex) {
   std::istringstream in(hex);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format = ReadbackFormat::BINARY;
   std::vector<std::uint8_t> bytes;
   if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;
@@ -182,7 +182,7 @@ TEST(DeriveE2e, EveryPublicFunctionComesBackThroughFusemill) {
     InputFile file(path.c_str(), FileMode::RAW);
     ASSERT_TRUE(file.is_open()) << path;
     PlaTable table;
-    List<PlaFinding> findings;
+    List<FileFinding> findings;
     ASSERT_TRUE(read_pla(file.stream(), table, findings));
     std::vector<const PlaOutput*> columns;
     for (ListNode<PlaOutput>* node = table.columns.head(); node; node = node->next)
@@ -192,7 +192,7 @@ TEST(DeriveE2e, EveryPublicFunctionComesBackThroughFusemill) {
       const unsigned count = table.outputs - first < 8 ? table.outputs - first : 8;
       E2eSandbox box;
       bool warned = false;
-      for (ListNode<PlaFinding>* node = findings.head(); node; node = node->next)
+      for (ListNode<FileFinding>* node = findings.head(); node; node = node->next)
         warned = warned || node->element.severity == Severity::WARNING;
       const std::vector<std::uint8_t> image =
           round_trip(box, {"-b" + std::to_string(first), path}, warned ? 1 : 0);

@@ -18,7 +18,7 @@ namespace {
 std::string hex_image(const std::string& hex) {
   std::istringstream in(hex);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format = ReadbackFormat::BINARY;
   std::string bytes;
   if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;

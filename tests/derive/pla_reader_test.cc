@@ -16,11 +16,11 @@ struct Read {
 
 void read(const std::string& text, Read& result) {
   std::istringstream in(text);
-  List<PlaFinding> findings;
+  List<FileFinding> findings;
   result.ok = read_pla(in, result.table, findings);
   static const char* const NAMES[] = {"error", "warning", "note"};
-  for (List<PlaFinding>::Node* node = findings.head(); node; node = node->next) {
-    const PlaFinding& f = node->element;
+  for (List<FileFinding>::Node* node = findings.head(); node; node = node->next) {
+    const FileFinding& f = node->element;
     result.findings += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
                        NAMES[static_cast<int>(f.severity)] + ": " + f.text.text() + "\n";
   }

@@ -41,7 +41,7 @@ List<SetEntry> set_entries() {
 
 bool read_entry(const SetEntry& entry, PlaTable& table) {
   std::ifstream in(SET + entry.file, std::ios::binary);
-  List<PlaFinding> findings;
+  List<FileFinding> findings;
   return read_pla(in, table, findings);
 }
 

@@ -59,7 +59,7 @@ std::string without_cr(const std::string& text) {
 std::string hex_bytes(const std::string& hex) {
   std::istringstream in(hex);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format = ReadbackFormat::BINARY;
   std::string bytes;
   if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;

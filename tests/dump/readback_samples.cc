@@ -11,7 +11,7 @@ std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
 Parsed parse_readback_text(const std::string& input) {
   std::istringstream in(input);
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   Parsed parsed{ReadbackStatus::READ, ReadbackFormat::BINARY, {}, ""};
   parsed.status = parse_readback(in, records, findings, parsed.format);
   for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
@@ -20,7 +20,7 @@ Parsed parse_readback_text(const std::string& input) {
     parsed.runs.push_back(ReadRun{record.address, bytes, node->element.line});
   }
   std::ostringstream out;
-  for (ListNode<ReadbackFinding>* node = findings.head(); node; node = node->next) {
+  for (ListNode<FileFinding>* node = findings.head(); node; node = node->next) {
     print_finding(out, "f", node->element);
   }
   parsed.findings = out.str();

@@ -218,7 +218,7 @@ TEST(Readback, FileThatCannotBeReadIsUnreadable) {
   for (const std::string& name : {dir.file("missing.hex"), dir.path()}) {
     SCOPED_TRACE(name);
     List<ReadRecord> records;
-    List<ReadbackFinding> findings;
+    List<FileFinding> findings;
     ReadbackFormat format = ReadbackFormat::HEX;
     EXPECT_EQ(read_readback(name.c_str(), records, findings, format), ReadbackStatus::UNREADABLE);
     ASSERT_EQ(findings.count(), 1u);
@@ -226,7 +226,7 @@ TEST(Readback, FileThatCannotBeReadIsUnreadable) {
     EXPECT_TRUE(records.is_empty());
   }
   List<ReadRecord> records;
-  List<ReadbackFinding> findings;
+  List<FileFinding> findings;
   ReadbackFormat format = ReadbackFormat::BINARY;
   EXPECT_EQ(read_readback(dir.file("dump.hex").c_str(), records, findings, format),
             ReadbackStatus::READ);

@@ -445,6 +445,30 @@ TEST_F(OutOfMemory, WhileReadingAResponseFileThatNeverEnds) {
   expect_out_of_memory(dir, {"-x/dev/zero", "A0D0", "-iout.hex"});
 }
 
+// The checker and derive end through the same path in their own words:
+// the checker on standard output, as all its findings; derive on standard
+// error, since its standard output is the strings.
+TEST_F(OutOfMemory, TheCheckerAndDeriveEndInTheirOwnWords) {
+  const struct {
+    std::string program;
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {e2e_check_binary(), {"-x/dev/zero", "A0D0", "-iout.hex"},
+       "fusemill-check: error: out of memory\n", ""},
+      {e2e_derive_binary(), {"-x/dev/zero"}, "", "fusemill-derive: error: out of memory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    E2eSandbox dir;
+    const E2eResult run = dir.run_program(c.program, c.args, limits());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 }  // namespace
 
 // Every address-space limit from one too small to start the program up to

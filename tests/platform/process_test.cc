@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <string>
 
+#include "platform/heap.h"
 #include "test_support.h"
 
 namespace {
@@ -40,6 +41,35 @@ TEST(ProcessDeathTest, FatalEndsTheProcessWithItsCode) {
         fatal("\nstack residue error\n", 1);
       },
       testing::ExitedWithCode(1), "^\nstack residue error\n$");
+}
+
+// Until a program sets its own end, running out of memory ends as fusemill
+// does; once set, every way of running out ends with that program's words,
+// on its stream.
+TEST(ProcessDeathTest, RunningOutOfMemoryEndsAsTheProgramSet) {
+  EXPECT_EXIT(
+      {
+        console_to_stderr();
+        out_of_memory();
+      },
+      testing::ExitedWithCode(1), "^\nerror : out of memory\n$");
+  EXPECT_EXIT(
+      {
+        console_to_stderr();
+        end_on_out_of_memory("fusemill-check: error: out of memory\n", 2);
+        heap_exhausted();
+      },
+      testing::ExitedWithCode(2), "^fusemill-check: error: out of memory\n$");
+  EXPECT_EXIT(
+      {
+        end_on_out_of_memory("fusemill-derive: error: out of memory\n", 2,
+                             FatalStream::STANDARD_ERROR);
+        heap_fail_after(0);
+        void* block = object_alloc(16);
+        heap_fail_after(-1);
+        object_free(block);
+      },
+      testing::ExitedWithCode(2), "^fusemill-derive: error: out of memory\n$");
 }
 
 TEST(ProcessDeathTest, AHookThatReturnsStillEndsTheProcess) {

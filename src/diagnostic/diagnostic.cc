@@ -1,5 +1,5 @@
 // diagnostic.cc - writing a finding at its place, and counting severities.
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 
 #include <string>
 
@@ -128,6 +128,13 @@ void write_diagnostic(std::ostream& out, const char* where, std::size_t column, 
   const Excerpt excerpt = excerpt_of(shown, at, from > 1);
   write_shown(out, shown, excerpt);
   write_caret(out, shown, at, excerpt);
+}
+
+void write_program_diagnostic(std::ostream& out, const char* program, Severity severity,
+                              const char* text) {
+  // The text may quote the user's bytes: none reaches the terminal raw.
+  out << (program ? program : "") << ": " << severity_name(severity) << ": "
+      << printable_name(text) << '\n';
 }
 
 std::string printable_name(const char* name) {

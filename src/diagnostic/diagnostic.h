@@ -1,6 +1,6 @@
-// diagnostic.h - severities, their counts and the one format of a finding.
-#ifndef FUSEMILL_DUMP_DIAGNOSTIC_H
-#define FUSEMILL_DUMP_DIAGNOSTIC_H
+// diagnostic.h - severities, their counts and the one format of a finding, for every program.
+#ifndef FUSEMILL_DIAGNOSTIC_DIAGNOSTIC_H
+#define FUSEMILL_DIAGNOSTIC_DIAGNOSTIC_H
 
 #include <cstddef>
 #include <ostream>
@@ -37,6 +37,11 @@ struct FindingCounts {
 /// shown from a later column is shown cut before it.
 void write_diagnostic(std::ostream& out, const char* where, std::size_t column, const char* shown,
                       Severity severity, const char* text, std::size_t shown_from = 1);
+
+/// Writes "PROGRAM: SEVERITY: TEXT", a finding of the run itself, at no
+/// place in an argument or a file; the text as printable_name shows a name.
+void write_program_diagnostic(std::ostream& out, const char* program, Severity severity,
+                              const char* text);
 
 /// A file name as it may be printed: every byte below 0x20 and 0x7F as
 /// \xNN (uppercase digits), so that no name moves the terminal's cursor or

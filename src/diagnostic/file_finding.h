@@ -1,18 +1,18 @@
-// readback_finding.h - one finding about a read-back file, and its line.
-#ifndef FUSEMILL_DUMP_READBACK_FINDING_H
-#define FUSEMILL_DUMP_READBACK_FINDING_H
+// file_finding.h - one finding about a file read (a read-back, a dump, a table), and its line.
+#ifndef FUSEMILL_DIAGNOSTIC_FILE_FINDING_H
+#define FUSEMILL_DIAGNOSTIC_FILE_FINDING_H
 
 #include <cstdint>
 #include <ostream>
 
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
 
-/// What was found in a read-back, and where in the file: `line` and
+/// What was found in a file that was read, and where in it: `line` and
 /// `column` count from 1; 0 means the finding has no line (the file as a
 /// whole) or no column. A finding with a column shows the line as read.
-struct ReadbackFinding {
+struct FileFinding {
   Severity severity;
   std::uint32_t line;
   std::uint32_t column;
@@ -22,11 +22,11 @@ struct ReadbackFinding {
 };
 
 /// Appends a finding; the texts are copied.
-void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+void add_finding(List<FileFinding>& findings, Severity severity, std::uint32_t line,
                  const char* text);
 /// `shown` holds the line from its column `shown_from`: the blanks before
 /// it were dropped, and it is shown cut there.
-void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32_t line,
+void add_finding(List<FileFinding>& findings, Severity severity, std::uint32_t line,
                  std::uint32_t column, const char* shown, const char* text,
                  std::uint32_t shown_from = 1);
 
@@ -34,9 +34,9 @@ void add_finding(List<ReadbackFinding>& findings, Severity severity, std::uint32
 /// SEVERITY: TEXT" and the line with a caret under the column, or
 /// "FILE:LINE: SEVERITY: TEXT" or "FILE: SEVERITY: TEXT" alone where there
 /// is no column or no line.
-void print_finding(std::ostream& out, const char* file, const ReadbackFinding& finding);
+void print_finding(std::ostream& out, const char* file, const FileFinding& finding);
 
 /// Adds the findings to the counts by their severity.
-void count_findings(const List<ReadbackFinding>& findings, FindingCounts& counts);
+void count_findings(const List<FileFinding>& findings, FindingCounts& counts);
 
 #endif
