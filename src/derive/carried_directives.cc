@@ -4,10 +4,10 @@
 #include <cstring>
 #include <sstream>
 
+#include "diagnostic/diagnostic.h"
 #include "directive/directive.h"
 #include "derive/map_input.h"
 #include "directive/pin.h"
-#include "dump/diagnostic.h"
 #include "support/bounded_line.h"
 
 namespace {
