@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   const unsigned workers = usable_processors();
   for (const std::string& name : names) {
     PlaTable table;
-    List<PlaFinding> findings;
+    List<FileFinding> findings;
     std::ifstream in(set + "/" + name + ".pla", std::ios::binary);
     if (!read_pla(in, table, findings)) continue;
     ++tables;
