@@ -280,9 +280,9 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   mark_unused(switches, *image, err, counts);
   carry_free(switches, *image);
-  List<ReadbackFinding> map_findings;
+  List<FileFinding> map_findings;
   const bool mapped = apply_map(*image, map_findings);
-  for (ListNode<ReadbackFinding>* node = map_findings.head(); node; node = node->next)
+  for (ListNode<FileFinding>* node = map_findings.head(); node; node = node->next)
     print_finding(err, input, node->element);
   count_findings(map_findings, counts);
   if (!mapped) return 2;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "directive/pin.h"
-#include "support/hex_digits.h"
 #include "memmap/map_reading.h"
+#include "support/hex_digits.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ PinNames names_of(const TargetImage& image) {
 
 // The problems told with the directive they are about.
 bool tell(const TargetImage& image, const List<MapProblem>& problems,
-          List<ReadbackFinding>& findings) {
+          List<FileFinding>& findings) {
   bool sound = true;
   for (ListNode<MapProblem>* node = problems.head(); node; node = node->next) {
     const MapProblem& problem = node->element;
@@ -98,7 +98,7 @@ class Givens {
   const MapTarget& target() const { return target_; }
   std::uint8_t vector_bits() const { return vector_bits_; }
 
-  bool add_vector(const Directive& directive, List<ReadbackFinding>& findings) {
+  bool add_vector(const Directive& directive, List<FileFinding>& findings) {
     std::uint8_t care = 0;
     std::uint8_t want = 0;
     if (directive.has_byte) {
@@ -173,7 +173,7 @@ class Givens {
   }
 
   // A bit the vectors give, but not everywhere that isn't free.
-  bool complete(unsigned d, List<ReadbackFinding>& findings) const {
+  bool complete(unsigned d, List<FileFinding>& findings) const {
     std::string missing;
     std::uint32_t count = 0;
     for (std::uint32_t a = 0; a < defined_[d].size(); ++a) {
@@ -203,7 +203,7 @@ class Givens {
   }
 
  private:
-  bool fail(List<ReadbackFinding>& findings, const Directive& directive, const std::string& why) {
+  bool fail(List<FileFinding>& findings, const Directive& directive, const std::string& why) {
     const std::string text = "\"" + written(directive) + "\": " + why;
     add_finding(findings, Severity::ERROR, 0, text.c_str());
     return false;
@@ -257,7 +257,7 @@ bool has_map_bits(const TargetImage& image) {
   return false;
 }
 
-bool apply_map(TargetImage& image, List<ReadbackFinding>& findings) {
+bool apply_map(TargetImage& image, List<FileFinding>& findings) {
   if (!has_map_bits(image)) return true;
   List<PlacedDirective> placed;
   std::size_t source = 0;

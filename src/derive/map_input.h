@@ -3,9 +3,9 @@
 #define FUSEMILL_DERIVE_MAP_INPUT_H
 
 #include "derive/target_image.h"
+#include "diagnostic/file_finding.h"
 #include "directive/directive.h"
 #include "memmap/chip_cube.h"
-#include "dump/readback_finding.h"
 #include "support/list.h"
 
 /// Whether the design's map or vectors give a bit that no string sets.
@@ -21,7 +21,7 @@ bool has_map_bits(const TargetImage& image);
 /// that no #free frees (the first of them listed). A bit nothing gives
 /// stays 0, as fusemill leaves it. Two selects active at one address is a
 /// warning.
-bool apply_map(TargetImage& image, List<ReadbackFinding>& findings);
+bool apply_map(TargetImage& image, List<FileFinding>& findings);
 
 /// The chip addresses that a vector of the CPU's addresses reaches through
 /// the design's #bus, its conditions met; false when the design has no bus
