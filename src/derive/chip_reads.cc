@@ -10,7 +10,7 @@
 #include "derive/input_bytes.h"
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
-#include "dump/readback_finding.h"
+#include "diagnostic/file_finding.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -44,7 +44,7 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
     InputBytes bytes(name, MAX_PLA_TABLE);
     InputKind kind = switches.kind;
     if (kind == InputKind::FROM_CONTENT) kind = kind_of_content(bytes.data(), bytes.size());
-    List<ReadbackFinding> findings;
+    List<FileFinding> findings;
     std::unique_ptr<TargetImage> image(new TargetImage());
     bool read = false;
     if (kind == InputKind::PLA) {
@@ -53,7 +53,7 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
     } else {
       read = load_dump(switches, kind, bytes, *image, findings);
     }
-    for (ListNode<ReadbackFinding>* f = findings.head(); f; f = f->next)
+    for (ListNode<FileFinding>* f = findings.head(); f; f = f->next)
       print_finding(err, name, f->element);
     count_findings(findings, counts);
     if (!read) return false;

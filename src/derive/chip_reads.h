@@ -6,7 +6,7 @@
 
 #include "derive/derive_switches.h"
 #include "derive/target_image.h"
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 
 /// The most unstable addresses listed; the rest are counted.
 const unsigned MAX_LISTED_UNSTABLE = 16;
