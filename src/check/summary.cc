@@ -4,8 +4,8 @@
 
 #include "check/checksum.h"
 #include "check/design.h"
-#include "dump/diagnostic.h"
 #include "check/sha1.h"
+#include "diagnostic/diagnostic.h"
 #include "support/hex_digits.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "derive/input_kind.h"
 #include "derive/map_input.h"
 #include "derive/pla_input.h"
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "gal/jedec_writer.h"
 #include "platform/clock.h"
 #include "platform/file_stream.h"
