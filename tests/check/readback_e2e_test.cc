@@ -401,7 +401,7 @@ TEST(ReadbackE2e, AFourBitChipReadAsEightBitsIsNamed) {
   const std::vector<std::string> design = {"-q", "A4D0", "A5D1", "A6D2", "A7D3", "-io.hex"};
   std::vector<std::string> args = design;
   args.push_back("-vn.bin");
-  const E2eResult run = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  const E2eResult run = box.run_program(e2e_check_binary(), args);
   const std::string told =
       "n.bin: error: D4 to D7 read 1 at every address and no string sets them: a 4-bit chip "
       "(82S129, 256 x 4) read as 8 bits? give -c82S129\n"
@@ -410,7 +410,7 @@ TEST(ReadbackE2e, AFourBitChipReadAsEightBitsIsNamed) {
   EXPECT_EQ(run.out.substr(0, told.size()), told);
   EXPECT_EQ(run.exit_code, 1);
   args.push_back("-c82S129");
-  const E2eResult given = box.run_program(FUSEMILL_CHECK_BINARY, args);
+  const E2eResult given = box.run_program(e2e_check_binary(), args);
   EXPECT_EQ(given.out, "n.bin: note: holds the image: 256 bytes, 0000 to 00FF\n");
   expect_clean_exit(given, 0);
 }
