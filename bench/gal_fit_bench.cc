@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "derive/gal_output.h"
 #include "derive/pla_reader.h"
 #include "gal/gal_fit.h"
 #include "gal/gal_logic.h"
@@ -36,6 +37,8 @@ struct DeviceTotals {
   long terms = 0;         // terms of the fitted groups
   long room = 0;          // room of their cells
   long proof_failures = 0;
+  long tightened = 0;     // groups that fitted only with the longer search's covers
+  double tighten_ms = 0;  // that search
   double ms = 0;          // fitting
   double proof_ms = 0;    // simulating the fitted maps
 };
@@ -160,8 +163,23 @@ int main(int argc, char** argv) {
         GalFit fit;
         std::string why;
         const auto fit_start = std::chrono::steady_clock::now();
-        const bool fits = fit_gal(request, fit, why);
+        bool fits = fit_gal(request, fit, why);
         total.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fit_start).count();
+        std::vector<PhaseCovers> tight(8);
+        if (!fits) {
+          TruthTable on[8], dc[8];
+          for (std::size_t j = 0; j < count; ++j) {
+            on[j] = group[j]->on;
+            dc[j] = group[j]->dc;
+          }
+          const auto tighten_start = std::chrono::steady_clock::now();
+          if (tighten(request, fit, on, dc, tight.data())) {
+            why.clear();
+            fits = fit_gal(request, fit, why);
+            total.tightened += fits ? 1 : 0;
+          }
+          total.tighten_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tighten_start).count();
+        }
         if (fits) {
           ++total.fitted;
           for (std::size_t j = 0; j < count; ++j) {
@@ -181,8 +199,9 @@ int main(int argc, char** argv) {
   }
   std::printf("%ld tables; both phases of every output minimized in %.0f ms (%u workers)\n", tables,
               minimize_ms, workers);
-  std::printf("%-9s %12s %14s %14s %10s %16s %9s %9s\n", "device", "wide tables",
-              "groups fitted", "bits in a cell", "proofs", "terms of room", "fit ms", "proof ms");
+  std::printf("%-9s %12s %14s %14s %10s %16s %9s %9s %10s %11s\n", "device", "wide tables",
+              "groups fitted", "bits in a cell", "proofs", "terms of room", "fit ms", "proof ms",
+              "by search", "search ms");
   bool good = true;
   for (unsigned k = 0; k < GAL_DEVICE_COUNT; ++k) {
     const DeviceTotals& t = totals[k];
@@ -191,8 +210,9 @@ int main(int argc, char** argv) {
     std::snprintf(bits, sizeof bits, "%ld/%ld", t.bits_fitting, t.bits);
     std::snprintf(terms, sizeof terms, "%ld/%ld", t.terms, t.room);
     std::snprintf(proofs, sizeof proofs, "%s", t.proof_failures ? "FAILED" : "all");
-    std::printf("%-9s %12ld %14s %14s %10s %16s %9.1f %9.1f\n", GAL_DEVICES[k]->name,
-                t.wide_tables, groups, bits, proofs, terms, t.ms, t.proof_ms);
+    std::printf("%-9s %12ld %14s %14s %10s %16s %9.1f %9.1f %10ld %11.0f\n", GAL_DEVICES[k]->name,
+                t.wide_tables, groups, bits, proofs, terms, t.ms, t.proof_ms, t.tightened,
+                t.tighten_ms);
     good = good && t.proof_failures == 0;
   }
   return good ? 0 : 1;

@@ -270,6 +270,29 @@ bool take_pins(const TargetImage& image, const GalDevice& device, unsigned width
 
 }  // namespace
 
+const unsigned TIGHTEN_MARGIN = 2;
+
+bool tighten(GalFitRequest& request, const GalFit& fit, const TruthTable* on, const TruthTable* dc,
+             PhaseCovers* tight) {
+  bool any = false;
+  for (unsigned d = 0; d < 8; ++d) {
+    // A longer search finds a term or two fewer, where it finds any: a bit
+    // further over its cell is left to the error, which costs nothing.
+    if (!request.used[d] || fit.room[d] == 0 || fit.terms[d] <= fit.room[d] ||
+        fit.terms[d] > fit.room[d] + TIGHTEN_MARGIN || fit.pins.part_pin[d] != 0)
+      continue;
+    const bool ones = minimize_within(on[d], dc[d], fit.room[d], tight[d].ones);
+    const bool zeros = minimize_within(~(on[d] | dc[d]), dc[d], fit.room[d], tight[d].zeros);
+    if (!ones && !zeros) continue;
+    if (!ones) tight[d].ones.append_all(*request.ones[d]);
+    if (!zeros) tight[d].zeros.append_all(*request.zeros[d]);
+    request.ones[d] = &tight[d].ones;
+    request.zeros[d] = &tight[d].zeros;
+    any = true;
+  }
+  return any;
+}
+
 bool derive_gal(const TargetImage& image, unsigned width, const char* part, const char* input,
                 unsigned workers, std::string& text, std::ostream& err, FindingCounts& counts) {
   const GalDevice& device = *find_gal_device(part);
@@ -307,7 +330,12 @@ bool derive_gal(const TargetImage& image, unsigned width, const char* part, cons
   }
   std::unique_ptr<GalFit> fit(new GalFit());
   std::string why;
-  if (!fit_gal(request, *fit, why)) {
+  std::unique_ptr<PhaseCovers[]> tight(new PhaseCovers[8]);
+  if (!fit_gal(request, *fit, why) && tighten(request, *fit, on.get(), dc.get(), tight.get())) {
+    why.clear();
+    fit_gal(request, *fit, why);
+  }
+  if (!why.empty()) {
     std::istringstream lines(why);
     std::string line;
     while (std::getline(lines, line)) say(err, Severity::ERROR, line, counts);

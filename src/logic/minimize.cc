@@ -80,7 +80,37 @@ void add_alternatives(const CubeArray& cover, const TruthTable& need, const Trut
 
 }  // namespace
 
+namespace {
+
+// The minimizer with its search's limits given.
+Cover minimize_with(const TruthTable& on, const TruthTable& dc, std::size_t prime_limit,
+                    std::size_t search_steps);
+
+}  // namespace
+
 Cover minimize(const TruthTable& on, const TruthTable& dc) {
+  return minimize_with(on, dc, PRIME_LIMIT, SEARCH_STEPS);
+}
+
+bool minimize_within(const TruthTable& on, const TruthTable& dc, unsigned max_terms,
+                     Cover& cover) {
+  Cover first = minimize(on, dc);
+  if (first.count() > max_terms) {
+    // A search some twenty times as long may find the cover the first
+    // one gave up on.
+    Cover longer = minimize_with(on, dc, 10 * PRIME_LIMIT, 20 * SEARCH_STEPS);
+    if (longer.count() > max_terms) return false;
+    cover.append_all(longer);
+    return true;
+  }
+  cover.append_all(first);
+  return true;
+}
+
+namespace {
+
+Cover minimize_with(const TruthTable& on, const TruthTable& dc, std::size_t prime_limit,
+                    std::size_t search_steps) {
   TruthTable need = on & ~dc;
   TruthTable off = ~(on | dc);
   CubeArray best = irredundant(expand(isop(need, on | dc), off), need);
@@ -93,8 +123,8 @@ Cover minimize(const TruthTable& on, const TruthTable& dc) {
   }
   if (proven_fewest(best, need, off)) return to_cover(best);
   CubeArray primes;
-  if (all_primes(need, off, PRIME_LIMIT, primes)) {
-    exact_cover(primes, need, SEARCH_STEPS, best);
+  if (all_primes(need, off, prime_limit, primes)) {
+    exact_cover(primes, need, search_steps, best);
     return to_cover(best);
   }
   // Too many lines or primes for all of them: the best choice among the
@@ -104,9 +134,11 @@ Cover minimize(const TruthTable& on, const TruthTable& dc) {
     return a.mask != b.mask ? a.mask < b.mask : a.value < b.value;
   });
   pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
-  exact_cover(pool, need, SEARCH_STEPS, best);
+  exact_cover(pool, need, search_steps, best);
   return to_cover(best);
 }
+
+}  // namespace
 
 namespace {
 

@@ -12,6 +12,14 @@
 /// give the same cover, in the same order.
 Cover minimize(const TruthTable& on, const TruthTable& dc);
 
+/// A cover as minimize() gives, or where that has more than `max_terms`
+/// products, the cover of a search some twenty times as long, where that
+/// one has at most `max_terms` (a device's cell holds so many). Appends it
+/// to `cover` and returns true; false, `cover` unchanged, where neither
+/// search finds one that small.
+bool minimize_within(const TruthTable& on, const TruthTable& dc, unsigned max_terms,
+                     Cover& cover);
+
 /// The two ways to write one bit: a cover of its 1s, and a cover of its 0s
 /// (the bit is then the cover under `!`).
 struct PhaseCovers {

@@ -149,3 +149,30 @@ TEST(LogicMinimize, BitsOnThreadsEqualEachBitAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parity of four lines needs its eight minterms in either phase: a cell of
+// eight holds it, a cell of seven can't, however long the search.
+TEST(LogicMinimize, WithinACellsRoomOrNotAtAll) {
+  TruthTable on(4);
+  for (std::uint32_t a = 0; a < 16; ++a) on.set(a, __builtin_popcount(a) % 2 == 1);
+  const TruthTable dc(4);
+  Cover eight;
+  ASSERT_TRUE(minimize_within(on, dc, 8, eight));
+  EXPECT_EQ(eight.count(), 8u);
+  EXPECT_EQ(cover_table(eight, 4), on);
+  Cover seven;
+  EXPECT_FALSE(minimize_within(on, dc, 7, seven));
+  EXPECT_TRUE(seven.is_empty());
+  // Don't-cares at 0000 and 0011 let 0001 and 0010 share !A3 & !A2: seven.
+  TruthTable free(4);
+  free.set(0);
+  free.set(3);
+  Cover merged;
+  ASSERT_TRUE(minimize_within(on, free, 7, merged));
+  EXPECT_LE(merged.count(), 7u);
+  EXPECT_EQ(cover_table(merged, 4) & ~free, on & ~free);
+}
+
+}  // namespace
