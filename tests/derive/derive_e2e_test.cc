@@ -41,6 +41,28 @@ std::string as_text(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The size of the random images that take the minimizer longest. A run on
+// 64 KiB of random bytes takes seconds natively and minutes under the
+// sanitizers; there, and under Wine, whose runs are the same code on
+// another platform layer, 8 KiB go through the same steps, the threads of
+// each bit included. The progress line needs a run well over its delay:
+// 16 KiB under the sanitizers.
+std::uint32_t largest_random_round_trip() {
+#ifdef FUSEMILL_SANITIZED_PROGRAMS
+  return 8192;
+#else
+  return e2e_target_windows() ? 8192 : 65536;
+#endif
+}
+
+std::uint32_t long_random_run() {
+#ifdef FUSEMILL_SANITIZED_PROGRAMS
+  return 16384;
+#else
+  return 65536;
+#endif
+}
+
 // The input derived into design.xcl, then run through fusemill into
 // image.hex and through fusemill-check: the check clean, the derive with
 // the exit code given (1 where the input has a warning). Returns the image
@@ -106,7 +128,7 @@ TEST(DeriveE2e, ShowThatADecoderDumpComesBackAsItsEquations) {
 
 TEST(DeriveE2e, RandomImagesOfEverySizeComeBackByteForByte) {
   std::mt19937 random(20261225);
-  for (std::uint32_t size = 2; size <= 65536; size *= 2) {
+  for (std::uint32_t size = 2; size <= largest_random_round_trip(); size *= 2) {
     SCOPED_TRACE(size);
     E2eSandbox box;
     std::string dump(size, '\0');
@@ -1115,7 +1137,7 @@ TEST(DeriveE2e, ALongRunShowsAProgressLineOnATerminalAlone) {
   if (!missing.empty()) GTEST_SKIP() << "no pseudo-terminal here: " << missing;
   // Dense random data: thousands of terms a bit, well over a second.
   std::mt19937 random(64);
-  std::string dump(65536, '\0');
+  std::string dump(long_random_run(), '\0');
   for (char& byte : dump) byte = static_cast<char>(random() & 0xFF);
   E2eSandbox box;
   ASSERT_TRUE(box.write("dump.bin", dump));
