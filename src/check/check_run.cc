@@ -14,7 +14,7 @@ namespace {
 
 const char* const CHECK_USAGE[] = {
     "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] [-e<file>]",
-    "                         <fusemill arguments>",
+    "                         [-w<file>] <fusemill arguments>",
     "          tells what fusemill will make of the same arguments",
     "options :",
     "  -q           no notes on the design and no summary: what is wrong alone",
@@ -24,6 +24,7 @@ const char* const CHECK_USAGE[] = {
     "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image",
     "  -c<name>     the chip the design goes into",
     "  -e<file>     read test vectors, one expect line each",
+    "  -w<file>     a read of a used chip: can the image be burnt over it, without erasing?",
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)",
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be read",
     nullptr,

@@ -6,7 +6,7 @@
 #include "cmdline/command_line.h"
 
 const char* const CHECK_SWITCH_LETTERS = "qtm";
-const char* const CHECK_VALUE_LETTERS = "vrce";
+const char* const CHECK_VALUE_LETTERS = "vrcew";
 
 namespace {
 
@@ -29,7 +29,7 @@ bool is_check_switch(const char* argument) {
 bool is_detached_value(int argc, const char* const* argv, int k) {
   if (k < 2 || k >= argc || !argv[k] || !argv[k - 1]) return false;
   const char* before = argv[k - 1];
-  return before[0] == '-' && before[1] != '\0' && std::strchr("vce", before[1]) &&
+  return before[0] == '-' && before[1] != '\0' && std::strchr("vcew", before[1]) &&
          before[2] == '\0' && argv[k][0] != '\0' && argv[k][0] != '-';
 }
 
@@ -45,6 +45,7 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
         const char letter = argv[k][1];
         (letter == 'v'   ? result.detached
          : letter == 'c' ? result.detached_chips
+         : letter == 'w' ? result.detached_old_reads
                          : result.detached_vector_files)
             .append(String(argv[k + 1]));
         continue;
@@ -54,6 +55,7 @@ CheckSwitches read_check_switches(int argc, const char* const* argv) {
       List<String>& values = letter == 'v'   ? result.readbacks
                              : letter == 'r' ? result.ranges
                              : letter == 'c' ? result.chips
+                             : letter == 'w' ? result.old_reads
                                              : result.vector_files;
       values.append(String(argv[k] + 2));
       continue;

@@ -25,13 +25,15 @@ struct CheckSwitches {
   List<String> vector_files; ///< -e<file>, in order: files of test vectors
   List<String> detached_chips;         ///< names typed apart from their -c ("-c 27C256")
   List<String> detached_vector_files;  ///< names typed apart from their -e ("-e bench.vec")
+  List<String> old_reads;              ///< -w<file>, in order: reads of a used chip to burn over
+  List<String> detached_old_reads;     ///< names typed apart from their -w ("-w old.bin")
 };
 
 /// True when the argument is one of the checker's switches: "-" and one or
 /// more switch letters, nothing else; or "-" and a value letter, then anything.
 bool is_check_switch(const char* argument);
 
-/// True when argv[k] is the word right after a bare "-v", "-c" or "-e", one
+/// True when argv[k] is the word right after a bare "-v", "-c", "-e" or "-w", one
 /// that isn't an option: "-v chip.hex" typed as two words. It is the name
 /// meant, the checker's and not fusemill's; the switch is then told with it.
 bool is_detached_value(int argc, const char* const* argv, int k);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "check/burn_over.h"
 #include "check/directive_check.h"
 #include "check/image_compare.h"
 #include "check/map_view.h"
@@ -122,11 +123,20 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
                     counts);
     ++counts.unreadable;
   }
+  for (ListNode<String>* name = switches.detached_old_reads.head(); name; name = name->next) {
+    const std::string text = name->element.text();
+    program_finding(out, Severity::ERROR,
+                    "\"-w\" has no file name: no read is held against the image; write -w" +
+                        text + " for -w " + text,
+                    counts);
+    ++counts.unreadable;
+  }
   const bool shows = switches.truth_table || switches.memory_map;
-  if (switches.readbacks.is_empty() && !shows && switches.ranges.is_empty()) return;
+  const bool reads = !switches.readbacks.is_empty() || !switches.old_reads.is_empty();
+  if (!reads && !shows && switches.ranges.is_empty()) return;
   AddressRange range;
   const bool in_range = read_range(switches, design, out, counts, range);
-  if (switches.readbacks.is_empty() && !shows) return;
+  if (!reads && !shows) return;
   if (!design.sound) {
     program_finding(out, Severity::NOTE, "no image to verify or show: the design has errors",
                     counts);
@@ -152,6 +162,8 @@ void check_readbacks(const CheckSwitches& switches, const Design& design, std::o
     image.free_size = addresses.size();
   }
   verify_readbacks(switches.readbacks, image, out, counts, checksums);
+  const Chip* burnt = design.directives.chip;
+  check_burn_over(switches.old_reads, image, burnt ? burnt->blank : BlankState::ONES, out, counts);
   if (!in_range) return;
   const DataBitNames names = design.directives.data_bit_names();
   if (switches.truth_table) {

@@ -778,7 +778,7 @@ TEST(CheckSummary, StackErrorLeavesTheImageUncomputed) {
 const char* const CHECK_USAGE =
     "usage   : fusemill-check [-q] [-t] [-m] [-r<from>-<to>] [-v<file>] [-c<name>] "
     "[-e<file>]\n"
-    "                         <fusemill arguments>\n"
+    "                         [-w<file>] <fusemill arguments>\n"
     "          tells what fusemill will make of the same arguments\n"
     "options :\n"
     "  -q           no notes on the design and no summary: what is wrong alone\n"
@@ -788,6 +788,7 @@ const char* const CHECK_USAGE =
     "  -v<file>     verify a read-back (Intel HEX, S-records or binary) against the image\n"
     "  -c<name>     the chip the design goes into\n"
     "  -e<file>     read test vectors, one expect line each\n"
+    "  -w<file>     a read of a used chip: can the image be burnt over it, without erasing?\n"
     "  --help       this usage; --version: the version; --chips: the chip table (each alone)\n"
     "exit    : 0 no finding but notes, 1 an error or a warning, 2 a file that can't be "
     "read\n";

@@ -415,6 +415,66 @@ TEST(ReadbackE2e, AFourBitChipReadAsEightBitsIsNamed) {
   expect_clean_exit(given, 0);
 }
 
+// A used chip's read before burning: the image goes over it where no bit
+// must leave the state burning makes, by the chip's blank state.
+TEST(ReadbackE2e, BurningOverAUsedChipIsToldInOneLine) {
+  std::vector<std::uint8_t> over = kGray;
+  for (std::uint8_t& byte : over) byte = static_cast<std::uint8_t>(byte | 0xF0);
+  std::vector<std::uint8_t> used = kGray;
+  for (std::uint8_t& byte : used) byte = static_cast<std::uint8_t>((byte ^ 0x0F) & 0x0F);
+  std::vector<std::uint8_t> partly = kGray;  // some of the image's 1s burnt already
+  for (std::uint8_t& byte : partly) byte = static_cast<std::uint8_t>(byte & 0x05);
+  const std::string erase =
+      "old.bin: error: the image can't be burnt over what the chip holds: 32 bits at 15 "
+      "addresses must go from 0 to 1, the first at 0001 D0; erase the chip first\n";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> switches;
+    std::string out;
+    int code;
+    const char* why;
+  } cases[] = {
+      {std::string(16, '\xFF'), {}, "old.bin: note: the chip is blank\n", 0,
+       "an EPROM's blank check"},
+      {binary(over), {},
+       "old.bin: note: the image can be burnt over what the chip holds, without erasing\n", 0,
+       "only 1s to 0s"},
+      {binary(used), {}, erase, 1, "0s that must become 1s"},
+      {binary(used), {"-w", "old.bin"},
+       "fusemill-check: error: \"-w\" has no file name: no read is held against the image; "
+       "write -wold.bin for -w old.bin\n",
+       2, "the name typed apart"},
+      {std::string(32, '\0'), {"-c82S123"}, "old.bin: note: the chip is blank\n", 0,
+       "a Signetics PROM is blank at 00"},
+      {binary(partly), {"-c82S123"},
+       "old.bin: note: the image can be burnt over what the chip holds, without erasing\n", 0,
+       "a PROM's fuses go from 0 to 1: the image's 1s over the chip's 0s"},
+      {binary(over), {"-c82S123"},
+       "old.bin: error: the image can't be burnt over what the chip holds: 64 bits at 16 "
+       "addresses must go from 1 to 0, the first at 0000 D7; a fused PROM can't be erased: burn "
+       "a blank one\n",
+       1, "a blown fuse stays blown"},
+      {binary(over), {"-c82S129"},
+       "old.bin: note: the image can be burnt over what the chip holds, without erasing\n", 0,
+       "a 4-bit chip: its own bits alone"},
+      {binary(slice(0, 8)), {},
+       "old.bin: error: the file holds 8 of the image's 16 addresses, none from 0008 on: what the "
+       "chip holds there is not known\n",
+       1, "a short read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("old.bin", c.bytes));
+    std::vector<std::string> switches = {"-q"};
+    switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+    if (c.switches.empty() || c.switches[0] != "-w") switches.push_back("-wold.bin");
+    const E2eResult run = run_check(box, switches);
+    EXPECT_EQ(run.out, c.out);
+    expect_clean_exit(run, c.code);
+  }
+}
+
 TEST(ReadbackE2e, TruthTableByteForByte) {
   E2eSandbox box;
   const E2eResult result = run_check(box, {"-qt"});
