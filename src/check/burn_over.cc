@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostic/file_finding.h"
 #include "dump/readback.h"
-#include "dump/readback_finding.h"
 #include "support/hex_digits.h"
 
 namespace {
@@ -18,7 +18,7 @@ std::string counted(std::uint64_t bits, std::uint32_t addresses) {
 }
 
 void judge(const List<ReadRecord>& records, const ExpectedImage& image, BlankState blank,
-           List<ReadbackFinding>& findings) {
+           List<FileFinding>& findings) {
   const std::uint32_t size = image.image_size ? image.image_size : image.size;
   const std::uint8_t mask = image.mask;
   std::vector<std::uint8_t> old(size);
@@ -105,7 +105,7 @@ void check_burn_over(const List<String>& names, const ExpectedImage& image, Blan
   for (ListNode<String>* node = names.head(); node; node = node->next) {
     const char* name = node->element.text() ? node->element.text() : "";
     List<ReadRecord> records;
-    List<ReadbackFinding> findings;
+    List<FileFinding> findings;
     ReadbackFormat format;
     const ReadbackStatus status = read_readback(name, records, findings, format);
     if (status == ReadbackStatus::READ) {
@@ -113,7 +113,7 @@ void check_burn_over(const List<String>& names, const ExpectedImage& image, Blan
     } else {
       ++counts.unreadable;
     }
-    for (ListNode<ReadbackFinding>* f = findings.head(); f; f = f->next)
+    for (ListNode<FileFinding>* f = findings.head(); f; f = f->next)
       print_finding(out, name, f->element);
     count_findings(findings, counts);
   }

@@ -6,7 +6,7 @@
 
 #include "check/image_compare.h"
 #include "chip/chip_table.h"
-#include "dump/diagnostic.h"
+#include "diagnostic/diagnostic.h"
 #include "support/list.h"
 #include "support/string.h"
 
