@@ -187,10 +187,15 @@ void keep_output(const char* name, std::ostream& err, FindingCounts& counts) {
   counts.count(Severity::NOTE);
 }
 
-bool store(const char* name, const std::string& text) {
+// Writes the file; false, with the system's reason told, when it can't be stored.
+bool store(const char* name, const std::string& text, std::ostream& err) {
   OutputFile file(name, FileMode::TEXT);
   file.stream() << text;
-  return file.close() == 0;
+  if (file.close() == 0) return true;
+  std::string why = std::string("can't write ") + name;
+  if (*file.failure()) why += std::string(": ") + file.failure();
+  say(err, Severity::ERROR, why);
+  return false;
 }
 
 }  // namespace
@@ -296,8 +301,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
       out << (console_writes_crlf() ? jed : with_crlf(jed));
     } else if (counts.warnings > 0) {
       keep_output(switches.output.text(), err, counts);
-    } else if (!store(switches.output.text(), jed)) {
-      say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
+    } else if (!store(switches.output.text(), jed, err)) {
       return 2;
     }
     if (counts.errors > 0) return 2;
@@ -358,8 +362,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     out << text;
   } else if (counts.warnings > 0) {
     keep_output(switches.output.text(), err, counts);
-  } else if (!store(switches.output.text(), text)) {
-    say(err, Severity::ERROR, std::string("can't write ") + switches.output.text());
+  } else if (!store(switches.output.text(), text, err)) {
     return 2;
   }
   if (counts.errors > 0) return 2;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "diagnostic/diagnostic.h"
 #include "gal/gal_device.h"
@@ -80,8 +81,13 @@ bool read_derive_switches(int argc, const char* const* argv, DeriveSwitches& swi
     const char* value = argument + 2;
     const bool needs_value = std::strchr("krubxcog", letter) != nullptr;
     if (needs_value && !*value) {
-      complain(err, k, argument, 1,
-               "its value stands in the same argument, with no blank: -oout.xcl, -r2000-23ff");
+      // "-c 82S129" typed as two words: the one argument it is meant as.
+      const char* apart = k + 1 < argc ? argv[k + 1] : nullptr;
+      const bool typed_apart = apart && *apart && *apart != '-';
+      const std::string text =
+          std::string("its value stands in the same argument, with no blank: ") +
+          (typed_apart ? std::string(argument) + apart : std::string("-oout.xcl, -r2000-23ff"));
+      complain(err, k, argument, 1, text.c_str());
       return false;
     }
     AddressRange range;

@@ -7,6 +7,7 @@
 
 #include "derive/map_input.h"
 #include "directive/directive.h"
+#include "platform/file_stream.h"
 #include "reading/fusemill_arguments.h"
 #include "reading/image_blocks.h"
 #include "reading/image_size.h"
@@ -47,6 +48,14 @@ void read_directives(const List<String>& lines, TargetImage& image) {
   }
 }
 
+// fusemill's reading of response files keeps no reason: the file is asked
+// again for it.
+std::string unreadable_design(const char* name) {
+  BoundedInputFile file(name, 1);
+  if (file.is_open()) file.stream().get();
+  return unreadable_file(file.failure());
+}
+
 }  // namespace
 
 bool load_design(const char* name, TargetImage& image, List<FileFinding>& findings) {
@@ -55,7 +64,7 @@ bool load_design(const char* name, TargetImage& image, List<FileFinding>& findin
   const char* texts[] = {option.c_str()};
   arguments.add_arguments(texts, 1);
   if (!arguments.read_response_files().is_empty()) {
-    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, unreadable_design(name).c_str());
     return false;
   }
   const List<String> unknown = arguments.unknown();

@@ -17,7 +17,7 @@ const std::uint64_t MAX_DUMP = 16u << 20;
 bool read_raw_dump(const InputBytes& input, List<ReadRecord>& records,
                    List<FileFinding>& findings) {
   if (input.status() == InputRead::UNREADABLE) {
-    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, unreadable_file(input.failure()).c_str());
     return false;
   }
   if (input.status() == InputRead::TOO_LARGE || input.size() > MAX_DUMP) {
@@ -39,7 +39,7 @@ bool read_raw_dump(const InputBytes& input, List<ReadRecord>& records,
 ReadbackStatus read_records(InputBytes& input, List<ReadRecord>& records,
                             List<FileFinding>& findings, ReadbackFormat& format) {
   if (input.status() == InputRead::UNREADABLE) {
-    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, unreadable_file(input.failure()).c_str());
     return ReadbackStatus::UNREADABLE;
   }
   if (input.status() == InputRead::TOO_LARGE || input.size() > MAX_INPUT_FILE_SIZE) {

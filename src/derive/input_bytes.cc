@@ -30,6 +30,7 @@ InputBytes::InputBytes(const char* name, std::uint64_t limit)
   BoundedInputFile file(name, limit);
   if (!file.is_open()) {
     status_ = InputRead::UNREADABLE;
+    failure_ = file.failure();
   } else {
     char piece[16 * 1024];
     for (;;) {
@@ -38,8 +39,12 @@ InputBytes::InputBytes(const char* name, std::uint64_t limit)
       if (got <= 0) break;
       bytes_.append(piece, static_cast<std::size_t>(got));
     }
-    if (file.read_failed()) status_ = InputRead::UNREADABLE;
-    else if (file.passed_limit()) status_ = InputRead::TOO_LARGE;
+    if (file.read_failed()) {
+      status_ = InputRead::UNREADABLE;
+      failure_ = file.failure();
+    } else if (file.passed_limit()) {
+      status_ = InputRead::TOO_LARGE;
+    }
   }
   if (status_ != InputRead::READ) HeapString().swap(bytes_);
   stream();

@@ -24,6 +24,9 @@ class InputBytes {
   InputBytes& operator=(const InputBytes&) = delete;
 
   InputRead status() const { return status_; }
+  /// The system's reason why an UNREADABLE file couldn't be opened or read
+  /// ("Is a directory"); empty otherwise.
+  const char* failure() const { return failure_; }
   const char* data() const { return bytes_.data(); }
   std::size_t size() const { return bytes_.size(); }
 
@@ -45,6 +48,7 @@ class InputBytes {
   View view_;
   std::istream stream_;
   InputRead status_;
+  const char* failure_ = "";
 };
 
 #endif

@@ -23,7 +23,7 @@ bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& im
   if (input.status() != InputRead::READ || input.size() > MAX_PLA_TABLE) {
     std::ostringstream text;
     if (input.status() == InputRead::UNREADABLE)
-      text << "can't read the file";
+      text << unreadable_file(input.failure());
     else
       text << "larger than " << MAX_PLA_TABLE
            << " bytes: more than a complete table of 16 inputs and 256 outputs needs";

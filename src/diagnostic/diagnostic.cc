@@ -137,6 +137,12 @@ void write_program_diagnostic(std::ostream& out, const char* program, Severity s
       << printable_name(text) << '\n';
 }
 
+std::string unreadable_file(const char* reason) {
+  std::string text = "can't read the file";
+  if (reason && *reason) text += std::string(": ") + reason;
+  return text;
+}
+
 std::string printable_name(const char* name) {
   std::string out;
   for (const char* p = name ? name : ""; *p; ++p) {

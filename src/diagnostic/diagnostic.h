@@ -43,6 +43,11 @@ void write_diagnostic(std::ostream& out, const char* where, std::size_t column, 
 void write_program_diagnostic(std::ostream& out, const char* program, Severity severity,
                               const char* text);
 
+/// "can't read the file: REASON", the system's reason where there is one
+/// ("No such file or directory"); "can't read the file" alone where
+/// `reason` is null or empty.
+std::string unreadable_file(const char* reason);
+
 /// A file name as it may be printed: every byte below 0x20 and 0x7F as
 /// \xNN (uppercase digits), so that no name moves the terminal's cursor or
 /// changes its colours; every other byte as it is.

@@ -317,7 +317,7 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
                              List<FileFinding>& findings, ReadbackFormat& format) {
   BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
   if (!file.is_open()) {
-    add_finding(findings, Severity::ERROR, 0, "can't read the file");
+    add_finding(findings, Severity::ERROR, 0, unreadable_file(file.failure()).c_str());
     return ReadbackStatus::UNREADABLE;
   }
   // What was read of a file refused as a whole says nothing: its findings
@@ -327,7 +327,8 @@ ReadbackStatus read_readback(const char* name, List<ReadRecord>& records,
   if (file.passed_limit() || file.read_failed()) {
     while (!records.is_empty()) records.remove(records.head());
     add_finding(findings, Severity::ERROR, 0,
-                file.read_failed() ? "can't read the file" : INPUT_FILE_TOO_LARGE);
+                file.read_failed() ? unreadable_file(file.failure()).c_str()
+                                   : INPUT_FILE_TOO_LARGE);
     return ReadbackStatus::UNREADABLE;
   }
   findings.append_all(found);

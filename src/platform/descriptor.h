@@ -27,4 +27,12 @@ int descriptor_open_read(const char* name);
 /// Closes the descriptor; false when the system reports a failure.
 bool descriptor_close(int fd);
 
+/// The system's reason for a failure of a call here, or of a file stream's
+/// open, read, write or store: `error` is the errno it left, read right
+/// after it; `name` the file's, where a name was opened (or null). In
+/// English as a POSIX C library words it: "No such file or directory",
+/// "Permission denied", "Is a directory", "No space left on device" and
+/// "File too large" read alike on every platform. Never null.
+const char* file_error_text(int error, const char* name);
+
 #endif

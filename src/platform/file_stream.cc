@@ -1,6 +1,8 @@
 // file_stream.cc - what OutputFile and InputFile do alike on every platform.
 #include "platform/file_stream.h"
 
+#include <cerrno>
+
 #include "platform/descriptor.h"
 #include "platform/line_ends.h"
 
@@ -25,7 +27,16 @@ bool read_all(int fd, HeapString& out) {
 OutputFile::OutputFile(const char* name, FileMode mode)
     : stream_(&collected_), fd_(-1), target_fd_(-1), mode_(mode), whole_(false) {
   if (name) open_target(name);
-  if (fd_ < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+  if (fd_ < 0) {
+    // The open's own reason, left by the last call that failed.
+    if (name) fail(errno, name);
+    stream_.setstate(std::ios::failbit | std::ios::badbit);
+  }
+}
+
+void OutputFile::fail(int error, const char* name) {
+  if (!*failure_ && error != 0) failure_ = file_error_text(error, name);
+  stream_.setstate(std::ios::badbit);
 }
 
 OutputFile::~OutputFile() {
@@ -40,14 +51,15 @@ void OutputFile::flush() {
   const bool written = mode_ == FileMode::TEXT
                            ? write_crlf(begin, end, to_file)
                            : to_file(begin, static_cast<std::size_t>(end - begin));
+  const int error = errno;
   collected_.pubseekpos(0, std::ios::out);  // keeps the buffer for what comes next
-  if (!written) stream_.setstate(std::ios::badbit);
+  if (!written) fail(error);
 }
 
 void OutputFile::write_as_is(const char* bytes, std::size_t size) {
   flush();
   if (fd_ < 0 || !stream_.good()) return;
-  if (!put(bytes, size)) stream_.setstate(std::ios::badbit);
+  if (!put(bytes, size)) fail(errno);
 }
 
 bool OutputFile::put(const char* bytes, std::size_t size) {
@@ -65,9 +77,9 @@ int OutputFile::close() {
     flush();
     // A stream that failed before leaves a file written in place untouched.
     if (whole_ && stream_.good() && !descriptor_write_whole(fd_, held_.data(), held_.size())) {
-      stream_.setstate(std::ios::badbit);
+      fail(errno);
     }
-    if (!descriptor_close(fd_)) stream_.setstate(std::ios::badbit);
+    if (!descriptor_close(fd_)) fail(errno);
     fd_ = -1;
     if (!new_name_.empty()) finish_replacement();
   }
@@ -91,7 +103,10 @@ InputFile::InputFile(const char* name, FileMode mode) : open_(false) {
 BoundedInputFile::BoundedInputFile(const char* name, std::uint64_t limit) : stream_(&pieces_) {
   pieces_.fd = name ? descriptor_open_read(name) : -1;
   pieces_.limit = limit;
-  if (pieces_.fd < 0) stream_.setstate(std::ios::failbit | std::ios::badbit);
+  if (pieces_.fd < 0) {
+    pieces_.reason = file_error_text(name ? errno : ENOENT, name);
+    stream_.setstate(std::ios::failbit | std::ios::badbit);
+  }
 }
 
 BoundedInputFile::~BoundedInputFile() {
@@ -108,7 +123,10 @@ BoundedInputFile::Pieces::int_type BoundedInputFile::Pieces::underflow() {
   const std::uint64_t left = limit - served;
   const std::uint64_t room = left < sizeof piece ? left + 1 : sizeof piece;
   const long got = descriptor_read_some(fd, piece, static_cast<std::size_t>(room));
-  if (got < 0) failed = true;
+  if (got < 0) {
+    failed = true;
+    reason = file_error_text(errno, nullptr);
+  }
   std::size_t kept = got > 0 ? static_cast<std::size_t>(got) : 0;
   if (served + kept > limit) {
     passed_limit = true;
@@ -137,6 +155,7 @@ BoundedInputFile::Pieces::pos_type BoundedInputFile::Pieces::seekpos(pos_type po
   first_held = true;
   passed_limit = false;
   failed = false;
+  reason = "";
   setg(piece, piece, piece);
   return position;
 }

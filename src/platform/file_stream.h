@@ -61,6 +61,10 @@ class OutputFile {
   /// stored. The destructor closes a file left open the same way.
   int close();
 
+  /// The system's reason for the first failure of the open, a write, the
+  /// close or the replacement ("Permission denied"); empty while none failed.
+  const char* failure() const { return failure_; }
+
  private:
   // A string buffer whose collected bytes can be read where they lie.
   class Collected : public HeapStringBuf {
@@ -73,6 +77,8 @@ class OutputFile {
   void open_target(const char* name);
   void finish_replacement();
   bool put(const char* bytes, std::size_t size);
+  // Marks the stream bad and keeps the reason of its first failure.
+  void fail(int error, const char* name = nullptr);
 
   Collected collected_;
   std::ostream stream_;
@@ -83,6 +89,7 @@ class OutputFile {
   FileMode mode_;
   bool whole_;       // a regular file written in place: the text is held until close
   HeapString held_;  // the file's bytes so far, when whole_
+  const char* failure_ = "";
 };
 
 /// Removes the new file of an OutputFile not yet put in its target's place,
@@ -137,6 +144,9 @@ class BoundedInputFile {
   std::istream& stream() { return stream_; }
   bool passed_limit() const { return pieces_.passed_limit; }
   bool read_failed() const { return pieces_.failed; }
+  /// The system's reason why the file couldn't be opened or read ("No such
+  /// file or directory", "Is a directory"); empty while neither failed.
+  const char* failure() const { return pieces_.reason; }
 
  private:
   class Pieces : public std::streambuf {
@@ -149,6 +159,7 @@ class BoundedInputFile {
     bool first_held = true;    // the piece held is the file's first
     bool passed_limit = false;
     bool failed = false;
+    const char* reason = "";
     char piece[64 * 1024];
 
    protected:

@@ -353,6 +353,8 @@ long descriptor_read_some(int fd, char* bytes, std::size_t size) {
 
 bool descriptor_rewind(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
 
+const char* file_error_text(int error, const char*) { return std::strerror(error); }
+
 void OutputFile::open_target(const char* name) {
   ignore_file_size_signal();
   // Opening for writing, without creating or emptying, asks the system
@@ -406,14 +408,15 @@ void OutputFile::open_target(const char* name) {
 void OutputFile::finish_replacement() {
   bool stored = stream_.good();
   bool renamed = false;
+  int error = 0;
   if (stored) {
-    const int error = rename_new_file(new_name_, target_name_);
+    error = rename_new_file(new_name_, target_name_);
     renamed = error == 0;
     // A mount point can't be renamed over, only written into.
     if (!renamed) stored = error == EBUSY && copy_in_place(new_name_, target_fd_, target_name_);
   }
   if (!renamed) remove_new_file(new_name_);
-  if (!stored) stream_.setstate(std::ios::badbit);
+  if (!stored) fail(error);
   if (target_fd_ >= 0) ::close(target_fd_);
   target_fd_ = -1;
 }

@@ -16,6 +16,24 @@
 
 namespace {
 
+// The errno that a failure of a Windows call stands for, where the C
+// runtime isn't asked and can't set one.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
+    default:
+      break;
+  }
+  return EACCES;
+}
+
 // The new file between its creation and its move over the target, and its
 // descriptor while open, for the fatal path.
 const char* g_unfinished = nullptr;
@@ -207,6 +225,32 @@ long descriptor_read_some(int fd, char* bytes, std::size_t size) {
 
 bool descriptor_rewind(int fd) { return ::_lseeki64(fd, 0, SEEK_SET) == 0; }
 
+const char* file_error_text(int error, const char* name) {
+  // The runtime refuses to open a directory with EACCES, where POSIX says
+  // EISDIR.
+  if (error == EACCES && name) {
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      error = EISDIR;
+  }
+  // Worded as a POSIX C library words them, whatever the runtime's table says.
+  switch (error) {
+    case ENOENT:
+      return "No such file or directory";
+    case EACCES:
+      return "Permission denied";
+    case EISDIR:
+      return "Is a directory";
+    case ENOSPC:
+      return "No space left on device";
+    case EFBIG:
+      return "File too large";
+    default:
+      break;
+  }
+  return std::strerror(error);
+}
+
 void OutputFile::open_target(const char* name) {
   // A read-only file takes no image, replaced or written; asked, the system
   // would let an administrator (and Wine's root) open it all the same.
@@ -257,6 +301,7 @@ void OutputFile::open_target(const char* name) {
 void OutputFile::finish_replacement() {
   bool stored = stream_.good() &&
                 MoveFileExA(new_name_.c_str(), target_name_.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!stored && stream_.good()) fail(errno_of(GetLastError()));
   if (!stored) {
     // A hidden or system new file must lose those bits before it can go.
     SetFileAttributesA(new_name_.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -69,7 +69,8 @@ TEST_F(VerifyTest, FilesThatCannotBeHadAreUnreadable) {
     const char* why;
   } cases[] = {
       {{file("dumps/c.hex"), file("dumps/b.hex")},
-       file("dumps/c.hex") + ": error: can't read the file\n" + file("dumps/b.hex") +
+       file("dumps/c.hex") + ": error: can't read the file: No such file or directory\n" +
+           file("dumps/b.hex") +
            ": note: holds the image: 4 bytes, 0000 to 0003\n",
        "a missing file, and the next one still verified"},
       {{file("dumps/*.bin")},

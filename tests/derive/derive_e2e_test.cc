@@ -243,8 +243,17 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-q"},  // no such option
        "argument 1:1: error: unknown option; fusemill-derive --help lists them\n-q\n^\n"},
       {{"-o", "out.xcl"},  // the family's style: letter and value in one argument
+       "argument 1:1: error: its value stands in the same argument, with no blank: -oout.xcl"
+       "\n-o\n^\n"},
+      {{"-c", "82S129", "n.bin"},  // the value typed apart is hinted as the one argument meant
+       "argument 1:1: error: its value stands in the same argument, with no blank: -c82S129"
+       "\n-c\n^\n"},
+      {{"-c", "-r0-1"},  // an option after it is no value typed apart: the examples
        "argument 1:1: error: its value stands in the same argument, with no blank: -oout.xcl, "
-       "-r2000-23ff\n-o\n^\n"},
+       "-r2000-23ff\n-c\n^\n"},
+      {{"-r"},
+       "argument 1:1: error: its value stands in the same argument, with no blank: -oout.xcl, "
+       "-r2000-23ff\n-r\n^\n"},
       {{"-kelf", "three.bin"},
        "argument 1:3: error: unknown kind; give pla, hex, srec or bin\n-kelf\n  ^\n"},
       {{"-r10-2", "good.hex"},  // FROM above TO
@@ -259,7 +268,8 @@ TEST(DeriveE2e, EveryErrorNamesItsPlaceAndWritesNothing) {
       {{"-xd.xcl", "good.hex"}, "fusemill-derive: error: two inputs: a FILE and -x; give one\n"},
       {{"-c2716"}, "fusemill-derive: error: no input: name a dump or a PLA table, or a design "
                    "with -x<file>\n"},
-      {{"missing.bin"}, "missing.bin: error: can't read the file\n"},
+      {{"missing.bin"}, "missing.bin: error: can't read the file: No such file or directory\n"},
+      {{"-xmissing.xcl"}, "missing.xcl: error: can't read the file: No such file or directory\n"},
       {{"three.bin"},
        "three.bin: error: a binary dump of 3 bytes; a chip holds a power of two from 2 to "
        "65536: take its piece with -r<from>-<to>\n"},
@@ -484,7 +494,7 @@ TEST(DeriveE2e, ControlBytesOfTheUsersTextReachNoTerminalRaw) {
        "it out\n",
        "a file name with a control byte"},
       {"an output that can't be written", {"-ono/\x1B[2J", "-xd.xcl"},
-       "fusemill-derive: error: can't write no/\\x1B[2J\n"},
+       "fusemill-derive: error: can't write no/\\x1B[2J: No such file or directory\n"},
       {"a design's option", {"-xo.xcl"},
        "o.xcl: error: fusemill stops at the option \"-q\\x1B[2J\": check the design with "
        "fusemill-check\n"},
@@ -737,12 +747,76 @@ TEST(DeriveE2e, ADumpLargerThanItsImageIsNotedWithTheSliceThatHoldsIt) {
   }
 }
 
+// Every reason the system gives for a file it can't read or write is told,
+// in the same words on every platform.
+TEST(DeriveE2e, TheSystemsReasonForAFileIsTold) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("four.bin", "abcd"));
+  ASSERT_TRUE(std::filesystem::create_directory(box.file("adir")));
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"adir"}, "adir: error: can't read the file: Is a directory\n"},
+      {{"-xadir"}, "adir: error: can't read the file: Is a directory\n"},
+      {{"-oadir", "four.bin"}, "fusemill-derive: error: can't write adir: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const E2eResult run = box.run_program(e2e_derive_binary(), c.args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  E2E_POSIX_ONLY("/dev/full, file size limits and user rights");
+  const E2eResult full = box.run_program(e2e_derive_binary(), {"-o/dev/full", "four.bin"});
+  EXPECT_EQ(full.exit_code, 2);
+  EXPECT_EQ(full.err, "fusemill-derive: error: can't write /dev/full: No space left on device\n");
+  // The strings of 4 KiB of random bytes are far longer than 1 KiB.
+  std::string random_bytes;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    random_bytes += static_cast<char>(seed >> 24);
+  }
+  ASSERT_TRUE(box.write("random.bin", random_bytes));
+  E2eRunOptions small;
+  small.file_size = 1024;
+  const E2eResult large =
+      box.run_program(e2e_derive_binary(), {"-oout.xcl", "random.bin"}, small);
+  EXPECT_EQ(large.exit_code, 2);
+  EXPECT_NE(large.err.find("fusemill-derive: error: can't write out.xcl: File too large\n"),
+            std::string::npos)
+      << large.err;
+  EXPECT_FALSE(box.exists("out.xcl"));
+  ASSERT_TRUE(box.write("locked.bin", "abcd"));
+  namespace fs = std::filesystem;
+  fs::permissions(box.file("locked.bin"), fs::perms::none);
+  E2eResult locked;
+  if (!e2e_running_as_root()) {
+    locked = box.run_program(e2e_derive_binary(), {"locked.bin"});
+  } else if (!e2e_find_program("setpriv").empty()) {
+    // Root reads any file: the run as nobody is refused, by the file's
+    // mode alone, its directory open to all.
+    fs::permissions(box.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    locked = box.run_program("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                         e2e_derive_binary(), "locked.bin"});
+  } else {
+    GTEST_SKIP() << "running as root without setpriv: a mode-0 file is still readable";
+  }
+  EXPECT_EQ(locked.exit_code, 2);
+  EXPECT_EQ(locked.err, "locked.bin: error: can't read the file: Permission denied\n");
+}
+
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("four.bin", "abcd"));
   const E2eResult missing = box.run_program(e2e_derive_binary(), {"-onodir/out.xcl", "four.bin"});
   EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.err, "fusemill-derive: error: can't write nodir/out.xcl\n");
+  EXPECT_EQ(missing.err,
+            "fusemill-derive: error: can't write nodir/out.xcl: No such file or directory\n");
   EXPECT_EQ(missing.out, "");
   E2E_POSIX_ONLY("/dev/full and a POSIX shell");
   const E2eResult full = box.run_program(

@@ -215,14 +215,22 @@ TEST(Readback, FileThatCannotBeReadIsUnreadable) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   dir.write("dump.hex", ":01000000AA55\n:00000001FF\n");
-  for (const std::string& name : {dir.file("missing.hex"), dir.path()}) {
+  const struct {
+    std::string name;
+    const char* text;
+  } cases[] = {
+      {dir.file("missing.hex"), "can't read the file: No such file or directory"},
+      {dir.path(), "can't read the file: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string& name = c.name;
     SCOPED_TRACE(name);
     List<ReadRecord> records;
     List<FileFinding> findings;
     ReadbackFormat format = ReadbackFormat::HEX;
     EXPECT_EQ(read_readback(name.c_str(), records, findings, format), ReadbackStatus::UNREADABLE);
     ASSERT_EQ(findings.count(), 1u);
-    EXPECT_STREQ(findings.head()->element.text.text(), "can't read the file");
+    EXPECT_STREQ(findings.head()->element.text.text(), c.text);
     EXPECT_TRUE(records.is_empty());
   }
   List<ReadRecord> records;

@@ -90,6 +90,39 @@ TEST(OutputFile, LateWriteFailureIsReported) {
   EXPECT_NE(file.close(), 0);
 }
 
+// Each failure keeps the system's reason, worded alike on every platform;
+// a file that was had gives none.
+TEST(FileStreams, AFailureKeepsTheSystemsReason) {
+  TempDir dir;
+  ASSERT_TRUE(dir.write("plain", "x"));
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {dir.file("nodir/x"), "No such file or directory"},
+      {dir.path(), "Is a directory"},
+      {dir.file("plain"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoundedInputFile in(c.name.c_str(), 100);
+    in.stream().get();
+    EXPECT_STREQ(in.failure(), c.reason);
+    OutputFile out(c.name.c_str(), FileMode::TEXT);
+    out.stream() << "data\n";
+    EXPECT_EQ(out.close() == 0, *c.reason == '\0');
+    EXPECT_STREQ(out.failure(), c.reason);
+  }
+  BoundedInputFile missing(dir.file("missing").c_str(), 100);
+  EXPECT_STREQ(missing.failure(), "No such file or directory");
+#ifndef _WIN32
+  OutputFile full("/dev/full", FileMode::TEXT);
+  full.stream() << "data\n";
+  EXPECT_NE(full.close(), 0);
+  EXPECT_STREQ(full.failure(), "No space left on device");
+#endif
+}
+
 // The names in a directory, so a test can show what a store left there.
 std::set<std::string> names_in(const std::string& directory) {
   std::set<std::string> names;
