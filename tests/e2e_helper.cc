@@ -396,12 +396,15 @@ E2eResult E2eSandbox::run_native(const std::string& program, const std::vector<s
     if (fd >= 0) close(fd);
 
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  struct rusage usage;
+  std::memset(&usage, 0, sizeof usage);
+  while (wait4(pid, &status, 0, &usage) < 0) {
     if (errno != EINTR) {
-      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+      ADD_FAILURE() << "wait4: " << std::strerror(errno);
       return result;
     }
   }
+  result.peak_bytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;  // KiB on Linux
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.term_signal = WTERMSIG(status);
   return result;
@@ -430,5 +433,23 @@ std::string e2e_find_program(const std::string& name) {
 }
 
 bool e2e_running_as_root() { return geteuid() == 0; }
+
+E2eRunOptions e2e_bounded_memory() {
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = std::uint64_t{2} << 30;
+#endif
+  return options;
+}
+
+void expect_cost_in_proportion(const E2eResult& run, std::uint64_t input_size, unsigned times) {
+#ifndef FUSEMILL_UNDER_ASAN
+  EXPECT_GT(run.peak_bytes, 0u) << "no peak memory told";
+  EXPECT_LE(run.peak_bytes, times * input_size + (std::uint64_t{8} << 20))
+      << "for an input of " << input_size << " bytes";
+#endif
+  EXPECT_LE(run.out.size() + run.err.size(), input_size / 256)
+      << "for an input of " << input_size << " bytes";
+}
 
 long e2e_arg_max() { return sysconf(_SC_ARG_MAX); }

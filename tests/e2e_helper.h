@@ -41,6 +41,17 @@ struct E2eRunOptions {
                                  ///< off so that its bytes reach E2eResult::err as written
 };
 
+/// Options for a run whose memory is to be held to a bound: an address
+/// space of 2 GiB, so that a run that grows without bound ends there
+/// instead of taking the machine (none under AddressSanitizer).
+E2eRunOptions e2e_bounded_memory();
+
+/// Expects the run to have cost at most `times` the input's size in peak
+/// memory beyond the 8 MiB any run of the programs costs (not checked under
+/// AddressSanitizer, whose shadow memory counts too), and to have printed
+/// at most a 256th of the input's size.
+void expect_cost_in_proportion(const E2eResult& run, std::uint64_t input_size, unsigned times);
+
 /// Why no pseudo-terminal can be had here, or "" when one can.
 std::string e2e_terminal_missing();
 

@@ -9,6 +9,7 @@
 #ifndef FUSEMILL_TESTS_TEST_SUPPORT_H
 #define FUSEMILL_TESTS_TEST_SUPPORT_H
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <ios>
@@ -232,6 +233,7 @@ struct E2eResult {
   int exit_code = -1;     ///< the exit code; -1 when the process did not exit
   int term_signal = 0;    ///< the signal that ended it, 0 when it exited
   bool timed_out = false; ///< true when the hang guard killed it
+  std::uint64_t peak_bytes = 0;  ///< its peak resident memory where the system tells it, else 0
 };
 
 /// Expects the run to have ended by itself with the code: no signal, no

@@ -49,7 +49,12 @@ struct DesignDirectives {
   std::size_t chip_offset = 0;
   bool chip_given = false;      ///< a #chip was read
   List<SignalName> names;       ///< every readable #name, in order
-  List<TestVector> vectors;     ///< every readable #expect, the design's then the "-e" files'
+  List<TestVector> vectors;     ///< every readable #expect of the design
+  /// The vectors of the "-e" files, each checked as it is read and then let
+  /// go, so that a file of a million vectors costs no more than its text.
+  std::size_t file_vectors = 0;
+  std::size_t file_vectors_checked = 0;
+  std::size_t file_vectors_passed = 0;
   /// Every readable #bus, #map and #free, in order; a #map's `checked` and
   /// `passed` as a vector's.
   List<TestVector> map_lines;

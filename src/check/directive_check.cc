@@ -92,8 +92,8 @@ void take_chip_switch(const CheckSwitches& switches, DesignDirectives& directive
 
 // A line of a file of test vectors: an expect directive, a blank line, or
 // a comment; anything else is told and not read.
-void read_vector_line(const std::string& line, const ArgOrigin& origin,
-                      DesignDirectives& directives, Findings& findings) {
+void read_vector_line(const std::string& line, const ArgOrigin& origin, List<TestVector>& read,
+                      Findings& findings) {
   std::size_t lead = 0;
   while (lead < line.size() && is_whitespace(line[lead])) ++lead;
   if (lead == line.size()) return;
@@ -101,7 +101,7 @@ void read_vector_line(const std::string& line, const ArgOrigin& origin,
   const Directive directive = read_directive(line.c_str(), true);
   switch (directive.kind) {
     case DirectiveKind::EXPECT:
-      directives.vectors.append(TestVector{directive, origin, lead, false, false});
+      read.append(TestVector{directive, origin, lead, false, false});
       return;
     case DirectiveKind::NEAR_MISS:
       findings.add(Severity::WARNING, origin, directive.offset,
@@ -129,8 +129,13 @@ void read_vector_line(const std::string& line, const ArgOrigin& origin,
                "text): it is not read");
 }
 
-void read_vector_file(const char* name, std::size_t& order, DesignDirectives& directives,
-                      Findings& findings) {
+void check_vector(const Design& design, const SetterPlaces& setters, TestVector& vector,
+                  Findings& findings);
+
+// Each vector is checked as it is read (with `setters`, for a computed
+// image; else only counted) and let go.
+void read_vector_file(const char* name, std::size_t& order, Design& design,
+                      const SetterPlaces* setters, Findings& findings) {
   BoundedInputFile file(name, MAX_INPUT_FILE_SIZE);
   std::string bytes;
   if (file.is_open()) {
@@ -165,7 +170,15 @@ void read_vector_file(const char* name, std::size_t& order, DesignDirectives& di
     origin.order = order++;
     origin.length = line.size();
     origin.from_file = true;
-    read_vector_line(line, origin, directives, findings);
+    List<TestVector> read;
+    read_vector_line(line, origin, read, findings);
+    for (ListNode<TestVector>* node = read.head(); node; node = node->next) {
+      ++design.directives.file_vectors;
+      if (!setters) continue;
+      check_vector(design, *setters, node->element, findings);
+      design.directives.file_vectors_checked += node->element.checked;
+      design.directives.file_vectors_passed += node->element.passed;
+    }
     start = end + 1;
   }
 }
@@ -446,17 +459,20 @@ std::vector<std::uint8_t> chip_contents(const Design& design, const Chip& chip,
 void check_directives(const CheckSwitches& switches, Design& design, Findings& findings) {
   DesignDirectives& directives = design.directives;
   take_chip_switch(switches, directives, findings);
-  std::size_t order = VECTOR_FILE_ORDER;
-  for (ListNode<String>* node = switches.vector_files.head(); node; node = node->next) {
-    read_vector_file(node->element.text(), order, directives, findings);
-  }
   if (directives.chip) check_chip(design, findings);
   read_design_map(design, findings);
-  if (!design.sound) return;
+  std::size_t order = VECTOR_FILE_ORDER;
+  if (!design.sound) {
+    for (ListNode<String>* node = switches.vector_files.head(); node; node = node->next)
+      read_vector_file(node->element.text(), order, design, nullptr, findings);
+    return;
+  }
   const SetterPlaces setters(design);
   for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
     check_vector(design, setters, node->element, findings);
   }
+  for (ListNode<String>* node = switches.vector_files.head(); node; node = node->next)
+    read_vector_file(node->element.text(), order, design, &setters, findings);
   check_map_lines(design, setters, findings);
 }
 
@@ -487,10 +503,10 @@ void print_directive_summary(std::ostream& out, const Design& design) {
       out << '\n';
     }
   }
-  if (!directives.vectors.is_empty()) {
-    std::size_t total = 0;
-    std::size_t checked = 0;
-    std::size_t passed = 0;
+  if (!directives.vectors.is_empty() || directives.file_vectors > 0) {
+    std::size_t total = directives.file_vectors;
+    std::size_t checked = directives.file_vectors_checked;
+    std::size_t passed = directives.file_vectors_passed;
     for (ListNode<TestVector>* node = directives.vectors.head(); node; node = node->next) {
       ++total;
       checked += node->element.checked;

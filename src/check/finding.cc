@@ -4,14 +4,6 @@
 #include "support/hex_digits.h"
 #include "support/list_sort.h"
 
-namespace {
-
-void plural(std::ostream& out, std::size_t count, const char* word) {
-  out << count << ' ' << word << (count == 1 ? "" : "s");
-}
-
-}  // namespace
-
 bool operator<(const Finding& a, const Finding& b) {
   const bool a_placed = !a.where.is_null();
   const bool b_placed = !b.where.is_null();
@@ -38,15 +30,6 @@ int check_exit_code(const FindingCounts& counts) {
   return 0;
 }
 
-std::ostream& operator<<(std::ostream& out, const FindingCounts& counts) {
-  plural(out, counts.errors, "error");
-  out << ", ";
-  plural(out, counts.warnings, "warning");
-  out << ", ";
-  plural(out, counts.notes, "note");
-  return out;
-}
-
 void Findings::add(Severity severity, const ArgOrigin& origin, std::size_t offset,
                    const std::string& text) {
   place(severity, origin, offset, text, false);
@@ -71,6 +54,30 @@ void Findings::add(Severity severity, const std::string& text) {
 // counted as left out.
 void Findings::place(Severity severity, const ArgOrigin& origin, std::size_t offset,
                      const std::string& text, bool leads) {
+  counts_.count(severity);
+  const int kind = severity == Severity::NOTE ? 1 : 0;
+  // A file's lines are capped as a whole too: a file of millions of bad
+  // lines is told by its first findings and a count of the rest, and what
+  // is left out costs no memory.
+  const std::string* file = nullptr;
+  if (origin.from_file) {
+    const std::string where = origin.where.text();
+    const std::size_t colon = where.rfind(':');
+    const std::map<std::string, FileTally>::iterator entry =
+        files_.emplace(where.substr(0, colon == std::string::npos ? where.size() : colon),
+                       FileTally())
+            .first;
+    FileTally& tally = entry->second;
+    // A line already kept takes its own cap, by column; a new line only
+    // while the file holds fewer than its cap.
+    if (tally.kept[kind] >= MAX_SHOWN_FINDINGS && groups_.find(origin.order) == groups_.end()) {
+      tally.left_out.count(severity);
+      return;
+    }
+    ++tally.kept[kind];
+    if (origin.order > tally.last_order) tally.last_order = origin.order;
+    file = &entry->first;
+  }
   Finding finding;
   finding.severity = severity;
   finding.text = String(text.c_str());
@@ -80,13 +87,12 @@ void Findings::place(Severity severity, const ArgOrigin& origin, std::size_t off
   finding.column = origin.column + offset;
   finding.leads = leads;
   finding.sequence = added_++;
-  counts_.count(severity);
   Group& group = groups_[origin.order];
   if (group.where.is_null()) {
     group.where = origin.where;
     group.from_file = origin.from_file;
+    group.file = file;
   }
-  const int kind = severity == Severity::NOTE ? 1 : 0;
   List<Finding>& kept = group.kept[kind];
   if (group.kept_count[kind] < MAX_SHOWN_FINDINGS) {
     kept.append(finding);
@@ -105,7 +111,7 @@ void Findings::place(Severity severity, const ArgOrigin& origin, std::size_t off
   last->element = finding;
 }
 
-void Findings::print_group(std::ostream& out, Group& group, bool notes) {
+void Findings::print_group(std::ostream& out, std::size_t order, Group& group, bool notes) {
   List<Finding> shown = group.kept[0];
   if (notes) {
     for (ListNode<Finding>* node = group.kept[1].head(); node; node = node->next)
@@ -114,24 +120,35 @@ void Findings::print_group(std::ostream& out, Group& group, bool notes) {
   sort(shown);
   FindingCounts left = group.left_out;
   if (!notes) left.notes = 0;
+  FileTally* file = group.file ? &files_[*group.file] : nullptr;
   std::size_t written = 0;
   for (ListNode<Finding>* node = shown.head(); node; node = node->next) {
-    if (written++ < MAX_SHOWN_FINDINGS) {
-      out << node->element;
-    } else {
+    if (written++ >= MAX_SHOWN_FINDINGS) {
       left.count(node->element.severity);
+    } else if (file && file->shown >= MAX_SHOWN_FINDINGS) {
+      file->cut.count(node->element.severity);
+    } else {
+      out << node->element;
+      if (file) ++file->shown;
     }
   }
-  const std::size_t count = left.errors + left.warnings + left.notes;
-  if (count == 0) return;
-  out << group.where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
-      << " in this " << (group.from_file ? "line" : "argument") << (count == 1 ? " is" : " are")
-      << " left out (" << left << ")\n";
+  write_left_out(out, group.where.text(), group.from_file ? "line" : "argument", left);
+  // The file's own note follows its last line's.
+  if (!file || order != file->last_order) return;
+  FindingCounts file_left = file->cut;
+  file_left.errors += file->left_out.errors;
+  file_left.warnings += file->left_out.warnings;
+  if (notes) file_left.notes += file->left_out.notes;
+  write_left_out(out, group.file->c_str(), "file", file_left);
 }
 
 void Findings::print(std::ostream& out, bool notes) {
+  for (std::map<std::string, FileTally>::iterator it = files_.begin(); it != files_.end(); ++it) {
+    it->second.shown = 0;
+    it->second.cut = FindingCounts();
+  }
   for (std::map<std::size_t, Group>::iterator it = groups_.begin(); it != groups_.end(); ++it) {
-    print_group(out, it->second, notes);
+    print_group(out, it->first, it->second, notes);
   }
   for (ListNode<Finding>* node = placeless_.head(); node; node = node->next) {
     if (notes || node->element.severity != Severity::NOTE) out << node->element;

@@ -39,18 +39,15 @@ std::ostream& operator<<(std::ostream& out, const Finding& finding);
 /// when there is an error or a warning, else 0.
 int check_exit_code(const FindingCounts& counts);
 
-/// Writes "N errors, N warnings, N notes" with their singular forms.
-std::ostream& operator<<(std::ostream& out, const FindingCounts& counts);
-
-/// Findings shown for one argument or line; the rest of it are counted.
-const std::size_t MAX_SHOWN_FINDINGS = 50;
-
 /// The findings of one check, kept until they are printed in order. The
 /// text shown for an argument is shared, never copied, however many
 /// findings it has; of one argument or line only the first
 /// MAX_SHOWN_FINDINGS (by column) of the notes and of the others are kept,
 /// the rest counted, so that an argument of 128 KiB with tens of thousands
-/// of traps costs memory and output in proportion to its size.
+/// of traps costs memory and output in proportion to its size; of the lines
+/// of one file, the lines of its first MAX_SHOWN_FINDINGS findings added of
+/// each kind, the rest counted, so that a file of millions of bad lines does
+/// too; of those, the first MAX_SHOWN_FINDINGS are shown.
 class Findings {
  public:
   Findings() {}
@@ -74,7 +71,9 @@ class Findings {
   /// (-q), the notes are left out, though still counted. Of an argument or
   /// line only the first MAX_SHOWN_FINDINGS written are shown, then a note
   /// with the number of the others, "WHERE: note: N more findings in this
-  /// line are left out (COUNTS)", which is not counted itself.
+  /// line are left out (COUNTS)", which is not counted itself; after a
+  /// file's last line shown, "NAME: note: N more findings in this file are
+  /// left out (COUNTS)" for those its cap left out.
   void print(std::ostream& out, bool notes = true);
 
  private:
@@ -86,12 +85,22 @@ class Findings {
     FindingCounts left_out;
     String where;
     bool from_file = false;
+    const std::string* file = nullptr;  // a key of files_, for a line of a file
+  };
+  // The findings of one file's lines, kept and left out.
+  struct FileTally {
+    std::size_t kept[2] = {0, 0};
+    FindingCounts left_out;
+    std::size_t last_order = 0;  // the order of its last line with a finding kept
+    std::size_t shown = 0;       // while printing: findings of the file written
+    FindingCounts cut;           // while printing: those past the file's cap
   };
   void place(Severity severity, const ArgOrigin& origin, std::size_t offset,
              const std::string& text, bool leads);
-  void print_group(std::ostream& out, Group& group, bool notes);
+  void print_group(std::ostream& out, std::size_t order, Group& group, bool notes);
 
   std::map<std::size_t, Group> groups_;  // by order, the order they are printed in
+  std::map<std::string, FileTally> files_;
   List<Finding> placeless_;
   FindingCounts counts_;
   std::size_t added_ = 0;

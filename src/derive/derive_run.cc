@@ -255,16 +255,21 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
                                   ": leave it out");
     return 2;
   }
+  FindingCounts capped;  // findings past the reader's cap, counted alone
   if (!switches.design.is_null()) {
     read = load_design(input, *image, findings);
   } else {
-    read = kind == InputKind::PLA ? load_pla(switches, *bytes, *image, width, findings)
+    read = kind == InputKind::PLA ? load_pla(switches, *bytes, *image, width, findings, capped)
                                   : load_dump(switches, kind, *bytes, *image, findings);
     bytes.reset();
   }
   for (ListNode<FileFinding>* node = findings.head(); node; node = node->next)
     print_finding(err, input, node->element);
+  write_left_out(err, printable_name(input).c_str(), "file", capped);
   count_findings(findings, counts);
+  counts.errors += capped.errors;
+  counts.warnings += capped.warnings;
+  counts.notes += capped.notes;
   if (!read) return 2;
   if (!switches.rereads.is_empty()) {
     if (kind == InputKind::PLA || !switches.design.is_null()) {

@@ -19,7 +19,7 @@ void add(List<FileFinding>& findings, const std::string& text) {
 }  // namespace
 
 bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& image,
-              unsigned& width, List<FileFinding>& findings) {
+              unsigned& width, List<FileFinding>& findings, FindingCounts& left_out) {
   if (input.status() != InputRead::READ || input.size() > MAX_PLA_TABLE) {
     std::ostringstream text;
     if (input.status() == InputRead::UNREADABLE)
@@ -31,7 +31,7 @@ bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& im
     return false;
   }
   PlaTable table;
-  if (!read_pla(input.stream(), table, findings)) return false;
+  if (!read_pla(input.stream(), table, findings, left_out)) return false;
   if (table.inputs == 0) {
     add(findings, "a table of no inputs: a PROM has at least one address line");
     return false;

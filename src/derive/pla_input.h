@@ -15,9 +15,10 @@
 /// taking D0 up; `width` becomes the number of outputs taken. A table of more
 /// than 8 outputs needs `switches.first_output`: the 8 columns from it.
 /// Don't-cares stay free; `.ilb` and `.ob` give the names. Adds the
-/// reader's findings, at their line and column; false after an error.
+/// reader's findings, at their line and column, and counts in `left_out`
+/// those past its cap; false after an error.
 bool load_pla(const DeriveSwitches& switches, InputBytes& input, TargetImage& image,
-              unsigned& width, List<FileFinding>& findings);
+              unsigned& width, List<FileFinding>& findings, FindingCounts& left_out);
 
 /// The most bytes a table is read to: what a complete table of 16 inputs and
 /// 256 outputs needs, every row with its blank and a CR LF, and room for its

@@ -21,7 +21,8 @@ struct RowType {
 
 class PlaReader {
  public:
-  PlaReader(PlaTable& table, List<FileFinding>& findings) : table_(table), findings_(findings) {}
+  PlaReader(PlaTable& table, List<FileFinding>& findings, FindingCounts& left_out)
+      : table_(table), findings_(findings), left_out_(left_out) {}
 
   // Reads one line; false once the table has ended (`.e`, `.end`) or an
   // error was found: what follows an error would only repeat it.
@@ -32,10 +33,18 @@ class PlaReader {
 
  private:
   void add(Severity severity, std::size_t column, const std::string& text) {
+    if (severity == Severity::ERROR) failed_ = true;
+    // Notes apart, so that an error or a warning after a flood of notes
+    // is still shown.
+    std::size_t& kept = kept_[severity == Severity::NOTE ? 1 : 0];
+    if (kept >= MAX_SHOWN_FINDINGS) {
+      left_out_.count(severity);
+      return;
+    }
+    ++kept;
     findings_.append(FileFinding{severity, line_number_, static_cast<std::uint32_t>(column),
                                  String(text.c_str()),
                                  text_ ? String(text_->c_str()) : String()});
-    if (severity == Severity::ERROR) failed_ = true;
   }
   // The next token at or after `at`: its start, and `at` moved past it.
   std::string token(std::size_t& at, std::size_t& start) const {
@@ -54,6 +63,8 @@ class PlaReader {
 
   PlaTable& table_;
   List<FileFinding>& findings_;
+  FindingCounts& left_out_;
+  std::size_t kept_[2] = {0, 0};
   const std::string* text_ = nullptr;
   unsigned line_number_ = 0;
   bool failed_ = false;
@@ -203,18 +214,21 @@ void PlaReader::names(const std::string& word, std::size_t start, std::size_t at
     add(Severity::WARNING, start + 1, "a second " + word + " is ignored");
     return;
   }
+  // Only as many names as the table has columns are kept: a line of
+  // millions of them is counted.
   List<String> found;
+  std::size_t given = 0;
   std::size_t name_start = 0;
   for (std::string name = token(at, name_start); !name.empty(); name = token(at, name_start)) {
     if (name[0] == '#') break;
-    found.append(String(name.c_str()));
+    if (given++ < wanted) found.append(String(name.c_str()));
   }
-  if (found.count() != wanted) {
+  if (given != wanted) {
     // A public benchmark table has such a line; its names can't be matched
     // up, but its rows can still be read. A note: mending it means editing
     // a file the user didn't write, and a warning would stop their build.
     add(Severity::NOTE, start + 1,
-        word + " gives " + std::to_string(found.count()) + " names for " +
+        word + " gives " + std::to_string(given) + " names for " +
             std::to_string(wanted) + (inputs ? " inputs" : " outputs") + ": they are ignored");
     return;
   }
@@ -380,8 +394,9 @@ void PlaReader::finish() {
 
 }  // namespace
 
-bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings) {
-  PlaReader reader(table, findings);
+bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings,
+              FindingCounts& left_out) {
+  PlaReader reader(table, findings, left_out);
   std::string text;
   while (std::getline(in, text)) {
     if (!reader.line(text)) break;

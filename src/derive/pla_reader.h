@@ -36,8 +36,17 @@ constexpr unsigned PLA_MAX_OUTPUTS = 256;
 /// Reads a whole table from the stream into `table` (empty on entry) and
 /// appends what it found to `findings`, in line order, in the words of a
 /// table's author (column 0 when the whole line is meant, line 0 when no
-/// line is). Returns false when one of them is an error: the table is then
-/// incomplete and not to be used.
-bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings);
+/// line is): the first MAX_SHOWN_FINDINGS notes and as many of the others,
+/// the rest counted in `left_out` alone, so that a table of millions of bad
+/// lines costs no more than its text. Names past a table's count are
+/// counted, not kept. Returns false when a finding is an error: the table
+/// is then incomplete and not to be used.
+bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings,
+              FindingCounts& left_out);
+/// The same, for a caller that only asks whether the table can be used.
+inline bool read_pla(std::istream& in, PlaTable& table, List<FileFinding>& findings) {
+  FindingCounts left_out;
+  return read_pla(in, table, findings, left_out);
+}
 
 #endif

@@ -108,6 +108,26 @@ void FindingCounts::count(Severity severity) {
   }
 }
 
+std::ostream& operator<<(std::ostream& out, const FindingCounts& counts) {
+  const auto plural = [&out](std::size_t count, const char* word) {
+    out << count << ' ' << word << (count == 1 ? "" : "s");
+  };
+  plural(counts.errors, "error");
+  out << ", ";
+  plural(counts.warnings, "warning");
+  out << ", ";
+  plural(counts.notes, "note");
+  return out;
+}
+
+void write_left_out(std::ostream& out, const char* where, const char* place,
+                    const FindingCounts& left) {
+  const std::size_t count = left.findings();
+  if (count == 0) return;
+  out << where << ": note: " << count << (count == 1 ? " more finding" : " more findings")
+      << " in this " << place << (count == 1 ? " is" : " are") << " left out (" << left << ")\n";
+}
+
 void write_diagnostic(std::ostream& out, const char* where, std::size_t column, const char* shown,
                       Severity severity, const char* text, std::size_t shown_from) {
   // A text whose copy found no memory is null: written as nothing.

@@ -24,7 +24,23 @@ struct FindingCounts {
 
   /// Counts one finding of the severity.
   void count(Severity severity);
+  /// Every finding counted, of all three severities.
+  std::size_t findings() const { return errors + warnings + notes; }
 };
+
+/// Writes "N errors, N warnings, N notes" with their singular forms.
+std::ostream& operator<<(std::ostream& out, const FindingCounts& counts);
+
+/// Findings shown of one argument, one line or one file; the rest of it are
+/// counted, so that output and memory stay in proportion to the input
+/// however many findings it holds.
+const std::size_t MAX_SHOWN_FINDINGS = 50;
+
+/// Writes the note that stands for the findings of a place that are left
+/// out, "WHERE: note: N more findings in this PLACE are left out (COUNTS)"
+/// ("1 more finding ... is"); nothing when `left` counts none.
+void write_left_out(std::ostream& out, const char* where, const char* place,
+                    const FindingCounts& left);
 
 /// Writes "WHERE:COL: SEVERITY: TEXT" (TEXT as printable_name writes it, since
 /// it may quote the user's bytes), then `shown` (the argument or line as

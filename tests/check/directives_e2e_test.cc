@@ -673,6 +673,40 @@ TEST(DirectivesE2e, ControlBytesOfANameReachNoTerminalRaw) {
   }
 }
 
+// A file of millions of bad lines or failing vectors is told by its first
+// findings and a count of the rest: memory and output in proportion to it.
+TEST(DirectivesE2e, AFileOfMillionsOfFindingsCostsInProportionToItsSize) {
+  E2E_POSIX_ONLY("the peak memory of a run");
+  std::string junk;
+  for (int k = 0; k < 8388603; ++k) junk += "x\n";
+  std::string failing;
+  for (int k = 0; k < 986889; ++k) failing += "#expect 0 D0=1\n";
+  const struct {
+    const char* why;
+    const std::string* bytes;
+    std::string last;  // the output's last lines
+  } cases[] = {
+      {"a line that is no vector, 8 million times", &junk,
+       "junk.vec: note: 8388553 more findings in this file are left out (0 errors, 8388553 "
+       "warnings, 0 notes)\n"},
+      {"a failing vector, a million times", &failing,
+       "junk.vec: note: 986839 more findings in this file are left out (986839 errors, 0 "
+       "warnings, 0 notes)\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("junk.vec", *row.bytes));
+    const E2eResult run = box.run_program(e2e_check_binary(),
+                                          {"-q", "Af D0", "-iout.hex", "-ejunk.vec"},
+                                          e2e_bounded_memory());
+    EXPECT_EQ(run.exit_code, 1);
+    ASSERT_GE(run.out.size(), row.last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - row.last.size()), row.last);
+    expect_cost_in_proportion(run, row.bytes->size(), 4);
+  }
+}
+
 TEST(DirectivesE2e, ChipsListsTheTable) {
   E2eSandbox box;
   const E2eResult run = box.run_program(e2e_check_binary(), {"--chips"});

@@ -129,6 +129,48 @@ TEST(Finding, AfterFiftyFindingsInOneArgumentANoteCountsTheRest) {
   EXPECT_NE(quiet.str().find("argument 1: note: 10 more findings"), std::string::npos);
 }
 
+TEST(Finding, AfterFiftyFindingsInOneFileANoteCountsTheRest) {
+  Findings findings;
+  std::vector<ArgOrigin> lines;
+  for (std::size_t k = 0; k < 70; ++k) {
+    lines.push_back(origin(("v.vec:" + std::to_string(k + 1)).c_str(), "x", 10 + k, 1));
+    lines.back().from_file = true;
+  }
+  // A later line's finding is added first, and every line a note too: the
+  // notes are capped apart, and a line kept takes all of its own.
+  findings.add(Severity::ERROR, lines[60], 0, "late");
+  for (std::size_t k = 0; k < 70; ++k) findings.add(Severity::WARNING, lines[k], 0, "w");
+  for (std::size_t k = 0; k < 70; ++k) findings.add(Severity::NOTE, lines[k], 0, "n");
+  findings.add(Severity::ERROR, lines[60], 0, "again");
+  ArgOrigin other = origin("argument 1", "A0", 5, 1);
+  findings.add(Severity::WARNING, other, 0, "argument");
+  EXPECT_EQ(findings.counts().errors, 2u);
+  EXPECT_EQ(findings.counts().warnings, 71u);
+  EXPECT_EQ(findings.counts().notes, 70u);
+  const std::string out = printed(findings);
+  // The argument stands before the file, whose first 50 findings are shown
+  // (the first 25 lines, a warning and a note each), then its note.
+  EXPECT_EQ(out.find("argument 1:1: warning: argument\n"), 0u);
+  EXPECT_NE(out.find("v.vec:25:1: note: n\n"), std::string::npos);
+  EXPECT_EQ(out.find("v.vec:26:"), std::string::npos);
+  EXPECT_EQ(out.find("late"), std::string::npos);
+  const std::string note =
+      "v.vec: note: 92 more findings in this file are left out (2 errors, 45 warnings, 45 "
+      "notes)\n";
+  ASSERT_GE(out.size(), note.size());
+  EXPECT_EQ(out.substr(out.size() - note.size()), note);
+  // Without the notes, the warnings fill the 50 (the 50th line 61's first)
+  // and the notes aren't counted.
+  std::ostringstream quiet;
+  findings.print(quiet, false);
+  EXPECT_NE(quiet.str().find("v.vec:49:1: warning: w\n"), std::string::npos);
+  EXPECT_EQ(quiet.str().find("note: n"), std::string::npos);
+  EXPECT_NE(quiet.str().find("v.vec:61:1: error: late\n"), std::string::npos);
+  EXPECT_NE(quiet.str().find("v.vec: note: 22 more findings in this file are left out (1 error, "
+                             "21 warnings, 0 notes)\n"),
+            std::string::npos);
+}
+
 TEST(Finding, ExitCodeByCounts) {
   struct Case {
     std::size_t errors, warnings, notes, unreadable;

@@ -519,6 +519,50 @@ TEST(DeriveE2e, ControlBytesOfTheUsersTextReachNoTerminalRaw) {
   }
 }
 
+// A table of millions of bad lines is told by its first findings of each
+// kind and a count of the rest; names past its count are counted, not kept.
+TEST(DeriveE2e, ATableOfMillionsOfFindingsCostsInProportionToItsSize) {
+  E2E_POSIX_ONLY("the peak memory of a run");
+  std::string before;
+  for (int k = 0; k < 8388603; ++k) before += "x\n";
+  std::string keywords = ".i 1\n.o 1\n";
+  for (int k = 0; k < 4194300; ++k) keywords += ".zz\n";
+  keywords += "0 1\n.e\n";
+  std::string names = ".i 1\n.o 1\n.ilb";
+  for (int k = 0; k < 8388000; ++k) names += " a";
+  names += "\n0 1\n.e\n";
+  std::string shown_names = ".ilb";  // the line as a finding shows it: 100 columns at most
+  for (int k = 0; k < 46; ++k) shown_names += " a";
+  const struct {
+    const char* why;
+    const std::string* bytes;
+    int code;
+    std::string last;  // the last lines on standard error
+  } cases[] = {
+      {"lines before .i, 8 million of them", &before, 2,
+       "big.pla: error: no .i line: not a PLA table\n"
+       "big.pla: note: 8388553 more findings in this file are left out (0 errors, 0 warnings, "
+       "8388553 notes)\n"},
+      {"an unknown keyword, 4 million times", &keywords, 1,
+       "big.pla: note: 4194250 more findings in this file are left out (0 errors, 4194250 "
+       "warnings, 0 notes)\n"},
+      {"8 million names for one input", &names, 0,
+       "big.pla:3:1: note: .ilb gives 8388000 names for 1 inputs: they are ignored\n" +
+           shown_names + " ...\n^\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("big.pla", *row.bytes));
+    const E2eResult run =
+        box.run_program(e2e_derive_binary(), {"-kpla", "big.pla"}, e2e_bounded_memory());
+    EXPECT_EQ(run.exit_code, row.code);
+    ASSERT_GE(run.err.size(), row.last.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - row.last.size()), row.last);
+    expect_cost_in_proportion(run, row.bytes->size(), 5);
+  }
+}
+
 TEST(DeriveE2e, UsageHelpAndVersion) {
   E2eSandbox box;
   const E2eResult bare = box.run_program(e2e_derive_binary(), {});
