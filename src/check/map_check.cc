@@ -143,7 +143,7 @@ void check_map_lines(Design& design, const SetterPlaces& setters, Findings& find
   ChipAddressSet covered(map.inputs);
   for (ListNode<MapArea>* node = map.lines.head(); node; node = node->next) {
     const MapArea& line = node->element;
-    const ChipAddressSet held = map.held(line);
+    const ChipAddressSet held = map.held(line, target.free);
     covered.add_all(held);
     TestVector& entry = line_entry(directives, line.source);
     entry.checked = true;

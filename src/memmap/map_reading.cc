@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "directive/pin.h"
 #include "support/hex_digits.h"
@@ -148,6 +149,10 @@ class MapReader {
   void find_overlaps() {
     if (map_.lines.is_empty()) return;
     const MapTarget target = map_.target();
+    // Each line's addresses once: a pair of selects looks at every line.
+    std::vector<ChipAddressSet> areas;
+    for (ListNode<MapArea>* node = map_.lines.head(); node; node = node->next)
+      areas.push_back(map_.area(node->element));
     for (unsigned s = 0; s < 8; ++s) {
       for (unsigned t = s + 1; t < 8; ++t) {
         if (!((map_.selects >> s) & (map_.selects >> t) & 1u)) continue;
@@ -155,12 +160,9 @@ class MapReader {
         both.keep_also_in(target.active[t]);
         both.remove_all(target.free);
         const std::uint8_t pair = static_cast<std::uint8_t>(1u << s | 1u << t);
-        for (ListNode<MapArea>* node = map_.lines.head(); node; node = node->next) {
-          if ((node->element.selects & pair) != pair) continue;
-          ChipAddressSet joint(map_.inputs);
-          for (ListNode<ChipCube>* cube = node->element.cubes.head(); cube; cube = cube->next)
-            joint.add(cube->element);
-          both.remove_all(joint);
+        std::size_t index = 0;
+        for (ListNode<MapArea>* node = map_.lines.head(); node; node = node->next, ++index) {
+          if ((node->element.selects & pair) == pair) both.remove_all(areas[index]);
         }
         std::uint32_t chip = 0;
         bool found = false;

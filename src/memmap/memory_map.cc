@@ -18,9 +18,11 @@ ChipAddressSet MemoryMap::free_addresses() const {
   return set;
 }
 
-ChipAddressSet MemoryMap::held(const MapArea& line) const {
+ChipAddressSet MemoryMap::area(const MapArea& line) const { return cubes_set(line.cubes, inputs); }
+
+ChipAddressSet MemoryMap::held(const MapArea& line, const ChipAddressSet& free) const {
   ChipAddressSet set = cubes_set(line.cubes, inputs);
-  set.remove_all(free_addresses());
+  set.remove_all(free);
   return set;
 }
 

@@ -63,8 +63,11 @@ struct MemoryMap {
   MapTarget target() const;
   /// The addresses where a #free holds.
   ChipAddressSet free_addresses() const;
-  /// The chip addresses where a line holds, #free ones left out.
-  ChipAddressSet held(const MapArea& line) const;
+  /// The chip addresses where a line holds, those of `free` (the map's
+  /// free_addresses()) left out.
+  ChipAddressSet held(const MapArea& line, const ChipAddressSet& free) const;
+  /// The chip addresses where a line holds.
+  ChipAddressSet area(const MapArea& line) const;
 };
 
 #endif
