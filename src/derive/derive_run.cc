@@ -355,6 +355,15 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     say(err, Severity::NOTE, note);
     counts.count(Severity::NOTE);
   }
+  if (design.lone_bit < 8) {
+    std::ostringstream note;
+    note << "D" << design.lone_bit << " has a term for "
+         << (design.lone_count == 1 ? "address " : "addresses ") << address_text(design.lone_first);
+    if (design.lone_count == 2) note << " and " << address_text(design.lone_last);
+    note << " alone: a flipped bit in the dump? read the chip again";
+    say(err, Severity::NOTE, note.str());
+    counts.count(Severity::NOTE);
+  }
   if (design.unkept_phase < 8) {
     std::ostringstream note;
     note << "D" << design.unkept_phase

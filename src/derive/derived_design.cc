@@ -106,6 +106,45 @@ std::string named_equation(const std::string& equation, const TargetImage& image
   return out;
 }
 
+// The signature of a bit flipped in a chip's dump: one small term (up to
+// eight addresses, the flipped one merged with neighbours that other terms
+// cover too) beside terms at least eight times its size, one or two of its
+// addresses covered by it alone. Those go to `alone`; their number is
+// returned, 0 for any other cover.
+unsigned lone_addresses(const Cover& cover, unsigned inputs, std::uint32_t alone[2]) {
+  const Cube* lone = nullptr;
+  unsigned smallest_other = inputs;  // free lines of the smallest other term
+  for (ListNode<Cube>* node = cover.head(); node; node = node->next) {
+    const unsigned free_lines = inputs - node->element.literal_count();
+    if (free_lines <= 3 && !lone) {
+      lone = &node->element;
+    } else if (free_lines <= 3) {
+      return 0;  // two small terms: no lone flip
+    } else if (free_lines < smallest_other) {
+      smallest_other = free_lines;
+    }
+  }
+  // No other term at all: a function of one small term, not a flip.
+  if (!lone || smallest_other == inputs) return 0;
+  if (smallest_other < inputs - lone->literal_count() + 3) return 0;
+  const std::uint32_t free_lines = ~std::uint32_t{lone->mask} & ((std::uint32_t{1} << inputs) - 1);
+  unsigned count = 0;
+  // Every address of the term: its free lines' every value, from none up.
+  std::uint32_t part = 0;
+  do {
+    const std::uint32_t address = lone->value | part;
+    bool shared = false;
+    for (ListNode<Cube>* node = cover.head(); node && !shared; node = node->next)
+      shared = &node->element != lone && node->element.contains(address);
+    if (!shared) {
+      if (count == 2) return 0;
+      alone[count++] = address;
+    }
+    part = (part - free_lines) & free_lines;
+  } while (part != 0);
+  return count;
+}
+
 struct ShownProgress {
   ProgressLine* line;
   unsigned bits;
@@ -173,6 +212,22 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
     const bool inverted = zeros[d].fits && (asked || zeros[d].length < ones[d].length);
     if (asked && !inverted && design.unkept_phase == 8) design.unkept_phase = d;
     copy_bit(inverted ? zeros[d] : ones[d], design.bits[d]);
+    // Either phase shows it: the flipped bit is a lone term of the one, a
+    // hole in the other's large terms.
+    std::uint32_t alone[2];
+    unsigned count = 0;
+    if (image.dump && design.lone_bit == 8) {
+      count = lone_addresses(covers[d].ones, inputs, alone);
+      if (count == 0) count = lone_addresses(covers[d].zeros, inputs, alone);
+    }
+    {
+      if (count > 0) {
+        design.lone_bit = d;
+        design.lone_first = alone[0];
+        design.lone_count = count;
+        design.lone_last = alone[count - 1];
+      }
+    }
     design.cubes += design.bits[d].cubes;
     design.literals += design.bits[d].literals;
     // Thousands of terms for a bit: a table of values, not a function.

@@ -19,6 +19,13 @@ struct DerivedDesign {
   std::size_t length = 0;  ///< characters of every string
   unsigned dense_bit = 8;  ///< a bit whose cover looks like data, not logic; 8 for none
   unsigned unkept_phase = 8;  ///< a bit marked 0 whose 0s don't fit one line; 8 for none
+  /// The first bit of a dump one of whose covers (of its 1s or its 0s)
+  /// holds one term of one or two addresses and its other terms of eight or
+  /// more: a flipped bit, likely. 8 for none.
+  unsigned lone_bit = 8;
+  std::uint32_t lone_first = 0;  ///< the first address of that term no other term covers
+  std::uint32_t lone_count = 0;  ///< how many it has that no other covers: 1 or 2
+  std::uint32_t lone_last = 0;   ///< the second of them, where it has two
 };
 
 /// Minimizes each data bit below `width` in both phases (on up to `workers`

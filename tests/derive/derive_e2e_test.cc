@@ -854,6 +854,42 @@ TEST(DeriveE2e, TheSystemsReasonForAFileIsTold) {
   EXPECT_EQ(locked.err, "locked.bin: error: can't read the file: Permission denied\n");
 }
 
+// One flipped bit in a decoder's dump gives a term for its address alone
+// beside terms of many: a note asks for another read. Either way the flip
+// goes, and only where the rest of the cover is large.
+TEST(DeriveE2e, AFlippedBitInADumpIsNoted) {
+  // D<n> selects the n-th eighth of 1 KiB: a 3-to-8 decoder on A7 to A9.
+  const auto decoder = [](std::size_t flip, unsigned bit) {
+    std::string bytes(1024, '\0');
+    for (std::size_t a = 0; a < bytes.size(); ++a) bytes[a] = static_cast<char>(1u << (a >> 7));
+    if (bit < 8) bytes[flip] = static_cast<char>(bytes[flip] ^ (1u << bit));
+    return bytes;
+  };
+  const struct {
+    std::string bytes;
+    const char* err;
+    const char* why;
+  } cases[] = {
+      {decoder(0x123, 0),
+       "fusemill-derive: note: D0 has a term for address 0123 alone: a flipped bit in the dump? "
+       "read the chip again\n",
+       "a 1 where the decoder has 0"},
+      {decoder(0x2C5, 5),
+       "fusemill-derive: note: D5 has a term for address 02C5 alone: a flipped bit in the dump? "
+       "read the chip again\n",
+       "a 0 where the decoder has 1: a hole in its cover of 1s"},
+      {decoder(0, 8), "", "the decoder whole"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    E2eSandbox box;
+    ASSERT_TRUE(box.write("dec.bin", c.bytes));
+    const E2eResult run = box.run_program(e2e_derive_binary(), {"dec.bin"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST(DeriveE2e, AnOutputThatCantBeWrittenIsExitCodeTwo) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("four.bin", "abcd"));
