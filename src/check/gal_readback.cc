@@ -80,6 +80,22 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
                         "5892");
     return false;
   }
+  // The header's first word that names a GAL: the part the map was made for.
+  {
+    std::istringstream words(file.header);
+    std::string word;
+    while (words >> word) {
+      while (!word.empty() && (word.back() == ',' || word.back() == ':')) word.pop_back();
+      const GalDevice* named = find_gal_device(word.c_str());
+      if (!named) continue;
+      if (named != device) {
+        error(findings, "the header names the " + word + ", but QF" +
+                            std::to_string(file.fuse_count) + " is the " + device->name +
+                            "'s fuse count: the map is of another device");
+      }
+      break;
+    }
+  }
   if (file.pins != 0 && file.pins != device->pins) {
     error(findings, "QP" + std::to_string(file.pins) + " doesn't match QF" +
                         std::to_string(file.fuse_count) + ", a " + std::to_string(device->pins) +

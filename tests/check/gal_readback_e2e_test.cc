@@ -109,6 +109,12 @@ TEST(GalReadbackE2e, ReadBackFaultsAreFoundAndSaid) {
        "u.jed: error: pin 19 is a registered output: it holds a flip-flop's state, no logic of "
        "the address lines alone, which a PROM's image can't describe\n",
        1},
+      {"a header that names another device than QF's",
+       "\x02GAL22V10 read back*QF2194*F0*\x03" "0000",
+       "u.jed: error: the header names the GAL22V10, but QF2194 is the GAL16V8's fuse count: the "
+       "map is of another device\n"
+       "u.jed: error: SYN and AC0 are both 0: a mode no data sheet defines\n",
+       1},
       {"no GAL's fuse count", "\x02hdr*QF100*F0*\x03" "0000",
        "u.jed: error: QF100 is no GAL's fuse count: a GAL16V8 has 2194, a GAL20V8 2706, a "
        "GAL22V10 5892\n",
