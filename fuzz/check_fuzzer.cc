@@ -210,11 +210,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   findings.print(printed);
   print_summary(printed, design);
   print_directive_summary(printed, design);
-  // Every vector checked against an image lies in it, and passes or fails.
+  // Every vector checked against an image lies in it (a CPU's vector
+  // reaches it through a bus as large as the image), and passes or fails;
+  // so does every map line checked.
+  const MemoryMap* map = design.directives.map.get();
   for (ListNode<TestVector>* node = design.directives.vectors.head(); node; node = node->next) {
     const TestVector& vector = node->element;
     FUZZ_CHECK(!vector.passed || vector.checked);
-    FUZZ_CHECK(!vector.checked || (design.sound && vector.directive.to < design.image_size));
+    const bool inside = vector.directive.cpu
+                            ? map && !map->bus.is_empty() &&
+                                  (std::uint32_t{1} << map->inputs) == design.image_size
+                            : vector.directive.to < design.image_size;
+    FUZZ_CHECK(!vector.checked || (design.sound && inside));
+  }
+  for (ListNode<TestVector>* node = design.directives.map_lines.head(); node; node = node->next) {
+    const TestVector& line = node->element;
+    FUZZ_CHECK(!line.passed || line.checked);
+    FUZZ_CHECK(!line.checked || (design.sound && line.directive.kind == DirectiveKind::MAP));
   }
 
   std::vector<std::string> texts;
