@@ -4,10 +4,10 @@
 // The first byte picks how the rest, the file "in", is read: bits 0-1 as a
 // design (-x), a PLA table (-kpla), by its content, or as a design for a
 // 4-bit chip (-c82S129); bit 2 adds -b0, for a table of more than eight
-// outputs. Where fusemill-derive writes its response file (exit 0 or 1), the
-// checker run over it as the round trip's users run it must end with 0 and
-// print nothing: every name, chip and vector that derive carries reads back
-// as derive meant it.
+// outputs. Where fusemill-derive writes its response file (exit 0, or 1 on
+// standard output), the checker run over it as the round trip's users run
+// it must end with 0 and print nothing: every name, chip and vector that
+// derive carries reads back as derive meant it.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::ofstream file(in, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes + 1), static_cast<std::streamsize>(size - 1));
   }
-  std::remove(design.c_str());
-  std::vector<std::string> args{"fusemill-derive", "-o" + design};
+  std::vector<std::string> args{"fusemill-derive"};
   switch (bytes[0] & 3) {
     case 0:
       args.push_back("-x" + in);
@@ -53,6 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int derived = run_derive(static_cast<int>(argv.size()), argv.data(), out, err);
   FUZZ_CHECK(derived >= 0 && derived <= 2);
   if (derived == 2) return 0;
+  {
+    std::ofstream file(design, std::ios::binary | std::ios::trunc);
+    file << out.str();
+  }
 
   const std::string image = "-i" + (scratch_dir() / "image.hex").string();
   const std::string x = "-x" + design;

@@ -443,7 +443,9 @@ E2eRunOptions e2e_bounded_memory() {
 }
 
 void expect_cost_in_proportion(const E2eResult& run, std::uint64_t input_size, unsigned times) {
-#ifndef FUSEMILL_UNDER_ASAN
+#ifdef FUSEMILL_UNDER_ASAN
+  static_cast<void>(times);  // its shadow memory is counted too
+#else
   EXPECT_GT(run.peak_bytes, 0u) << "no peak memory told";
   EXPECT_LE(run.peak_bytes, times * input_size + (std::uint64_t{8} << 20))
       << "for an input of " << input_size << " bytes";
