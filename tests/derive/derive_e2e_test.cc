@@ -493,8 +493,10 @@ TEST(DeriveE2e, ControlBytesOfTheUsersTextReachNoTerminalRaw) {
        "fusemill-derive: error: -b picks the columns of a PLA table; b\\x1Bx.bin is a dump: leave "
        "it out\n",
        "a file name with a control byte"},
+      // Windows refuses the name itself, before it looks for its folder.
       {"an output that can't be written", {"-ono/\x1B[2J", "-xd.xcl"},
-       "fusemill-derive: error: can't write no/\\x1B[2J: No such file or directory\n"},
+       std::string("fusemill-derive: error: can't write no/\\x1B[2J: ") +
+           (e2e_target_windows() ? "Invalid argument\n" : "No such file or directory\n")},
       {"a design's option", {"-xo.xcl"},
        "o.xcl: error: fusemill stops at the option \"-q\\x1B[2J\": check the design with "
        "fusemill-check\n"},

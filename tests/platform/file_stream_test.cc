@@ -105,9 +105,12 @@ TEST(FileStreams, AFailureKeepsTheSystemsReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    BoundedInputFile in(c.name.c_str(), 100);
-    in.stream().get();
-    EXPECT_STREQ(in.failure(), c.reason);
+    {
+      // Closed before the file is written: Windows replaces no file that is open.
+      BoundedInputFile in(c.name.c_str(), 100);
+      in.stream().get();
+      EXPECT_STREQ(in.failure(), c.reason);
+    }
     OutputFile out(c.name.c_str(), FileMode::TEXT);
     out.stream() << "data\n";
     EXPECT_EQ(out.close() == 0, *c.reason == '\0');
