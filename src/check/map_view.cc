@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string hex_text(std::uint32_t value, int digits) {
-  std::string text;
-  for (int k = digits - 1; k >= 0; --k) text += UPPER_HEX_DIGITS[(value >> (4 * k)) & 15u];
-  return text;
-}
-
 int cpu_digits(const CpuBus& bus) {
   const int digits = static_cast<int>((bus.top_cpu_line() + 4) / 4);
   return digits < 4 ? 4 : digits;

@@ -90,9 +90,6 @@ std::string sha1_text(const std::uint8_t* bytes, std::size_t size) {
   std::uint8_t digest[20];
   sha1.finish(digest);
   std::string text;
-  for (std::uint8_t byte : digest) {
-    text += LOWER_HEX_DIGITS[byte >> 4];
-    text += LOWER_HEX_DIGITS[byte & 15];
-  }
+  for (std::uint8_t byte : digest) text += hex_text(byte, 2, HexCase::LOWER);
   return text;
 }

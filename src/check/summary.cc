@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string hex4(std::uint32_t value) {
-  char text[8];
-  return std::string(text, put_hex(text, value, 4, HexCase::LOWER));
-}
+std::string hex4(std::uint32_t value) { return hex_text(value, 4, HexCase::LOWER); }
 
 void write_place(std::ostream& out, const DesignString& string, std::size_t offset) {
   out << string.origin.where << ':' << string.origin.column + string.offset + offset;

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string hex_text(std::uint64_t value, int digits) {
-  std::string text;
-  while (digits < 16 && (value >> (4 * digits)) != 0) ++digits;
-  for (int k = digits - 1; k >= 0; --k) text += UPPER_HEX_DIGITS[(value >> (4 * k)) & 15u];
-  return text;
-}
-
 int cpu_digits(const MemoryMap& map) {
   const unsigned bits = map.bus.is_empty() ? 16 : map.bus.top_cpu_line() + 1;
   const int digits = static_cast<int>((bits + 3) / 4);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 /// The digit of each value 0 to 15: uppercase as files take them, lowercase
 /// as the console and the address-bit needles write them.
@@ -45,11 +46,14 @@ unsigned read_hex_digits(const char* text, unsigned most, std::uint32_t& value);
 enum class HexCase : std::uint8_t { UPPER, LOWER };
 
 /// Writes the value in hexadecimal at `to`, at least `width` digits (zeros
-/// in front, 8 at most), more where it needs them, and no NUL; returns the
+/// in front, 16 at most), more where it needs them, and no NUL; returns the
 /// end of the digits.
-char* put_hex(char* to, std::uint32_t value, int width, HexCase letters = HexCase::UPPER);
+char* put_hex(char* to, std::uint64_t value, int width, HexCase letters = HexCase::UPPER);
 
 /// The same on a stream. The stream's own settings are not used and not changed.
-void put_hex(std::ostream& out, std::uint32_t value, int width, HexCase letters = HexCase::UPPER);
+void put_hex(std::ostream& out, std::uint64_t value, int width, HexCase letters = HexCase::UPPER);
+
+/// The same as a text.
+std::string hex_text(std::uint64_t value, int width, HexCase letters = HexCase::UPPER);
 
 #endif

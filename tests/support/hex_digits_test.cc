@@ -82,7 +82,7 @@ TEST(HexDigits, NumbersReadUpToTheFirstByteThatIsNoDigit) {
 
 TEST(HexDigits, NumbersWrittenWithAtLeastTheirWidth) {
   struct Case {
-    std::uint32_t value;
+    std::uint64_t value;
     int width;
     HexCase letters;
     const char* text;
@@ -93,13 +93,15 @@ TEST(HexDigits, NumbersWrittenWithAtLeastTheirWidth) {
       {0xAB, 4, HexCase::UPPER, "00AB", "zeros in front"},
       {0xAB, 4, HexCase::LOWER, "00ab", "the console's letters"},
       {0x12345, 4, HexCase::UPPER, "12345", "more digits where the value needs them"},
-      {0xFFFFFFFFu, 2, HexCase::UPPER, "FFFFFFFF", "the largest"},
-      {0x1, 12, HexCase::UPPER, "00000001", "eight digits at most"},
+      {0xFFFFFFFFu, 2, HexCase::UPPER, "FFFFFFFF", "32 bits"},
+      {0x100000000u, 4, HexCase::UPPER, "100000000", "one past 32 bits"},
+      {~std::uint64_t{0}, 1, HexCase::LOWER, "ffffffffffffffff", "the largest"},
+      {0x1, 20, HexCase::UPPER, "0000000000000001", "sixteen digits at most"},
       {0x1, -3, HexCase::UPPER, "1", "a negative width is none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    char text[16];
+    char text[24];
     std::memset(text, '#', sizeof text);
     char* end = put_hex(text, c.value, c.width, c.letters);
     EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), c.text);
@@ -110,6 +112,7 @@ TEST(HexDigits, NumbersWrittenWithAtLeastTheirWidth) {
     put_hex(out, c.value, c.width, c.letters);
     out << 8;
     EXPECT_EQ(out.str(), std::string(c.text) + "010");
+    EXPECT_EQ(hex_text(c.value, c.width, c.letters), c.text);
   }
 }
 
