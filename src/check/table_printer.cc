@@ -3,10 +3,6 @@
 
 #include "support/hex_digits.h"
 
-namespace {
-
-}  // namespace
-
 void print_truth_table(std::ostream& out, const std::uint8_t* bytes, std::uint32_t first,
                        std::uint32_t last, const DataBitNames& names, unsigned width) {
   if (width == 0 || width > 8) width = 8;
