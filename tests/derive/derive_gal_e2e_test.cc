@@ -8,28 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "dump/readback.h"
+#include "dump/readback_samples.h"
 #include "e2e_helper.h"
 #include "gal/jedutil_oracle.h"
 
 namespace {
-
-// The image a HEX file holds, byte n at address n.
-std::string hex_image(const std::string& hex) {
-  std::istringstream in(hex);
-  List<ReadRecord> records;
-  List<FileFinding> findings;
-  ReadbackFormat format = ReadbackFormat::BINARY;
-  std::string bytes;
-  if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;
-  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
-    const HexRecord& record = node->element.record;
-    if (bytes.size() < record.address + record.length) bytes.resize(record.address + record.length);
-    for (unsigned i = 0; i < record.length; ++i)
-      bytes[record.address + i] = static_cast<char>(record.data[i]);
-  }
-  return bytes;
-}
 
 // The header's pin table, read here on its own: "pin N = A3" or "pin N = D0".
 struct HeaderPins {
@@ -280,7 +263,7 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_TRUE(box.write("u12.bin", decoder_82s129()));
   ASSERT_TRUE(box.write("dec16.xcl", DECODER_16));
   ASSERT_EQ(box.run({"-xdec16.xcl", "-idec16.hex"}).exit_code, 0);
-  const std::string dec16 = hex_image(box.read("dec16.hex"));
+  const std::string dec16 = hex_file_image(box.read("dec16.hex"));
   ASSERT_EQ(dec16.size(), 65536u);
   ASSERT_EQ(box.run({"-x" + std::string(FUSEMILL_SOURCE_DIR) + "/examples/memory_map.xcl",
                      "-imm.hex"}).exit_code, 0);
@@ -291,16 +274,16 @@ TEST(DeriveGalE2e, EveryWrittenMapIsProvedByAnIndependentReader) {
   ASSERT_NE(mm_design.find(free_line), std::string::npos);
   mm_design.erase(mm_design.find(free_line), free_line.size());
   ASSERT_TRUE(box.write("mm.xcl", mm_design));
-  const std::string mm = hex_image(box.read("mm.hex"));
+  const std::string mm = hex_file_image(box.read("mm.hex"));
   ASSERT_TRUE(box.write("pinned.xcl", PINNED));
   ASSERT_EQ(box.run({"-xpinned.xcl", "-ipinned.hex"}).exit_code, 0);
-  const std::string pinned = hex_image(box.read("pinned.hex"));
+  const std::string pinned = hex_file_image(box.read("pinned.hex"));
   ASSERT_TRUE(box.write("twelve.xcl", points_design(TWELVE)));
   ASSERT_EQ(box.run({"-xtwelve.xcl", "-itwelve.hex"}).exit_code, 0);
-  const std::string twelve = hex_image(box.read("twelve.hex"));
+  const std::string twelve = hex_file_image(box.read("twelve.hex"));
   ASSERT_TRUE(box.write("enabled.xcl", ENABLED));
   ASSERT_EQ(box.run({"-xenabled.xcl", "-ienabled.hex"}).exit_code, 0);
-  const std::string enabled = hex_image(box.read("enabled.hex"));
+  const std::string enabled = hex_file_image(box.read("enabled.hex"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const E2eResult run = box.run_program(e2e_derive_binary(), c.args);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dump/readback.h"
+#include "dump/readback_samples.h"
 #include "e2e_helper.h"
 
 namespace {
@@ -56,22 +56,6 @@ std::string without_cr(const std::string& text) {
   return out;
 }
 
-std::string hex_bytes(const std::string& hex) {
-  std::istringstream in(hex);
-  List<ReadRecord> records;
-  List<FileFinding> findings;
-  ReadbackFormat format = ReadbackFormat::BINARY;
-  std::string bytes;
-  if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;
-  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
-    const HexRecord& record = node->element.record;
-    if (bytes.size() < record.address + record.length) bytes.resize(record.address + record.length);
-    for (unsigned i = 0; i < record.length; ++i)
-      bytes[record.address + i] = static_cast<char>(record.data[i]);
-  }
-  return bytes;
-}
-
 TEST(DeriveManPage, DocumentsEveryOptionAndExitStatus) {
   if (e2e_find_program("groff").empty())
     GTEST_SKIP() << "groff is not installed (package groff-base)";
@@ -105,7 +89,7 @@ TEST(DeriveManPage, TheWorkedExamplesShowWhatItWrites) {
                         "Af ! Ae | Ad | Ac | Ab | Aa | A9 | A8 | A7 | A6 | A5 | A4 ! | D2\n"
                         "Af Ae & ! D3\n"));
   ASSERT_EQ(box.run({"-xdec.xcl", "-idec.hex"}).exit_code, 0);
-  ASSERT_TRUE(box.write("dec.bin", hex_bytes(box.read("dec.hex"))));
+  ASSERT_TRUE(box.write("dec.bin", hex_file_image(box.read("dec.hex"))));
   const E2eResult dec = box.run_program(e2e_derive_binary(), {"dec.bin"});
   EXPECT_EQ(dec.exit_code, 0);
   expect_shown(shown_after(page, "fusemill-derive dec.bin"), dec.out);
@@ -128,7 +112,7 @@ TEST(DeriveManPage, TheWorkedExamplesShowWhatItWrites) {
                      "-imm.hex"})
                 .exit_code,
             0);
-  ASSERT_TRUE(box.write("mm.bin", hex_bytes(box.read("mm.hex"))));
+  ASSERT_TRUE(box.write("mm.bin", hex_file_image(box.read("mm.hex"))));
   const E2eResult mm = box.run_program(e2e_derive_binary(), {"-c82S123", "mm.bin"});
   EXPECT_EQ(mm.exit_code, 0);
   expect_shown(shown_after(page, "cat mm.xcl"), mm.out);

@@ -27,6 +27,22 @@ Parsed parse_readback_text(const std::string& input) {
   return parsed;
 }
 
+std::string hex_file_image(const std::string& hex) {
+  std::istringstream in(hex);
+  List<ReadRecord> records;
+  List<FileFinding> findings;
+  ReadbackFormat format = ReadbackFormat::BINARY;
+  std::string bytes;
+  if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;
+  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
+    const HexRecord& record = node->element.record;
+    if (bytes.size() < record.address + record.length) bytes.resize(record.address + record.length);
+    for (unsigned i = 0; i < record.length; ++i)
+      bytes[record.address + i] = static_cast<char>(record.data[i]);
+  }
+  return bytes;
+}
+
 std::string srecord_line(unsigned type, std::uint32_t address,
                          const std::vector<std::uint8_t>& data) {
   static const unsigned ADDRESS[10] = {2, 2, 3, 4, 2, 2, 3, 4, 3, 2};

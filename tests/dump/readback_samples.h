@@ -33,6 +33,10 @@ struct Parsed {
 /// Runs parse_readback on `input`.
 Parsed parse_readback_text(const std::string& input);
 
+/// The image a HEX or S-record file holds, byte n at address n (a gap is 0);
+/// empty when it can't be read.
+std::string hex_file_image(const std::string& hex);
+
 /// One S-record: "S", type, count, address (2, 3 or 4 bytes by type), data,
 /// checksum (ones' complement of the sum), CR LF.
 std::string srecord_line(unsigned type, std::uint32_t address,
