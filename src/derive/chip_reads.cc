@@ -16,7 +16,7 @@
 namespace {
 
 void say(std::ostream& err, Severity severity, const std::string& text, FindingCounts& counts) {
-  write_diagnostic(err, "fusemill-derive", 0, nullptr, severity, text.c_str());
+  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
   counts.count(severity);
 }
 
