@@ -104,7 +104,8 @@ class Reader {
  private:
   // Response files, read as fusemill's expansion reads them (the names of
   // the arguments given, taken once; a file that exists but can't be read
-  // is missing too), each opened once, its lines' origins found beside them.
+  // is missing too), each read once by fusemill's own reader, which tells
+  // where each of its arguments was written.
   void expand() {
     const std::size_t given = command_line_.args.count();
     ListNode<String>* arg = command_line_.args.head();
@@ -115,10 +116,10 @@ class Reader {
       if (head[0] != '-' || head[1] != 'x') continue;
       String value = OneArgument(arg->element.text()).option_value("x");
       const char* name = *value.text() ? value.text() : FusemillArguments::DEFAULT_RESPONSE_FILE;
-      const std::size_t before = origins_.count();
-      if (dir_entry_exists(name, 0) &&
-          read_response_lines(name, order, command_line_.args, origins_)) {
-        order += origins_.count() - before;
+      List<ArgumentPlace> places;
+      if (command_line_.read_response_file(name, NO_SIZE_LIMIT, &places) == ResponseRead::READ) {
+        append_file_origins(places, order, origins_);
+        order += places.count();
         continue;
       }
       findings_.count_unreadable();

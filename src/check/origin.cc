@@ -1,14 +1,11 @@
-// origin.cc - origins of command-line arguments, and response-file lines read with theirs.
+// origin.cc - origins of command-line arguments and of response-file lines.
 #include "check/origin.h"
 
 #include <cstdint>
 #include <cstring>
-#include <istream>
 #include <string>
 
 #include "diagnostic/diagnostic.h"
-#include "platform/file_stream.h"
-#include "support/bounded_line.h"
 #include "support/whitespace.h"
 
 namespace {
@@ -25,68 +22,13 @@ std::size_t first_lone_cr(const char* line, std::size_t size) {
   return 0;
 }
 
-// One line of the file, its line feed taken off: its pieces go to `args`,
-// their origins to `origins`, all showing one copy of the line.
-class LineSplitter {
- public:
-  LineSplitter(const char* name, std::size_t order, List<String>& args, List<ArgOrigin>& origins)
-      : name_(printable_name(name)), order_(order), args_(args), origins_(origins) {}
-
-  void split(std::string& line, bool ended_by_line_feed) {
-    ++number_;
-    std::size_t size = line.size();
-    // The text stream drops the CR of a CR LF; a CR at the very end of the
-    // file stays.
-    if (ended_by_line_feed && size > 0 && line[size - 1] == '\r') --size;
-    const std::size_t first_order = order_;
-    std::size_t pieces = 0;
-    std::size_t start = 0;
-    do {
-      const std::size_t length = size - start < LINE_CAPACITY ? size - start : LINE_CAPACITY;
-      char piece[LINE_CAPACITY + 1];
-      std::memcpy(piece, line.data() + start, length);
-      piece[length] = '\0';  // and a NUL within ends the argument, as it does for fusemill
-      args_.append(String(piece));
-      ++pieces;
-      start += LINE_CAPACITY;
-    } while (start < size);
-    const bool mark = number_ == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::size_t lone_cr = first_lone_cr(line.data(), size);
-    // A NUL would end the shown text: it shows as "?", in its column.
-    for (std::size_t k = 0; k < size; ++k) line[k] = line[k] == '\0' ? '?' : line[k];
-    ArgOrigin origin;
-    origin.where = String((name_ + ":" + std::to_string(number_)).c_str());
-    origin.shown = SharedText(line.data(), size);
-    origin.order = first_order;
-    origin.from_file = true;
-    for (std::size_t k = 0; k < pieces; ++k) {
-      const std::size_t column = k * LINE_CAPACITY;
-      origin.column = column + 1;
-      origin.length = size - column < LINE_CAPACITY ? size - column : LINE_CAPACITY;
-      origin.continued = k > 0;
-      origin.byte_order_mark = mark && k == 0;
-      origin.lone_cr = k == 0 ? lone_cr : 0;
-      origins_.append(origin);
-    }
-    order_ += pieces;
-  }
-
- private:
-  const std::string name_;
-  std::size_t order_;
-  std::size_t number_ = 0;
-  List<String>& args_;
-  List<ArgOrigin>& origins_;
-};
-
-// Removes every node after `last` (all of them when it is null).
-template <class T>
-void drop_after(List<T>& list, ListNode<T>* last) {
-  for (ListNode<T>* node = last ? last->next : list.head(); node;) {
-    ListNode<T>* next = node->next;
-    list.remove(node);
-    node = next;
-  }
+// The line as shown: a NUL would end the shown text, so it shows as "?", in
+// its column. A line without one is shown as the reader holds it.
+SharedText shown_line(const SharedText& text) {
+  if (!std::memchr(text.text(), '\0', text.size())) return text;
+  std::string line(text.text(), text.size());
+  for (char& ch : line) ch = ch == '\0' ? '?' : ch;
+  return SharedText(line.data(), line.size());
 }
 
 }  // namespace
@@ -106,28 +48,28 @@ ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t 
   return origin;
 }
 
-bool read_response_lines(const char* name, std::size_t order, List<String>& args,
+void append_file_origins(const List<ArgumentPlace>& places, std::size_t order,
                          List<ArgOrigin>& origins) {
-  // Read a piece at a time, never whole: only the line being split is held
-  // beside what is kept of the lines before it. No limit but memory, as for
-  // fusemill.
-  BoundedInputFile file(name, UINT64_MAX);
-  if (!file.is_open()) return false;
-  std::istream& in = file.stream();
-  in.peek();  // a file that can't be read at all (a directory) gives no line
-  if (file.read_failed()) return false;
-  ListNode<String>* last_arg = args.tail();
-  ListNode<ArgOrigin>* last_origin = origins.tail();
-  LineSplitter splitter(name, order, args, origins);
-  std::string line;
-  for (bool ended = false; !ended;) {
-    std::getline(in, line);
-    ended = in.eof();  // the last line, empty after a final line feed
-    splitter.split(line, !ended);
+  ArgOrigin origin;  // what the pieces of one line share
+  std::size_t line = 0;
+  for (ListNode<ArgumentPlace>* node = places.head(); node; node = node->next, ++order) {
+    const ArgumentPlace& place = node->element;
+    const std::size_t size = place.text.size();
+    if (place.line != line) {
+      line = place.line;
+      origin.where =
+          String((printable_name(place.file.text()) + ":" + std::to_string(line)).c_str());
+      origin.shown = shown_line(place.text);
+      origin.order = order;
+      origin.from_file = true;
+    }
+    const bool first = place.column == 1;
+    origin.column = place.column;
+    origin.length = place.length;
+    origin.continued = !first;
+    origin.byte_order_mark = first && line == 1 && size >= 3 &&
+                             std::memcmp(place.text.text(), "\xEF\xBB\xBF", 3) == 0;
+    origin.lone_cr = first ? first_lone_cr(place.text.text(), size) : 0;
+    origins.append(origin);
   }
-  if (!file.read_failed()) return true;
-  // A read that failed part-way: fusemill takes no line of such a file.
-  drop_after(args, last_arg);
-  drop_after(origins, last_origin);
-  return false;
 }

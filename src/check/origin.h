@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "check/shared_text.h"
+#include "cmdline/command_line.h"
 #include "support/list.h"
+#include "support/shared_text.h"
 #include "support/string.h"
 
 /// The place of one argument of fusemill's `CommandLine::args`: an argument
@@ -35,15 +36,10 @@ std::string string_place(const ArgOrigin& origin, std::size_t offset);
 /// The origin of argument `number` of the checker's command line.
 ArgOrigin command_line_origin(std::size_t number, const char* text, std::size_t order);
 
-/// Reads the response file once and appends to `args` exactly the
-/// arguments that `CommandLine::read_response_file` appends for it (CR LF
-/// ends a line, a lone CR doesn't, lines are cut into runs of 255
-/// characters, a final line feed leaves one more empty argument, a NUL ends
-/// its argument), and to `origins` the origin of each. `order` is the index
-/// in `args` of the first of them. The file is opened once, so a pipe or a
-/// FIFO gives its lines once. Returns false, appending nothing, when the
-/// file can't be read.
-bool read_response_lines(const char* name, std::size_t order, List<String>& args,
+/// Appends to `origins` the origin of each argument a response file gave,
+/// from its place, in order; `order` is the index in `args` of the first.
+/// The pieces of one line show one copy of it.
+void append_file_origins(const List<ArgumentPlace>& places, std::size_t order,
                          List<ArgOrigin>& origins);
 
 #endif

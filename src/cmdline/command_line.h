@@ -8,7 +8,27 @@
 #include "cmdline/cleaning_steps.h"
 #include "support/file_entry.h"
 #include "support/list.h"
+#include "support/shared_text.h"
 #include "support/string.h"
+
+/// Where an argument read from a response file was written.
+struct ArgumentPlace {
+  SharedText file;         ///< the name the file was read by
+  std::size_t line = 0;    ///< its line, from 1
+  std::size_t column = 1;  ///< the column of its first byte in `text`, from 1
+  std::size_t length = 0;  ///< the bytes of the line it took, past a NUL that cuts its text short
+  SharedText text;  ///< the whole line without its line end, NUL bytes and all; one copy for all its pieces
+};
+
+/// How the reading of a response file ended.
+enum class ResponseRead : std::uint8_t {
+  READ,
+  UNREADABLE,  ///< no such file, or it can't be opened or read to its end
+  TOO_LARGE,   ///< more bytes than the reader's limit
+};
+
+/// A response file of any size: fusemill's own reading has no limit.
+const std::uint64_t NO_SIZE_LIMIT = UINT64_MAX;
 
 /// The program's arguments, in order, and the questions the driver asks of
 /// them. A letter set is a NUL-terminated text of accepted option letters,
@@ -47,12 +67,21 @@ class CommandLine {
   // Response files, in response_file.cc.
 
   /// Reads the response file of every option with a letter in the set (an
-  /// empty value names `default_name`) and appends its lines to `args`.
-  /// Returns the names of the files that don't exist or can't be read.
+  /// empty value names `default_name`) as read_response_file does, whatever
+  /// their size, and appends its lines to `args`. Returns the names of the
+  /// files that don't exist or can't be read.
   List<String> expand_response_files(const char* default_name, const char* letters);
-  /// Appends the lines of the named file to `args`, one argument per line of
-  /// at most 255 characters. Returns false when the file can't be read.
-  bool read_response_file(const char* name);
+  /// Appends the lines of the named file to `args`: CR LF ends a line as LF
+  /// does, a lone CR doesn't; a line is cut into arguments of at most
+  /// LINE_CAPACITY characters, an empty line is one empty argument and so is
+  /// the end after a final line feed; a NUL ends its argument's text. The
+  /// file is read once, a piece at a time, so a pipe or a FIFO gives its
+  /// lines once. With `places`, the place of each argument is appended to
+  /// it, in the same order. A name that names no existing file, a file that
+  /// can't be read to its end (UNREADABLE) or one of more than `limit`
+  /// bytes (TOO_LARGE) appends nothing. A null or empty name reads nothing.
+  ResponseRead read_response_file(const char* name, std::uint64_t limit = NO_SIZE_LIMIT,
+                                  List<ArgumentPlace>* places = nullptr);
 
   // Queries the tool's own run doesn't make: file_arguments.cc and
   // option_clusters.cc.

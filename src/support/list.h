@@ -130,6 +130,26 @@ class List {
     destroy(node);
   }
 
+  /// Unlinks and destroys every node after `last`, a node of this list (all
+  /// of them when it is null), in one walk. When the cursor was on one of
+  /// them it becomes null.
+  void remove_after(Node* last) {
+    Node* node = last ? last->next : head_;
+    if (!node) return;
+    if (last) {
+      last->next = nullptr;
+      tail_ = last;
+    } else {
+      head_ = tail_ = nullptr;
+    }
+    while (node) {
+      Node* next = node->next;
+      if (cursor_ == node) cursor_ = nullptr;
+      destroy(node);
+      node = next;
+    }
+  }
+
  private:
   Node* link(Node* node) {
     if (!head_) {

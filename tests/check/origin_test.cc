@@ -1,5 +1,5 @@
-// origin_test.cc - the checker's one reading of a response file gives the
-// arguments that read_response_file appends, each with its line and column.
+// origin_test.cc - the origins of the arguments that fusemill's reader
+// appends for a response file, each with its line and column.
 #include "check/origin.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,19 @@ const Case CASES[] = {
      {{"r:1", 1, false, std::string(510, 'z')}, {"r:1", 256, true, std::string(510, 'z')}}},
 };
 
+// Reads the file as the checker does, through fusemill's reader, and gives
+// the origins of its arguments from `order` on.
+bool read_origins(CommandLine& command_line, const std::string& name, std::size_t order,
+                  List<ArgOrigin>& origins) {
+  List<ArgumentPlace> places;
+  if (command_line.read_response_file(name.c_str(), NO_SIZE_LIMIT, &places) !=
+      ResponseRead::READ) {
+    return false;
+  }
+  append_file_origins(places, order, origins);
+  return true;
+}
+
 class OriginCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OriginCase, OnePerArgumentInOrder) {
@@ -57,11 +70,8 @@ TEST_P(OriginCase, OnePerArgumentInOrder) {
     out << c.bytes;
   }
   CommandLine command_line(15, '#', '-');
-  ASSERT_TRUE(command_line.read_response_file(name.c_str()));
-  List<String> args;
   List<ArgOrigin> origins;
-  ASSERT_TRUE(read_response_lines(name.c_str(), 7, args, origins));
-  EXPECT_EQ(texts_of(args), texts_of(command_line.args));
+  ASSERT_TRUE(read_origins(command_line, name, 7, origins));
   ASSERT_EQ(origins.count(), command_line.args.count());
   ASSERT_EQ(origins.count(), c.pieces.size());
   std::size_t k = 0;
@@ -90,9 +100,9 @@ TEST(Origin, OrderOfAPieceIsItsLinesFirstArgument) {
   TempDir dir;
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << kLong << "\nA0";
-  List<String> args;
+  CommandLine command_line(15, '#', '-');
   List<ArgOrigin> origins;
-  ASSERT_TRUE(read_response_lines(name.c_str(), 4, args, origins));
+  ASSERT_TRUE(read_origins(command_line, name, 4, origins));
   std::vector<std::size_t> orders;
   for (ListNode<ArgOrigin>* node = origins.head(); node; node = node->next) {
     orders.push_back(node->element.order);
@@ -104,9 +114,9 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
   TempDir dir;
   const std::string name = dir.file("r");
   std::ofstream(name, std::ios::binary) << std::string("\xEF\xBB\xBF" "A0\r\n B1\rC\0D\n", 15);
-  List<String> args;
+  CommandLine command_line(15, '#', '-');
   List<ArgOrigin> origins;
-  ASSERT_TRUE(read_response_lines(name.c_str(), 0, args, origins));
+  ASSERT_TRUE(read_origins(command_line, name, 0, origins));
   ASSERT_EQ(origins.count(), 3u);
   const ArgOrigin& first = origins.head()->element;
   const ArgOrigin& second = origins.head()->next->element;
@@ -120,10 +130,10 @@ TEST(Origin, MarksTheByteOrderMarkLoneCrAndNulOfALine) {
 
 TEST(Origin, UnreadableFileAppendsNothing) {
   TempDir dir;
-  List<String> args;
+  CommandLine command_line(15, '#', '-');
   List<ArgOrigin> origins;
-  EXPECT_FALSE(read_response_lines(dir.file("missing").c_str(), 0, args, origins));
-  EXPECT_TRUE(args.is_empty());
+  EXPECT_FALSE(read_origins(command_line, dir.file("missing"), 0, origins));
+  EXPECT_TRUE(command_line.args.is_empty());
   EXPECT_TRUE(origins.is_empty());
 }
 

@@ -125,6 +125,88 @@ TEST(ResponseFiles, AFileWhoseReadingFailsIsReported) {
   EXPECT_EQ(result.missing, "/proc/self/mem|");
 }
 
+// The place of each argument: one per argument, in order, each showing the
+// whole line as written (a NUL too), its line end off.
+TEST(ResponseFiles, PlacesNameEachArgumentsLineAndColumn) {
+  struct Place {
+    std::size_t line;
+    std::size_t column;
+    std::size_t length;
+    std::string text;
+  };
+  const std::string run(300, 'x');
+  struct Case {
+    std::string bytes;
+    std::vector<Place> places;
+    const char* why;
+  } cases[] = {
+      {"A0D0\n-iout.hex\n", {{1, 1, 4, "A0D0"}, {2, 1, 9, "-iout.hex"}, {3, 1, 0, ""}},
+       "a final line feed leaves an empty last line"},
+      {"A0\r\nA1\r", {{1, 1, 2, "A0"}, {2, 1, 3, "A1\r"}}, "CR LF's CR is off, a last CR stays"},
+      {run + "\nA0", {{1, 1, 255, run}, {1, 256, 45, run}, {2, 1, 2, "A0"}},
+       "the pieces of a cut line keep its columns and share it"},
+      {std::string("A0\0D0\n", 6), {{1, 1, 5, std::string("A0\0D0", 5)}, {2, 1, 0, ""}},
+       "a NUL cuts the argument's text, not its length or the line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    dir.write("r", c.bytes);
+    const InDirectory here(dir.path());
+    CommandLine command_line(ALL_STEPS, '#', '-');
+    List<ArgumentPlace> places;
+    ASSERT_EQ(command_line.read_response_file("r", NO_SIZE_LIMIT, &places), ResponseRead::READ);
+    ASSERT_EQ(places.count(), c.places.size());
+    ASSERT_EQ(command_line.args.count(), c.places.size());
+    std::size_t k = 0;
+    const SharedText* shared = nullptr;
+    for (ListNode<ArgumentPlace>* node = places.head(); node; node = node->next, ++k) {
+      SCOPED_TRACE(k);
+      const ArgumentPlace& place = node->element;
+      EXPECT_STREQ(place.file.text(), "r");
+      EXPECT_EQ(place.line, c.places[k].line);
+      EXPECT_EQ(place.column, c.places[k].column);
+      EXPECT_EQ(place.length, c.places[k].length);
+      EXPECT_EQ(std::string(place.text.text(), place.text.size()), c.places[k].text);
+      // Pieces of one line show one copy of it.
+      if (shared && node != places.head() && place.line == c.places[k - 1].line) {
+        EXPECT_EQ(place.text.text(), shared->text());
+      }
+      shared = &place.text;
+    }
+  }
+}
+
+// A limit refuses a larger file whole, past the arguments there were; one
+// of exactly the limit is read.
+TEST(ResponseFiles, AFileOverTheLimitIsTooLargeAndAppendsNothing) {
+  struct Case {
+    std::string bytes;
+    ResponseRead read;
+    const char* args;
+    const char* why;
+  } cases[] = {
+      {"A0D0\nA1D1\n", ResponseRead::READ, "before|A0D0|A1D1||", "ten bytes: the limit"},
+      {"A0D0\nA1D1\nx", ResponseRead::TOO_LARGE, "before|", "one byte more"},
+      {std::string(70000, '\n'), ResponseRead::TOO_LARGE, "before|", "many lines more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    dir.write("r", c.bytes);
+    const InDirectory here(dir.path());
+    CommandLine command_line(ALL_STEPS, '#', '-');
+    const char* before[] = {"before"};
+    command_line.add_arguments(before, 1);
+    List<ArgumentPlace> places;
+    EXPECT_EQ(command_line.read_response_file("r", 10, &places), c.read);
+    EXPECT_EQ(joined(command_line.args), c.args);
+    EXPECT_EQ(places.is_empty(), c.read != ResponseRead::READ);
+    command_line.args.append(String("after"));  // the list's tail is right
+    EXPECT_EQ(joined(command_line.args), std::string(c.args) + "after|");
+  }
+}
+
 TEST(ResponseFiles, NoLettersNoExpansion) {
   TempDir dir;
   dir.write("a", "A");

@@ -99,6 +99,38 @@ TEST(List, RemovingEveryNodeUnderTheCursorWalksTheList) {
   EXPECT_TRUE(list.is_empty());
 }
 
+TEST(List, RemoveAfterCutsTheTailAndReusesItsPlaces) {
+  struct Case {
+    int keep;  // nodes kept; -1 cuts after a null node: all go
+    int cursor;
+    const char* left;
+    bool cursor_left;
+    const char* why;
+  } cases[] = {
+      {1, 3, "a,", false, "a cursor on a removed node becomes null"},
+      {2, 0, "a,b,", true, "a cursor on a kept node stays"},
+      {-1, 2, "", false, "after null: the whole list goes"},
+      {4, 1, "a,b,c,d,", true, "after the tail: nothing goes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    List<String> list;
+    for (const char* text : {"a", "b", "c", "d"}) list.append(String(text));
+    list.rewind();
+    list.skip(static_cast<std::size_t>(c.cursor));
+    List<String>::Node* const cursor = list.cursor();
+    list.remove_after(c.keep < 0 ? nullptr : node_at(list, c.keep - 1));
+    EXPECT_EQ(joined(list), c.left);
+    EXPECT_EQ(list.cursor(), c.cursor_left ? cursor : nullptr);
+    if (!list.is_empty()) {
+      EXPECT_EQ(list.tail()->next, nullptr);
+    }
+    list.append(String("e"));  // the tail is right: appends follow the kept nodes
+    EXPECT_EQ(joined(list), std::string(c.left) + "e,");
+    EXPECT_EQ(list.tail()->element.text(), std::string("e"));
+  }
+}
+
 TEST(List, CopyIsDeep) {
   List<String> empty;
   List<String> empty_copy(empty);

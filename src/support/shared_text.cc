@@ -1,5 +1,5 @@
 // shared_text.cc - the shared block of a SharedText, counted by its users.
-#include "check/shared_text.h"
+#include "support/shared_text.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // shared_text.h - one copy of a text, shared by every value that shows it.
-#ifndef FUSEMILL_CHECK_SHARED_TEXT_H
-#define FUSEMILL_CHECK_SHARED_TEXT_H
+#ifndef FUSEMILL_SUPPORT_SHARED_TEXT_H
+#define FUSEMILL_SUPPORT_SHARED_TEXT_H
 
 #include <cstddef>
 
