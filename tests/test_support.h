@@ -214,6 +214,17 @@ inline List<String> string_list(std::initializer_list<const char*> texts) {
   return string_list<std::initializer_list<const char*>>(texts);
 }
 
+/// A response file of `size` bytes: `head`, then comment lines of 256 bytes
+/// (the last one maybe shorter), so that even 16 MiB of it gives its reader
+/// few arguments.
+inline std::string padded_response_file(const std::string& head, std::size_t size) {
+  std::string bytes = head;
+  const std::string line = "#" + std::string(254, '.') + "\n";
+  while (bytes.size() + line.size() <= size) bytes += line;
+  if (bytes.size() < size) bytes += "#" + std::string(size - bytes.size() - 1, '.');
+  return bytes;
+}
+
 /// The texts of a List of Strings in order, a null String as "<null>".
 inline std::vector<std::string> texts_of(const List<String>& list) {
   std::vector<std::string> texts;

@@ -9,6 +9,7 @@
 #include "check/device_name.h"
 #include "check/name_match.h"
 #include "check/string_scan.h"
+#include "dump/readback.h"
 #include "platform/dir_search.h"
 #include "platform/file_stream.h"
 #include "reading/fusemill_arguments.h"
@@ -116,8 +117,12 @@ class Reader {
       if (head[0] != '-' || head[1] != 'x') continue;
       String value = OneArgument(arg->element.text()).option_value("x");
       const char* name = *value.text() ? value.text() : FusemillArguments::DEFAULT_RESPONSE_FILE;
+      // fusemill reads a design of any size; the check stops at the limit
+      // of every file it reads, so that one that never ends is refused.
       List<ArgumentPlace> places;
-      if (command_line_.read_response_file(name, NO_SIZE_LIMIT, &places) == ResponseRead::READ) {
+      const ResponseRead read =
+          command_line_.read_response_file(name, MAX_INPUT_FILE_SIZE, &places);
+      if (read == ResponseRead::READ) {
         append_file_origins(places, order, origins_);
         order += places.count();
         continue;
@@ -126,6 +131,11 @@ class Reader {
       const std::size_t offset = static_cast<std::size_t>(head - arg->element.text());
       const std::string what = *value.text() ? "the response file " + quoted(name)
                                              : "\"-x\" alone names " + quoted(name) + ", which";
+      if (read == ResponseRead::TOO_LARGE) {
+        findings_.add(Severity::ERROR, origin->element, offset,
+                      what + " is larger than 16 MiB, far more than a design needs: not read");
+        continue;
+      }
       findings_.add(Severity::ERROR, origin->element, offset,
                     (*value.text() ? "can't open " + what : what + " can't be opened") +
                         ": fusemill stops with \"can't open\"");

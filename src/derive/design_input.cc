@@ -7,6 +7,7 @@
 
 #include "derive/map_input.h"
 #include "directive/directive.h"
+#include "dump/readback.h"
 #include "platform/file_stream.h"
 #include "reading/fusemill_arguments.h"
 #include "reading/image_blocks.h"
@@ -61,11 +62,18 @@ std::string unreadable_design(const char* name) {
 bool load_design(const char* name, TargetImage& image, List<FileFinding>& findings) {
   FusemillArguments arguments;
   const std::string option = std::string("-x") + name;
-  const char* texts[] = {option.c_str()};
-  arguments.add_arguments(texts, 1);
-  if (!arguments.read_response_files().is_empty()) {
-    add_finding(findings, Severity::ERROR, 0, unreadable_design(name).c_str());
-    return false;
+  // Read as fusemill reads it, but only up to the limit of every file read
+  // here: one that never ends (/dev/zero) is refused, not held.
+  switch (arguments.read_response_file(FusemillArguments::response_file_name(option.c_str()).text(),
+                                       MAX_INPUT_FILE_SIZE)) {
+    case ResponseRead::READ:
+      break;
+    case ResponseRead::UNREADABLE:
+      add_finding(findings, Severity::ERROR, 0, unreadable_design(name).c_str());
+      return false;
+    case ResponseRead::TOO_LARGE:
+      add_finding(findings, Severity::ERROR, 0, "larger than 16 MiB: far more than a design needs");
+      return false;
   }
   const List<String> unknown = arguments.unknown();
   if (!unknown.is_empty()) {

@@ -26,6 +26,14 @@ class FusemillArguments : public CommandLine {
 
   FusemillArguments() : CommandLine(FLAGS, COMMENT_CHAR, OPTION_CHAR) {}
 
+  /// The response file that an "-x" option names, as fusemill takes it:
+  /// the option's cleaned value, or DEFAULT_RESPONSE_FILE for none.
+  static String response_file_name(const char* option) {
+    FusemillArguments one;
+    one.add_arguments(&option, 1);
+    const String value = one.option_value("x");
+    return value.is_null() || !*value.text() ? String(DEFAULT_RESPONSE_FILE) : value;
+  }
   /// Reads the response file of every "-x" option into the arguments, as
   /// expand_response_files does; returns the names that can't be read.
   List<String> read_response_files() { return expand_response_files(DEFAULT_RESPONSE_FILE, "x"); }

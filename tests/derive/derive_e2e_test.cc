@@ -1212,6 +1212,32 @@ TEST(DeriveE2e, AFileThatNeverEndsIsRefusedAtTheLimit) {
   }
 }
 
+// A design is read up to 16 MiB, as every input is: /dev/zero as -x ends
+// with the refusal, not with all memory taken.
+TEST(DeriveE2e, ADesignOver16MiBIsRefused) {
+  E2E_POSIX_ONLY("/dev/zero");
+  E2eSandbox box;
+  const std::string design = "A0 D0\n";
+  ASSERT_TRUE(box.write("exact.xcl", padded_response_file(design, 16u << 20)));
+  ASSERT_TRUE(box.write("over.xcl", padded_response_file(design, (16u << 20) + 1)));
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = 512u << 20;  // the whole of /dev/zero never fits
+#endif
+  for (const char* file : {"over.xcl", "/dev/zero"}) {
+    SCOPED_TRACE(file);
+    const E2eResult run =
+        box.run_program(e2e_derive_binary(), {std::string("-x") + file}, options);
+    EXPECT_EQ(run.err,
+              std::string(file) + ": error: larger than 16 MiB: far more than a design needs\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exit_code, 2);
+  }
+  const E2eResult exact = box.run_program(e2e_derive_binary(), {"-xexact.xcl"}, options);
+  expect_clean_exit(exact, 0);
+  EXPECT_EQ(exact.out.substr(0, 45), "# fusemill-derive 1.0 from exact.xcl (design)");
+}
+
 TEST(DeriveE2e, APlaRowReadsAsAPromTableIsWritten) {
   // Nine outputs: -b1 takes columns 1 to 8, the leftmost of them on D7.
   // Only row 10 (A1 = 1, A0 = 0) is 1, in column c = 1 + d for D(7 - d);

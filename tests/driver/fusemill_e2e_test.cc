@@ -516,6 +516,17 @@ TEST(FusemillE2e, ResponseFileLinesBecomeArgumentsByteForByte) {
                "\nwarning : unrecognised argument(s) : ", 1);
 }
 
+// fusemill reads a response file of any size, as it always has: the limit
+// on a design is the checker's and derive's alone.
+TEST(FusemillE2e, AResponseFileOver16MiBIsReadWhole) {
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("big.xcl",
+                        padded_response_file("A0D0\n-iout.hex\n", (16u << 20) + 300) + "\nA1D1\n"));
+  E2eResult result = box.run({"-xbig.xcl"});
+  expect_run(result, success_out(4, {"A0D0", "A1D1"}, "out.hex"), 0);
+  EXPECT_EQ(box.read("out.hex"), ":0400000000010203F6\r\n:00000001FF\r\n");
+}
+
 TEST(FusemillE2e, ResponseLinesFromStdinPipeBecomeArguments) {
   E2E_POSIX_ONLY("/dev/stdin");
   E2eSandbox box;

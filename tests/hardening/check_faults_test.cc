@@ -131,6 +131,47 @@ TEST(CheckInputFaults, AReadBackOrAFileOfTestVectorsIsRefusedOnceItPasses16MiB) 
   }
 }
 
+// A design is read up to the same 16 MiB: one larger, or one that never
+// ends, is refused before it takes all memory, and nothing of it is read.
+TEST(CheckInputFaults, ADesignIsRefusedOnceItPasses16MiB) {
+  E2E_POSIX_ONLY("/dev/zero");
+  const std::string design = "A0 D0\n-iout.hex\n";
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("exact.xcl", padded_response_file(design, 16u << 20)));
+  ASSERT_TRUE(box.write("over.xcl", padded_response_file(design, (16u << 20) + 1)));
+  E2eRunOptions options;
+#ifndef FUSEMILL_UNDER_ASAN
+  options.address_space = 512u << 20;  // the whole of /dev/zero never fits
+#endif
+  const std::string nothing_read =
+      "fusemill-check: error: no -i option: fusemill stops with \"no output file specified\"; "
+      "name the output file with -i<file>\n"
+      "fusemill-check: error: no RPN strings: fusemill stops with \"no strings specified\"\n";
+  struct Case {
+    const char* file;
+    std::string out;
+    int exit_code;
+  } cases[] = {
+      {"exact.xcl", "", 0},
+      {"over.xcl",
+       "argument 2:1: error: the response file \"over.xcl\" is larger than 16 MiB, far more "
+       "than a design needs: not read\n-xover.xcl\n^\n" + nothing_read,
+       2},
+      {"/dev/zero",
+       "argument 2:1: error: the response file \"/dev/zero\" is larger than 16 MiB, far more "
+       "than a design needs: not read\n-x/dev/zero\n^\n" + nothing_read,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    E2eResult run =
+        box.run_program(e2e_check_binary(), {"-q", std::string("-x") + c.file}, options);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_code, c.exit_code);
+  }
+}
+
 // A name that holds an escape sequence would hide the verdict on a
 // terminal: its control bytes are printed as \xNN, wherever the name stands.
 TEST(CheckInputFaults, ControlBytesOfFileNamesArePrintedAsEscapes) {
