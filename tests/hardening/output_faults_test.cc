@@ -447,7 +447,9 @@ TEST_F(OutOfMemory, WhileReadingAResponseFileThatNeverEnds) {
 
 // The checker and derive end through the same path in their own words:
 // the checker on standard output, as all its findings; derive on standard
-// error, since its standard output is the strings.
+// error, since its standard output is the strings. A design is read up to
+// 16 MiB; one of empty lines just within that costs an argument a byte,
+// far more memory than the limit leaves.
 TEST_F(OutOfMemory, TheCheckerAndDeriveEndInTheirOwnWords) {
   const struct {
     std::string program;
@@ -455,13 +457,15 @@ TEST_F(OutOfMemory, TheCheckerAndDeriveEndInTheirOwnWords) {
     const char* out;
     const char* err;
   } cases[] = {
-      {e2e_check_binary(), {"-x/dev/zero", "A0D0", "-iout.hex"},
+      {e2e_check_binary(), {"-xlines.rsp", "A0D0", "-iout.hex"},
        "fusemill-check: error: out of memory\n", ""},
-      {e2e_derive_binary(), {"-x/dev/zero"}, "", "fusemill-derive: error: out of memory\n"},
+      {e2e_derive_binary(), {"-xlines.rsp"}, "", "fusemill-derive: error: out of memory\n"},
   };
+  const std::string lines((16u << 20) - 1, '\n');
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
     E2eSandbox dir;
+    ASSERT_TRUE(dir.write("lines.rsp", lines));
     const E2eResult run = dir.run_program(c.program, c.args, limits());
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, c.out);
