@@ -3,8 +3,8 @@
 
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "check/read_image.h"
 #include "diagnostic/file_finding.h"
 #include "dump/readback.h"
 #include "support/hex_digits.h"
@@ -21,8 +21,7 @@ void judge(const List<ReadRecord>& records, const ExpectedImage& image, BlankSta
            List<FileFinding>& findings) {
   const std::uint32_t size = image.image_size ? image.image_size : image.size;
   const std::uint8_t mask = image.mask;
-  std::vector<std::uint8_t> old(size);
-  std::vector<bool> held(size);
+  ReadImage old(size);
   bool ones = true;   // every byte of the file reads all 1 in the chip's bits
   bool zeros = true;  // every one all 0
   bool any = false;
@@ -34,9 +33,8 @@ void judge(const List<ReadRecord>& records, const ExpectedImage& image, BlankSta
       ones = ones && byte == mask;
       zeros = zeros && byte == 0;
       const std::uint64_t at = std::uint64_t{record.address} + k;
-      if (at >= size) continue;
-      old[at] = byte;  // the later line's byte stands at one address
-      held[at] = true;
+      if (!old.holds(at)) continue;
+      old.set(static_cast<std::uint32_t>(at), byte);  // the later line's byte stands
     }
   }
   const bool is_blank = any && (blank == BlankState::ONES     ? ones
@@ -49,7 +47,7 @@ void judge(const List<ReadRecord>& records, const ExpectedImage& image, BlankSta
   std::uint32_t missing = 0;
   std::uint32_t first_missing = 0;
   for (std::uint32_t a = size; a-- > 0;) {
-    if (held[a]) continue;
+    if (old.covered(a)) continue;
     ++missing;
     first_missing = a;
   }
@@ -76,7 +74,8 @@ void judge(const List<ReadRecord>& records, const ExpectedImage& image, BlankSta
   unsigned first_bit = 0;
   for (std::uint32_t a = 0; a < size; ++a) {
     const std::uint8_t wanted = static_cast<std::uint8_t>(image.bytes[a] & mask);
-    const unsigned stuck = from_ones ? (~old[a] & wanted) & mask : (old[a] & ~wanted) & mask;
+    const unsigned held = old.byte(a);
+    const unsigned stuck = from_ones ? (~held & wanted) & mask : (held & ~wanted) & mask;
     if (stuck == 0) continue;
     if (addresses++ == 0) {
       first = a;
