@@ -114,6 +114,8 @@ void srec_model(const std::string& input, Model& m) {
       ++address;  // modulo 2^32
     }
   }
+  // Input may end without an end record: read as it is, with at most a note.
+  m.reads = true;
 }
 
 Model model(const std::string& input) {

@@ -258,7 +258,8 @@ bool has_map_bits(const TargetImage& image) {
 }
 
 bool apply_map(TargetImage& image, List<FileFinding>& findings) {
-  if (!has_map_bits(image)) return true;
+  // A #bus alone gives no bit, but is carried: its faults are told all the same.
+  if (image.map_directives.is_empty()) return true;
   List<PlacedDirective> placed;
   std::size_t source = 0;
   for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next)
@@ -267,6 +268,7 @@ bool apply_map(TargetImage& image, List<FileFinding>& findings) {
   const MemoryMap map =
       read_memory_map(placed, names_of(image), image.top_line() + 1, problems);
   if (!tell(image, problems, findings)) return false;
+  if (!has_map_bits(image)) return true;
   Givens givens(image, map);
   for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next) {
     if (node->element.kind == DirectiveKind::EXPECT && !givens.add_vector(node->element, findings))

@@ -159,6 +159,10 @@ TEST(MapE2e, FaultsLeaveNothingWritten) {
        "#chip 82S123\n#bus A4-A0 A15-A11\n#name D0 /RAM\n#map 0000-7EFF /RAM\n",
        "map.xcl: error: \"#map 0000-7EFF /RAM\": 0000-7EFF doesn't end on a 2 KiB boundary: the "
        "PROM sees A15 to A11 alone; 0000-77FF or 0000-7FFF; this line counts for nothing\n"},
+      {"a #bus alone, on an address line beyond the strings' image: the checker's error",
+       "#bus A1 A12\nA0D0\n",
+       "map.xcl: error: \"#bus A1 A12\": the chip's A1 is on this bus, but its address lines "
+       "are A0 to A0: this #bus counts for nothing\n"},
       {"a map with no string and no chip to size it",
        "#bus A4-A0 A15-A11\n#name D0 /RAM\n#map 0000-7FFF /RAM\n",
        "fusemill-derive: error: map.xcl has no string to size the image: name the chip with "
