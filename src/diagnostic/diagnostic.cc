@@ -152,9 +152,7 @@ void write_diagnostic(std::ostream& out, const char* where, std::size_t column, 
 
 void write_program_diagnostic(std::ostream& out, const char* program, Severity severity,
                               const char* text) {
-  // The text may quote the user's bytes: none reaches the terminal raw.
-  out << (program ? program : "") << ": " << severity_name(severity) << ": "
-      << printable_name(text) << '\n';
+  write_diagnostic(out, program, 0, nullptr, severity, text);
 }
 
 std::string unreadable_file(const char* reason) {
