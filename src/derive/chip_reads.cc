@@ -69,7 +69,7 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
   }
   std::uint32_t unstable = 0;
   std::uint32_t freed = 0;
-  std::ostringstream listed;
+  std::vector<std::string> listed;
   for (std::uint32_t address = 0; address < first.size; ++address) {
     unsigned differ = 0;
     for (const std::unique_ptr<TargetImage>& read : reads) {
@@ -82,21 +82,22 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
       continue;
     }
     if (++unstable > MAX_LISTED_UNSTABLE) continue;
-    listed << "fusemill-derive: error: address " << address_text(address) << ": ";
+    std::ostringstream line;
+    line << "address " << address_text(address) << ": ";
     const char* separator = "";
     for (int bit = 7; bit >= 0; --bit) {
       if (((differ >> bit) & 1u) == 0) continue;
-      listed << separator << 'D' << bit;
+      line << separator << 'D' << bit;
       separator = ", ";
     }
-    listed << " unstable: reads ";
+    line << " unstable: reads ";
     for (std::size_t k = 0; k < names.size(); ++k) {
       const TargetImage& image = k == 0 ? first : *reads[k - 1];
-      if (k > 0) listed << (k + 1 == names.size() ? " and " : ", ");
-      put_hex(listed, image.bytes[address], 2);
-      listed << " in " << names[k];
+      if (k > 0) line << (k + 1 == names.size() ? " and " : ", ");
+      put_hex(line, image.bytes[address], 2);
+      line << " in " << names[k];
     }
-    listed << '\n';
+    listed.push_back(line.str());
   }
   std::ostringstream text;
   if (unstable == 0) {
@@ -110,8 +111,8 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
        << ": weak cells read differently from read to read; nothing written (-u marks free the "
           "addresses the board never reads)";
   say(err, Severity::ERROR, text.str(), counts);
-  err << listed.str();
-  counts.errors += unstable < MAX_LISTED_UNSTABLE ? unstable : MAX_LISTED_UNSTABLE;
+  // Through the one writer: a name's control bytes never reach the terminal raw.
+  for (const std::string& line : listed) say(err, Severity::ERROR, line, counts);
   if (unstable > MAX_LISTED_UNSTABLE) {
     std::ostringstream more;
     more << unstable - MAX_LISTED_UNSTABLE << " more unstable addresses";

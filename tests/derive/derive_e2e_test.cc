@@ -1001,6 +1001,27 @@ TEST(DeriveE2e, SeveralReadsOfOneChipMustAgree) {
   }
 }
 
+// The unstable addresses name each read: a control byte of a name is shown
+// escaped there, as in every other finding, never sent to the terminal.
+TEST(DeriveE2e, AnUnstableAddressShowsAReadsNameEscaped) {
+  E2E_POSIX_ONLY("a control byte in a file name");
+  std::string good(256, '\0');
+  for (std::size_t a = 0; a < good.size(); ++a) good[a] = static_cast<char>((a * 5) ^ (a >> 5));
+  std::string weak = good;
+  weak[0x23] = static_cast<char>(weak[0x23] ^ 0x08);
+  E2eSandbox box;
+  ASSERT_TRUE(box.write("a.bin", good));
+  ASSERT_TRUE(box.write("w\x1b[2J.bin", weak));
+  const E2eResult run = box.run_program(e2e_derive_binary(), {"a.bin", "w\x1b[2J.bin"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err,
+            "fusemill-derive: error: the 2 reads differ at 1 address: weak cells read differently "
+            "from read to read; nothing written (-u marks free the addresses the board never "
+            "reads)\n"
+            "fusemill-derive: error: address 0023: D3 unstable: reads AE in a.bin and A6 in "
+            "w\\x1B[2J.bin\n");
+}
+
 TEST(DeriveE2e, AnInputReadThroughAPipeOrAFifoGivesWhatItsFileGives) {
   E2E_POSIX_ONLY("pipes and FIFOs named as files");
   // Byte a of a counting image is a: D0 = A0 and so on, quick to derive,
