@@ -10,15 +10,11 @@
 #include "derive/input_bytes.h"
 #include "derive/input_kind.h"
 #include "derive/pla_input.h"
+#include "derive/run_findings.h"
 #include "diagnostic/file_finding.h"
 #include "support/hex_digits.h"
 
 namespace {
-
-void say(std::ostream& err, Severity severity, const std::string& text, FindingCounts& counts) {
-  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
-  counts.count(severity);
-}
 
 bool marked_free(const DeriveSwitches& switches, std::uint32_t address) {
   for (ListNode<AddressRange>* node = switches.unused.head(); node; node = node->next) {

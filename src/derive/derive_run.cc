@@ -17,6 +17,7 @@
 #include "derive/input_kind.h"
 #include "derive/map_input.h"
 #include "derive/pla_input.h"
+#include "derive/run_findings.h"
 #include "diagnostic/diagnostic.h"
 #include "gal/jedec_writer.h"
 #include "platform/clock.h"
@@ -49,10 +50,6 @@ const char* const DERIVE_USAGE[] = {
 
 void print_usage(std::ostream& out) {
   for (const char* const* line = DERIVE_USAGE; *line; ++line) out << *line << '\n';
-}
-
-void say(std::ostream& err, Severity severity, const std::string& text) {
-  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
 }
 
 std::string address_text(std::uint32_t address) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "derive/run_findings.h"
 #include "diagnostic/file_finding.h"
 #include "directive/pin.h"
 #include "gal/gal_fit.h"
@@ -14,11 +15,6 @@
 #include "support/hex_digits.h"
 
 namespace {
-
-void say(std::ostream& err, Severity severity, const std::string& text, FindingCounts& counts) {
-  write_program_diagnostic(err, "fusemill-derive", severity, text.c_str());
-  counts.count(severity);
-}
 
 // The first address where a bit of the map differs from the image; "" for none.
 std::string first_difference(const GalLogic& logic, const GalPinTable& pins,
