@@ -22,12 +22,6 @@ namespace {
 // The lines of "-e" files sort after every argument, file by file.
 const std::size_t VECTOR_FILE_ORDER = static_cast<std::size_t>(-1) / 2;
 
-std::string hex(std::uint32_t value, int digits) {
-  std::ostringstream text;
-  put_hex(text, value, digits);
-  return text.str();
-}
-
 // "32K x 8", "256 x 4".
 std::string shape_text(const Chip& chip) {
   std::ostringstream text;
@@ -218,7 +212,7 @@ void check_chip(const Design& design, Findings& findings) {
                              std::to_string(chip.size) + " addresses take A0 to " +
                              directives.line_label(chip.address_lines() - 1));
   } else if (design.image_size > 0 && design.image_size < chip.size) {
-    add(Severity::NOTE, "the image fills addresses 0000 to " + hex(design.image_size - 1, 4) +
+    add(Severity::NOTE, "the image fills addresses 0000 to " + hex_text(design.image_size - 1, 4) +
                             " of " + name +
                             ": the rest reads blank (" + blank_text(chip.blank) +
                             ") on a chip programmed with the image alone" + beyond_lines(chip));
@@ -382,7 +376,7 @@ void check_vector(const Design& design, const SetterPlaces& setters, TestVector&
   } else if (directive.to >= design.image_size) {
     findings.add(Severity::WARNING, vector.origin, vector.offset,
                  "this vector's range reaches beyond the image, whose last address is " +
-                     hex(design.image_size - 1, 4) + ": it is not checked");
+                     hex_text(design.image_size - 1, 4) + ": it is not checked");
     return;
   }
   VectorBits bits;
@@ -418,14 +412,15 @@ void check_vector(const Design& design, const SetterPlaces& setters, TestVector&
   const std::string place =
       directive.cpu ? cpu_address_text(*map, first_cpu) + " (chip " +
                           chip_address_text(*map, first) + ")"
-                    : hex(first, 4);
+                    : hex_text(first, 4);
   std::string text = "this vector fails at ";
   text += count == 1 ? "its address " + place
                      : std::to_string(failing) + " of its " + std::to_string(count) +
                            " addresses, the first " + place;
   const std::uint8_t byte = bytes[first];
   text += ": there ";
-  if (directive.has_byte) text += "the byte is " + hex(byte, 2) + ", expected " + hex(bits.want, 2) + ": ";
+  if (directive.has_byte)
+    text += "the byte is " + hex_text(byte, 2) + ", expected " + hex_text(bits.want, 2) + ": ";
   const std::uint8_t wrong = static_cast<std::uint8_t>((byte ^ bits.want) & bits.care);
   const char* separator = "";
   for (unsigned bit = 0; bit < 8; ++bit) {

@@ -18,12 +18,6 @@ void error(List<FileFinding>& findings, const std::string& text) {
   add_finding(findings, Severity::ERROR, 0, text.c_str());
 }
 
-std::string hex4(std::uint32_t value) {
-  std::ostringstream text;
-  put_hex(text, value, 4);
-  return text.str();
-}
-
 const GalDevice* device_of(unsigned fuses) {
   if (fuses == GAL16V8.fuses) return &GAL16V8;
   if (fuses == GAL20V8.fuses) return &GAL20V8;
@@ -102,14 +96,15 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
                         "-pin " + device->name);
   }
   if (file.fuse_checksum_given && file.fuse_checksum != file.fuses.checksum()) {
-    error(findings, "the fuse checksum C" + hex4(file.fuse_checksum) +
-                        " doesn't match the fuses, whose sum is " + hex4(file.fuses.checksum()) +
+    error(findings, "the fuse checksum C" + hex_text(file.fuse_checksum, 4) +
+                        " doesn't match the fuses, whose sum is " +
+                        hex_text(file.fuses.checksum(), 4) +
                         ": the file was changed or cut after it was written");
   }
   if (file.transmission_given && file.transmission != file.transmission_computed) {
-    error(findings, "the transmission checksum " + hex4(file.transmission) +
+    error(findings, "the transmission checksum " + hex_text(file.transmission, 4) +
                         " doesn't match the bytes from STX to ETX, whose sum is " +
-                        hex4(file.transmission_computed) +
+                        hex_text(file.transmission_computed, 4) +
                         ": the file was changed after it was written (its line ends too count)");
   }
   if (file.secured && all_one_state(file.fuses)) {
@@ -175,7 +170,7 @@ bool verify_gal_readback(const char* bytes, std::size_t size, const ExpectedImag
       if (driven && read.settled && ((read.value & bit) != 0) == want) continue;
       ++(driven ? differing[d] : floating[d]);
       if (shown[d] < LISTED) {
-        listed[d] += (shown[d] ? ", " : "") + hex4(address);
+        listed[d] += (shown[d] ? ", " : "") + hex_text(address, 4);
         ++shown[d];
       }
     }

@@ -23,12 +23,6 @@ bool marked_free(const DeriveSwitches& switches, std::uint32_t address) {
   return false;
 }
 
-std::string address_text(std::uint32_t address) {
-  std::ostringstream text;
-  put_hex(text, address, 4);
-  return text.str();
-}
-
 }  // namespace
 
 bool compare_reads(const DeriveSwitches& switches, const char* first_name,
@@ -79,7 +73,7 @@ bool compare_reads(const DeriveSwitches& switches, const char* first_name,
     }
     if (++unstable > MAX_LISTED_UNSTABLE) continue;
     std::ostringstream line;
-    line << "address " << address_text(address) << ": ";
+    line << "address " << hex_text(address, 4) << ": ";
     const char* separator = "";
     for (int bit = 7; bit >= 0; --bit) {
       if (((differ >> bit) & 1u) == 0) continue;

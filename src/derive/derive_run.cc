@@ -52,12 +52,6 @@ void print_usage(std::ostream& out) {
   for (const char* const* line = DERIVE_USAGE; *line; ++line) out << *line << '\n';
 }
 
-std::string address_text(std::uint32_t address) {
-  std::ostringstream text;
-  put_hex(text, address, 4);
-  return text.str();
-}
-
 // The chip's size and data bits applied; false after an error.
 bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostream& err,
                 FindingCounts& counts) {
@@ -87,8 +81,8 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
   if (!image.dump && image.size < reach && has_map_bits(image)) size_design(image, reach);
   if (fills) {
     std::ostringstream text;
-    text << "the dump's records lie below " << address_text(image.size) << "; the "
-         << chip->name << "'s addresses from there to " << address_text(reach - 1)
+    text << "the dump's records lie below " << hex_text(image.size, 4) << "; the "
+         << chip->name << "'s addresses from there to " << hex_text(reach - 1, 4)
          << " are taken as don't-cares";
     say(err, Severity::NOTE, text.str());
     counts.count(Severity::NOTE);
@@ -107,8 +101,8 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
     const AddressRange& range = node->element;
     if (range.first >= image.size) {
       say(err, Severity::WARNING,
-          "-u" + address_text(range.first) + "-" + address_text(range.last) +
-              " lies beyond the image's last address " + address_text(image.size - 1) +
+          "-u" + hex_text(range.first, 4) + "-" + hex_text(range.last, 4) +
+              " lies beyond the image's last address " + hex_text(image.size - 1, 4) +
               ": nothing marked (its addresses count from the chip's 0)");
       counts.count(Severity::WARNING);
       continue;
@@ -125,8 +119,8 @@ String free_line(const TargetImage& image, std::uint32_t first, std::uint32_t la
   for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next)
     bus = bus || node->element.kind == DirectiveKind::BUS;
   std::string text = bus ? "#free chip " : "#free ";
-  text += address_text(first);
-  if (last != first) text += "-" + address_text(last);
+  text += hex_text(first, 4);
+  if (last != first) text += "-" + hex_text(last, 4);
   return String(text.c_str());
 }
 
@@ -356,8 +350,8 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   if (design.lone_bit < 8) {
     std::ostringstream note;
     note << "D" << design.lone_bit << " has a term for "
-         << (design.lone_count == 1 ? "address " : "addresses ") << address_text(design.lone_first);
-    if (design.lone_count == 2) note << " and " << address_text(design.lone_last);
+         << (design.lone_count == 1 ? "address " : "addresses ") << hex_text(design.lone_first, 4);
+    if (design.lone_count == 2) note << " and " << hex_text(design.lone_last, 4);
     note << " alone: a flipped bit in the dump? read the chip again";
     say(err, Severity::NOTE, note.str());
     counts.count(Severity::NOTE);

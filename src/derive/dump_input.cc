@@ -49,12 +49,6 @@ ReadbackStatus read_records(InputBytes& input, List<ReadRecord>& records,
   return parse_readback(input.stream(), records, findings, format);
 }
 
-std::string address_text(std::uint32_t address) {
-  std::ostringstream text;
-  put_hex(text, address, 4);
-  return text.str();
-}
-
 // The end of the highest record: one past its last address.
 std::uint64_t extent(const List<ReadRecord>& records) {
   std::uint64_t end = 0;
@@ -74,15 +68,16 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
   if (switches.sliced) {
     const std::uint64_t length = std::uint64_t{switches.slice.last} - switches.slice.first + 1;
     if (!is_chip_size(length)) {
-      text << "the slice -r" << address_text(switches.slice.first) << '-'
-           << address_text(switches.slice.last) << " holds " << length
+      text << "the slice -r" << hex_text(switches.slice.first, 4) << '-'
+           << hex_text(switches.slice.last, 4) << " holds " << length
            << " addresses; a chip holds a power of two from 2 to 65536";
       add_finding(findings, Severity::ERROR, 0, text.str().c_str());
       return false;
     }
     if (binary && switches.slice.last >= end) {
-      text << "the slice ends at " << address_text(switches.slice.last)
-           << ", beyond the dump's last address " << address_text(static_cast<std::uint32_t>(end - 1));
+      text << "the slice ends at " << hex_text(switches.slice.last, 4)
+           << ", beyond the dump's last address "
+           << hex_text(static_cast<std::uint32_t>(end - 1), 4);
       add_finding(findings, Severity::ERROR, 0, text.str().c_str());
       return false;
     }
@@ -115,7 +110,7 @@ bool place(const DeriveSwitches& switches, bool binary, std::uint64_t end, std::
     return true;
   }
   if (end > TargetImage::MAX_SIZE) {
-    text << "the dump reaches address " << address_text(static_cast<std::uint32_t>(end - 1))
+    text << "the dump reaches address " << hex_text(static_cast<std::uint32_t>(end - 1), 4)
          << ", beyond the 64 KiB of 16 address lines: take the chip's piece with -r<from>-<to>";
     add_finding(findings, Severity::ERROR, 0, text.str().c_str());
     return false;
@@ -179,7 +174,7 @@ bool load_dump(const DeriveSwitches& switches, InputKind kind, InputBytes& input
       if (image.care[address] != 0) {
         if (image.bytes[address] == record.data[i]) continue;
         std::ostringstream text;
-        text << "address " << address_text(static_cast<std::uint32_t>(at)) << " reads ";
+        text << "address " << hex_text(static_cast<std::uint32_t>(at), 4) << " reads ";
         put_hex(text, record.data[i], 2);
         text << " here and ";
         put_hex(text, image.bytes[address], 2);

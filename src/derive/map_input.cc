@@ -45,12 +45,6 @@ bool tell(const TargetImage& image, const List<MapProblem>& problems,
   return sound;
 }
 
-std::string hex(std::uint32_t value) {
-  std::ostringstream text;
-  put_hex(text, value, 4);
-  return text.str();
-}
-
 std::string bit_name(const TargetImage& image, unsigned bit) {
   std::string name = "D" + std::to_string(bit);
   if (!image.data_names[bit].is_null()) name += std::string(" ") + image.data_names[bit].text();
@@ -164,7 +158,7 @@ class Givens {
           return fail(findings, directive,
                       bit_name(image_, d) + " is " + (one ? "1" : "0") + " here and " +
                           (earlier ? "1" : "0") + " by the map or an earlier vector at " +
-                          hex(a) + "; nothing is written");
+                          hex_text(a, 4) + "; nothing is written");
         }
       }
       vector_bits_ = static_cast<std::uint8_t>(vector_bits_ | 1u << d);
@@ -178,7 +172,7 @@ class Givens {
     std::uint32_t count = 0;
     for (std::uint32_t a = 0; a < defined_[d].size(); ++a) {
       if (defined_[d].contains(a) || target_.free.contains(a)) continue;
-      if (++count <= 8) missing += (count > 1 ? ", " : "") + hex(a);
+      if (++count <= 8) missing += (count > 1 ? ", " : "") + hex_text(a, 4);
     }
     if (count == 0) return true;
     if (count > 8) missing += " and " + std::to_string(count - 8) + " more";
