@@ -34,9 +34,9 @@ class PlaReader {
  private:
   void add(Severity severity, std::size_t column, const std::string& text) {
     if (severity == Severity::ERROR) failed_ = true;
-    // Notes apart, so that an error or a warning after a flood of notes
-    // is still shown.
-    std::size_t& kept = kept_[severity == Severity::NOTE ? 1 : 0];
+    // Each severity apart, so that an error after a flood of notes or
+    // warnings is still shown: a refused table always says why.
+    std::size_t& kept = kept_[static_cast<unsigned>(severity)];
     if (kept >= MAX_SHOWN_FINDINGS) {
       left_out_.count(severity);
       return;
@@ -64,7 +64,7 @@ class PlaReader {
   PlaTable& table_;
   List<FileFinding>& findings_;
   FindingCounts& left_out_;
-  std::size_t kept_[2] = {0, 0};
+  std::size_t kept_[3] = {0, 0, 0};  // by Severity
   const std::string* text_ = nullptr;
   unsigned line_number_ = 0;
   bool failed_ = false;

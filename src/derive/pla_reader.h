@@ -36,7 +36,7 @@ constexpr unsigned PLA_MAX_OUTPUTS = 256;
 /// Reads a whole table from the stream into `table` (empty on entry) and
 /// appends what it found to `findings`, in line order, in the words of a
 /// table's author (column 0 when the whole line is meant, line 0 when no
-/// line is): the first MAX_SHOWN_FINDINGS notes and as many of the others,
+/// line is): the first MAX_SHOWN_FINDINGS of each severity,
 /// the rest counted in `left_out` alone, so that a table of millions of bad
 /// lines costs no more than its text. Names past a table's count are
 /// counted, not kept. Returns false when a finding is an error: the table

@@ -179,4 +179,16 @@ TEST(PlaReader, WarnsOfWhatItIgnores) {
   EXPECT_TRUE(column(result.table, 0).name.is_null());
 }
 
+// The cap on findings is per severity: a refusal after a flood of warnings
+// still says why the table is refused.
+TEST(PlaReader, AnErrorAfterAFloodOfWarningsIsShown) {
+  std::string text = ".i 1\n";
+  for (int k = 0; k < 60; ++k) text += ".model x\n";
+  text += ".o 1 2\n";
+  Read result;
+  read(text, result);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.findings.find(": error: "), std::string::npos) << result.findings;
+}
+
 }  // namespace
