@@ -94,6 +94,14 @@ std::string file_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string without_cr(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch != '\r') out += ch;
+  }
+  return out;
+}
+
 void expect_clean_exit(const E2eResult& run, int code) {
   EXPECT_EQ(run.exit_code, code);
   EXPECT_EQ(run.term_signal, 0);

@@ -130,6 +130,10 @@ class TempDir {
 /// directory), or "<no file PATH>" when it can't be read.
 std::string file_bytes(const std::string& path);
 
+/// The text with every carriage return taken out, so that a file written with
+/// CR LF line ends compares with its LF-only form.
+std::string without_cr(const std::string& text);
+
 /// Makes the directory the working directory while it lives, and the one
 /// before again at its end.
 class InDirectory {

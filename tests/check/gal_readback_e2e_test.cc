@@ -50,14 +50,6 @@ std::string with_fuse_turned(std::string jed, unsigned fuse, bool fix_checksums)
   return jed;
 }
 
-std::string without_cr(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch != '\r') out += ch;
-  }
-  return out;
-}
-
 TEST(GalReadbackE2e, ReadBackFaultsAreFoundAndSaid) {
   E2eSandbox box;
   ASSERT_TRUE(box.write("u12.bin", decoder_dump()));

@@ -14,28 +14,13 @@
 #include "derive/pla_reader.h"
 #include "derive/progress_line.h"
 #include "dump/readback.h"
+#include "dump/readback_samples.h"
 #include "e2e_helper.h"
 #include "platform/file_stream.h"
 
 namespace {
 
 const std::string SET = std::string(FUSEMILL_SOURCE_DIR) + "/tests/derive/pla/";
-
-// The image a HEX file holds, byte n at address n; empty when it can't be read.
-std::vector<std::uint8_t> hex_image(const std::string& hex) {
-  std::istringstream in(hex);
-  List<ReadRecord> records;
-  List<FileFinding> findings;
-  ReadbackFormat format = ReadbackFormat::BINARY;
-  std::vector<std::uint8_t> bytes;
-  if (parse_readback(in, records, findings, format) != ReadbackStatus::READ) return bytes;
-  for (ListNode<ReadRecord>* node = records.head(); node; node = node->next) {
-    const HexRecord& record = node->element.record;
-    if (bytes.size() < record.address + record.length) bytes.resize(record.address + record.length);
-    for (unsigned i = 0; i < record.length; ++i) bytes[record.address + i] = record.data[i];
-  }
-  return bytes;
-}
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -81,7 +66,8 @@ std::vector<std::uint8_t> round_trip(const E2eSandbox& box, const std::vector<st
   std::string line;
   std::istringstream lines(box.read("design.xcl"));
   while (std::getline(lines, line)) EXPECT_LE(line.size(), 256u) << line;  // CR included
-  return hex_image(box.read("image.hex"));
+  const std::string image = hex_file_image(box.read("image.hex"));
+  return std::vector<std::uint8_t>(image.begin(), image.end());
 }
 
 TEST(DeriveE2e, ShowThatADecoderDumpComesBackAsItsEquations) {
@@ -123,7 +109,7 @@ TEST(DeriveE2e, ShowThatADecoderDumpComesBackAsItsEquations) {
             "A4A4!|D7\n");
   ASSERT_TRUE(box.write("design.xcl", run.out));
   ASSERT_EQ(box.run({"-xdesign.xcl", "-iimage.hex"}).exit_code, 0);
-  EXPECT_EQ(as_text(hex_image(box.read("image.hex"))), dump);
+  EXPECT_EQ(hex_file_image(box.read("image.hex")), dump);
 }
 
 TEST(DeriveE2e, RandomImagesOfEverySizeComeBackByteForByte) {
@@ -588,7 +574,7 @@ TEST(DeriveE2e, AWarningIsExitCodeOneAndTheFileIsStillWritten) {
             "nothing marked (its addresses count from the chip's 0)\n");
   ASSERT_TRUE(box.write("design.xcl", run.out));
   ASSERT_EQ(box.run({"-xdesign.xcl", "-iimage.hex"}).exit_code, 0);
-  EXPECT_EQ(as_text(hex_image(box.read("image.hex"))), "abcd");
+  EXPECT_EQ(hex_file_image(box.read("image.hex")), "abcd");
 }
 
 // A dump saved as S-records is read as such and named so, by content and

@@ -48,14 +48,6 @@ void expect_shown(const std::vector<std::string>& shown, const std::string& out)
   }
 }
 
-std::string without_cr(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    if (ch != '\r') out += ch;
-  }
-  return out;
-}
-
 TEST(DeriveManPage, DocumentsEveryOptionAndExitStatus) {
   if (e2e_find_program("groff").empty())
     GTEST_SKIP() << "groff is not installed (package groff-base)";
