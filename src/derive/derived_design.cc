@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "derive/bit_tables.h"
 #include "logic/minimize.h"
 #include "platform/parallel.h"
 #include "reading/fusemill_arguments.h"
@@ -183,15 +184,7 @@ void derive_design(const TargetImage& image, unsigned width, bool factor, unsign
   const unsigned inputs = image.top_line() + 1;
   std::unique_ptr<TruthTable[]> on(new TruthTable[8]);
   std::unique_ptr<TruthTable[]> dc(new TruthTable[8]);
-  for (unsigned d = 0; d < width; ++d) {
-    on[d] = TruthTable(inputs);
-    dc[d] = TruthTable(inputs);
-    for (std::uint32_t address = 0; address < image.size; ++address) {
-      const bool cared = image.care[address] >> d & 1u;
-      if (!cared) dc[d].set(address);
-      if (cared && (image.bytes[address] >> d & 1u)) on[d].set(address);
-    }
-  }
+  make_bit_tables(image, width, on.get(), dc.get());
   std::unique_ptr<PhaseCovers[]> covers(new PhaseCovers[8]);
   if (progress) {
     ShownProgress shown{progress, width};

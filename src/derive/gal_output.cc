@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "derive/bit_tables.h"
 #include "derive/run_findings.h"
 #include "diagnostic/file_finding.h"
 #include "directive/pin.h"
@@ -298,14 +299,8 @@ bool derive_gal(const TargetImage& image, unsigned width, const char* part, cons
   GalFitRequest request;
   request.device = &device;
   request.lines = inputs;
+  make_bit_tables(image, width, on.get(), dc.get());
   for (unsigned d = 0; d < width; ++d) {
-    on[d] = TruthTable(inputs);
-    dc[d] = TruthTable(inputs);
-    for (std::uint32_t address = 0; address < image.size; ++address) {
-      const bool cared = image.care[address] >> d & 1u;
-      if (!cared) dc[d].set(address);
-      if (cared && (image.bytes[address] >> d & 1u)) on[d].set(address);
-    }
     // A bit no string sets is fusemill's 0: it needs no pin unless named.
     request.used[d] = !is_zero(on[d]) || !image.data_names[d].is_null();
   }
