@@ -58,8 +58,8 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
   const Chip* chip = find_chip(name);
   if (!chip) {
     say(err, Severity::ERROR,
-        std::string("no chip \"") + name + "\" in the table: fusemill-check --chips lists it");
-    counts.count(Severity::ERROR);
+        std::string("no chip \"") + name + "\" in the table: fusemill-check --chips lists it",
+        counts);
     return false;
   }
   // A dump is of the whole chip; a HEX dump's highest record may lie
@@ -73,8 +73,7 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     text << (image.dump ? "the dump holds " : "the image holds ") << image.size
          << " addresses and the " << chip->name << ' ' << chip->size;
     if (reach < chip->size) text << ", of which a design takes the low " << reach;
-    say(err, Severity::ERROR, text.str());
-    counts.count(Severity::ERROR);
+    say(err, Severity::ERROR, text.str(), counts);
     return false;
   }
   // A map speaks of the whole chip.
@@ -84,8 +83,7 @@ bool apply_chip(const char* name, TargetImage& image, unsigned& width, std::ostr
     text << "the dump's records lie below " << hex_text(image.size, 4) << "; the "
          << chip->name << "'s addresses from there to " << hex_text(reach - 1, 4)
          << " are taken as don't-cares";
-    say(err, Severity::NOTE, text.str());
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, text.str(), counts);
     image.size = reach;
   }
   image.chip = String(chip->name);  // the table's name, which the checker reads back
@@ -103,8 +101,7 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
       say(err, Severity::WARNING,
           "-u" + hex_text(range.first, 4) + "-" + hex_text(range.last, 4) +
               " lies beyond the image's last address " + hex_text(image.size - 1, 4) +
-              ": nothing marked (its addresses count from the chip's 0)");
-      counts.count(Severity::WARNING);
+              ": nothing marked (its addresses count from the chip's 0)", counts);
       continue;
     }
     const std::uint32_t last = range.last < image.size ? range.last : image.size - 1;
@@ -114,10 +111,7 @@ void mark_unused(const DeriveSwitches& switches, TargetImage& image, std::ostrea
 
 // "#free 2000-7FFF", or with a design's bus, whose #free lines are the
 // CPU's addresses, "#free chip 2000-7FFF".
-String free_line(const TargetImage& image, std::uint32_t first, std::uint32_t last) {
-  bool bus = false;
-  for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next)
-    bus = bus || node->element.kind == DirectiveKind::BUS;
+String free_line(bool bus, std::uint32_t first, std::uint32_t last) {
   std::string text = bus ? "#free chip " : "#free ";
   text += hex_text(first, 4);
   if (last != first) text += "-" + hex_text(last, 4);
@@ -128,6 +122,9 @@ String free_line(const TargetImage& image, std::uint32_t first, std::uint32_t la
 // checker's -v compares nothing there: a dump's addresses that no record
 // covers (and a chip's beyond them), and the -u ranges.
 void carry_free(const DeriveSwitches& switches, TargetImage& image) {
+  bool bus = false;
+  for (ListNode<Directive>* node = image.map_directives.head(); node; node = node->next)
+    bus = bus || node->element.kind == DirectiveKind::BUS;
   if (image.dump) {
     for (std::uint32_t address = 0; address < image.size;) {
       if (image.care[address] != 0) {
@@ -136,7 +133,7 @@ void carry_free(const DeriveSwitches& switches, TargetImage& image) {
       }
       std::uint32_t last = address;
       while (last + 1 < image.size && image.care[last + 1] == 0) ++last;
-      image.free_lines.append(free_line(image, address, last));
+      image.free_lines.append(free_line(bus, address, last));
       address = last + 1;
     }
     return;
@@ -145,7 +142,7 @@ void carry_free(const DeriveSwitches& switches, TargetImage& image) {
     const AddressRange& range = node->element;
     if (range.first >= image.size) continue;
     const std::uint32_t last = range.last < image.size ? range.last : image.size - 1;
-    image.free_lines.append(free_line(image, range.first, last));
+    image.free_lines.append(free_line(bus, range.first, last));
   }
 }
 
@@ -175,8 +172,7 @@ void keep_output(const char* name, std::ostream& err, FindingCounts& counts) {
   const bool kept = names_one_file(name, name);
   say(err, Severity::NOTE,
       std::string("nothing written to ") + name + ", for the warning above" +
-          (kept ? ": the file keeps what it held" : ""));
-  counts.count(Severity::NOTE);
+          (kept ? ": the file keeps what it held" : ""), counts);
 }
 
 // Writes the file; false, with the system's reason told, when it can't be stored.
@@ -307,8 +303,7 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
   List<std::string> left_out;
   settle_directives(*image, width, left_out);
   for (ListNode<std::string>* node = left_out.head(); node; node = node->next) {
-    say(err, Severity::NOTE, node->element);
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, node->element, counts);
   }
   ProgressLine line(progress, steady_milliseconds);
   DerivedDesign design;
@@ -320,8 +315,8 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     // and a word of it, since it is a fault of ours.
     say(err, Severity::NOTE,
         "the factored strings don't rebuild the image (" + why +
-            "): the terms are written in full; please report it");
-    counts.count(Severity::NOTE);
+            "): the terms are written in full; please report it",
+        counts);
     DerivedDesign plain;
     derive_design(*image, width, false, workers, plain, &line);
     text = write_response_file(*image, plain, input);
@@ -337,15 +332,13 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
     note << "D" << design.dense_bit << " takes " << design.bits[design.dense_bit].cubes
          << " terms for " << image->size
          << " addresses: the content looks like data (code, text, a table), not logic";
-    say(err, Severity::NOTE, note.str());
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, note.str(), counts);
   }
   for (const std::string& note :
        {narrow_chip_note(*image, width),
         switches.sliced || !chip.is_null() ? std::string() : larger_dump_note(*image)}) {
     if (note.empty()) continue;
-    say(err, Severity::NOTE, note);
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, note, counts);
   }
   if (design.lone_bit < 8) {
     std::ostringstream note;
@@ -353,16 +346,14 @@ int run_derive(int argc, const char* const* argv, std::ostream& out, std::ostrea
          << (design.lone_count == 1 ? "address " : "addresses ") << hex_text(design.lone_first, 4);
     if (design.lone_count == 2) note << " and " << hex_text(design.lone_last, 4);
     note << " alone: a flipped bit in the dump? read the chip again";
-    say(err, Severity::NOTE, note.str());
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, note.str(), counts);
   }
   if (design.unkept_phase < 8) {
     std::ostringstream note;
     note << "D" << design.unkept_phase
          << " is marked for a cover of its 0s, which takes more than one line: it is given by "
             "its 1s";
-    say(err, Severity::NOTE, note.str());
-    counts.count(Severity::NOTE);
+    say(err, Severity::NOTE, note.str(), counts);
   }
   if (switches.output.is_null()) {
     out << text;
